@@ -1,0 +1,107 @@
+#include "driver/driver.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "menu/menu.h"
+#include "screen/console.h"
+
+namespace glymora {
+
+namespace {
+
+constexpr std::string_view kStartBanner =
+    "glymora 1.0.0 - menu maker for bulletin boards, from the Glymora project\n"
+    "\n         This utility will create menus for"
+    "\n          Computer Bulletin Board Services.\n"
+    "\n       Makes RIP, ANSI and ASCII (TXT) screens.\n";
+
+constexpr std::string_view kUsage =
+    "\n------------------------------------------------\n"
+    "\nUsage:  GLYMORA datafile\n"
+    "\nPlease read the documentation file GLYMORA.DOC\n"
+    "\n------------------------------------------------\n\n";
+
+constexpr std::string_view kClosingBanner =
+    "glymora 1.0.0 - RIP, ANSI and ASCII menus for bulletin boards\n"
+    "Made by the Glymora project.\n"
+    "\n"
+    "The manual is GLYMORA.DOC, beside the examples in share/doc/glymora,\n"
+    "and the manual page: man glymora\n"
+    "Thank you for using glymora.\n";
+
+// Ends the run: what is pending reaches standard output first, and a failed
+// write there is a failed run, never a silent success.
+int finish(Console& console, int code) {
+  if (!flush(console)) {
+    static constexpr char message[] = "glymora: cannot write to standard output\n";
+    ssize_t ignored = write(STDERR_FILENO, message, sizeof message - 1);
+    (void)ignored;
+    return code == exit_success ? exit_failure : code;
+  }
+  return code;
+}
+
+bool same_file(const struct stat& input, const std::string& name) {
+  struct stat st;
+  return stat(name.c_str(), &st) == 0 && st.st_dev == input.st_dev && st.st_ino == input.st_ino;
+}
+
+}  // namespace
+
+std::string strip_ext(std::string_view path) {
+  size_t component = path.rfind('/');
+  component = component == std::string_view::npos ? 0 : component + 1;
+  size_t dot = path.find('.', component + 1);
+  if (component >= path.size() || dot == std::string_view::npos) return std::string(path);
+  return std::string(path.substr(0, dot));
+}
+
+OutputNames output_names(const std::string& base_name) {
+  return {base_name + ".RIP", base_name + ".ANS", base_name + ".TXT"};
+}
+
+int run(int argc, char** argv) {
+  Console console = open_console();
+  print(console, kStartBanner);
+  if (argc < 2) {
+    print(console, kUsage);
+    return finish(console, exit_failure);
+  }
+
+  const std::string datafile = argv[1];
+  int in_fd = open(datafile.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in_fd < 0) {
+    print(console, "\nCannot open input datafile " + datafile + "\n");
+    return finish(console, exit_failure);
+  }
+
+  const OutputNames names = output_names(strip_ext(datafile));
+  struct stat input;
+  if (fstat(in_fd, &input) == 0) {
+    for (const std::string* name : {&names.rip, &names.txt, &names.ans}) {
+      if (same_file(input, *name)) {
+        print(console, "\nOutput file " + *name + " would replace the input datafile\n");
+        return finish(console, exit_failure);
+      }
+    }
+  }
+
+  Menu menu;
+  if (!read_datafile(in_fd, menu)) {
+    print(console, "\nCannot read input datafile " + datafile + "\n");
+    return finish(console, exit_failure);
+  }
+  measure_widths(menu);
+
+  set_cursor(console, 50, 24);
+  print(console, "Press any key to continue...");
+  if (!flush(console)) return finish(console, exit_failure);
+  wait_for_key();
+  clear_screen(console);
+  print(console, kClosingBanner);
+  return finish(console, exit_success);
+}
+
+}  // namespace glymora

@@ -1,0 +1,24 @@
+// The program's entry: banners, the command line, the output names, the
+// writers in their fixed order, the closing prompt. The only place that
+// chooses how the process ends.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace glymora {
+
+enum ExitCode { exit_success = 0, exit_refused = 1, exit_failure = 2 };
+
+// The datafile's path up to the first dot of its last component that is not
+// that component's first character: outputs land beside the datafile.
+std::string strip_ext(std::string_view path);
+
+struct OutputNames {
+  std::string rip, ans, txt;
+};
+OutputNames output_names(const std::string& base_name);
+
+int run(int argc, char** argv);
+
+}  // namespace glymora

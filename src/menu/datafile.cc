@@ -1,0 +1,108 @@
+#include "menu/menu.h"
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace glymora {
+
+const std::string& Menu::row(int i) const {
+  static const std::string empty;
+  return i >= 0 && i < kTableRows ? lines[static_cast<size_t>(i)] : empty;
+}
+
+int16_t button_count(const Menu& menu) {
+  return static_cast<int16_t>((menu.line_count - 2) / 3);
+}
+
+char hotkey(const Menu& menu, int i) {
+  const std::string& key_line = menu.row(i);
+  return key_line.size() >= 2 ? key_line[1] : '\0';
+}
+
+int16_t menu_colour(const Menu& menu) {
+  const std::string& s = menu.row(0);
+  size_t p = 0;
+  while (p < s.size() && s[p] == ' ') ++p;
+  bool negative = false;
+  if (p < s.size() && (s[p] == '+' || s[p] == '-')) negative = s[p++] == '-';
+  uint16_t value = 0;  // unsigned, so that wrapping is defined
+  for (; p < s.size() && s[p] >= '0' && s[p] <= '9'; ++p)
+    value = static_cast<uint16_t>(value * 10u + static_cast<unsigned>(s[p] - '0'));
+  if (negative) value = static_cast<uint16_t>(0u - value);
+  return static_cast<int16_t>(value);
+}
+
+std::string keep_printable(std::string_view piece) {
+  std::string kept;
+  kept.reserve(piece.size());
+  for (char c : piece)
+    if (c >= 0x20 && c <= 0x7E) kept += c;
+  return kept;
+}
+
+DatafileReader::DatafileReader(Menu& menu) : menu_(menu) {
+  menu_.line_count = 0;
+  for (auto& line : menu_.lines) line.clear();
+  piece_.reserve(kPieceLength);
+}
+
+void DatafileReader::end_piece() {
+  menu_.lines[static_cast<size_t>(menu_.line_count)] = keep_printable(piece_);
+  ++menu_.line_count;
+  piece_.clear();
+  if (menu_.line_count == kTableRows - 1) done_ = true;
+}
+
+bool DatafileReader::feed(std::string_view bytes) {
+  for (char c : bytes) {
+    if (done_) break;
+    if (c == '\r') continue;  // DOS text: CR never reaches a piece
+    if (c == '\x1A') {        // DOS text: Ctrl-Z is the end of the file
+      finish();
+      break;
+    }
+    piece_ += c;
+    if (c == '\n' || piece_.size() == kPieceLength) end_piece();
+  }
+  return !done_;
+}
+
+void DatafileReader::finish() {
+  if (done_) return;
+  if (!piece_.empty()) end_piece();
+  done_ = true;
+}
+
+bool read_datafile(int fd, Menu& menu) {
+  DatafileReader reader(menu);
+  char buffer[16384];
+  for (;;) {
+    ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) break;
+    if (!reader.feed(std::string_view(buffer, static_cast<size_t>(got)))) return true;
+  }
+  reader.finish();
+  return true;
+}
+
+void read_datafile(std::string_view bytes, Menu& menu) {
+  DatafileReader reader(menu);
+  reader.feed(bytes);
+  reader.finish();
+}
+
+void measure_widths(Menu& menu) {
+  menu.title = menu.row(1);
+  menu.label_width = 0;
+  menu.desc_width = 0;
+  for (int i = kFirstItemRow; i < menu.line_count; i += 3) {
+    auto label = static_cast<int16_t>(menu.row(i + 1).size());
+    auto desc = static_cast<int16_t>(menu.row(i + 2).size());
+    if (label > menu.label_width) menu.label_width = label;
+    if (desc > menu.desc_width) menu.desc_width = desc;
+  }
+}
+
+}  // namespace glymora

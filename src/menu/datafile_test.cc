@@ -1,0 +1,102 @@
+#include "menu/menu.h"
+
+#include <gtest/gtest.h>
+
+namespace glymora {
+namespace {
+
+Menu read(const std::string& bytes) {
+  Menu menu;
+  read_datafile(bytes, menu);
+  measure_widths(menu);
+  return menu;
+}
+
+struct ReaderCase {
+  const char* name;
+  std::string bytes;
+  int line_count;
+  std::string title;
+  int label_width, desc_width, buttons;
+};
+
+void PrintTo(const ReaderCase& c, std::ostream* os) { *os << c.name; }
+
+class ReaderTable : public ::testing::TestWithParam<ReaderCase> {};
+
+TEST_P(ReaderTable, Model) {
+  const ReaderCase& c = GetParam();
+  Menu menu = read(c.bytes);
+  EXPECT_EQ(menu.line_count, c.line_count);
+  EXPECT_EQ(menu.title, c.title);
+  EXPECT_EQ(menu.label_width, c.label_width);
+  EXPECT_EQ(menu.desc_width, c.desc_width);
+  EXPECT_EQ(button_count(menu), c.buttons);
+  EXPECT_EQ(menu.row(menu.line_count), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EdgeCases, ReaderTable,
+    ::testing::Values(
+        ReaderCase{"empty", "", 0, "", 0, 0, 0},
+        ReaderCase{"colour_only", "7\n", 1, "", 0, 0, 0},
+        // The last line has no line feed and still counts.
+        ReaderCase{"last_line_kept", "15\nMain\n(F)\nFiles\nFile areas", 5, "Main", 5, 10, 1},
+        ReaderCase{"ctrl_z_ends", "15\nMain\n(F)\nFiles\nFile\x1A" "areas\nmore\n", 5, "Main", 5, 4, 1},
+        ReaderCase{"crlf", "15\r\nMain Menu\r\n(F)\r\nFiles\r\nFile areas\r\n", 5, "Main Menu", 5, 10, 1},
+        ReaderCase{"tab_dropped", "1\nMain\tMenu\n", 2, "MainMenu", 0, 0, 0},
+        ReaderCase{"high_bytes_dropped", "1\nT\n(F)\nFi\xB3le\x82s\nd\n", 5, "T", 5, 1, 1},
+        // A cut-short group still counts toward the widths.
+        ReaderCase{"cut_short_group", "1\nT\n(F)\nFiles\nd\n(X)\nLonger label\n", 7, "T", 12, 1, 1}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST(Reader, HotkeyIsSecondCharacterOfKeyLine) {
+  Menu menu = read("1\nT\n(F)\nFiles\nd\nF\nSolo\nd\n");
+  EXPECT_EQ(hotkey(menu, 2), 'F');
+  EXPECT_EQ(hotkey(menu, 5), '\0');
+}
+
+TEST(Reader, LongLineBecomesSeveralRows) {
+  std::string title(120, 't');
+  Menu menu = read("1\n" + title + "\n(F)\nFiles\n");
+  EXPECT_EQ(menu.lines[1], std::string(98, 't'));
+  EXPECT_EQ(menu.lines[2], std::string(22, 't'));
+  EXPECT_EQ(menu.lines[3], "(F)");
+  // A line of exactly 98 characters leaves its line feed to a row of its own.
+  Menu exact = read("1\n" + std::string(98, 'x') + "\nnext\n");
+  EXPECT_EQ(exact.line_count, 4);
+  EXPECT_EQ(exact.lines[2], "");
+  EXPECT_EQ(exact.lines[3], "next");
+}
+
+TEST(Reader, StopsAtNinetyNineRows) {
+  std::string many;
+  for (int k = 0; k < 10000; ++k) many += "line\n";
+  Menu menu = read(many);
+  EXPECT_EQ(menu.line_count, 99);
+  EXPECT_EQ(menu.lines[98], "line");
+  EXPECT_EQ(menu.lines[99], "");
+  // A group whose key line is the last row reads its missing rows as empty.
+  EXPECT_EQ(menu.row(100), "");
+  Menu zeros = read(std::string(1 << 20, '\0'));
+  EXPECT_EQ(zeros.line_count, 99);
+  EXPECT_EQ(zeros.lines[0], "");
+}
+
+struct ColourCase {
+  const char* line;
+  int colour;
+};
+
+TEST(Reader, ColourLineReadLikeAtoi) {
+  const ColourCase cases[] = {{"15", 15},  {"   12x", 12}, {"abc", 0},   {"", 0},
+                              {"-1", -1},  {"+7", 7},      {"1300", 1300},
+                              {"32768", -32768}, {"65537", 1}, {"- 5", 0}};
+  for (const ColourCase& c : cases) {
+    Menu menu = read(std::string(c.line) + "\nT\n");
+    EXPECT_EQ(menu_colour(menu), c.colour) << '"' << c.line << '"';
+  }
+}
+
+}  // namespace
+}  // namespace glymora

@@ -1,0 +1,66 @@
+// The menu model: the datafile's lines in a table of 100 rows, and what the
+// writers derive from it. Filled once by read_datafile and measure_widths,
+// read by every writer and painter.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace glymora {
+
+inline constexpr int kTableRows = 100;  // 99 lines and the empty row after them
+inline constexpr int kPieceLength = 98; // longest piece one read takes
+
+struct Menu {
+  std::array<std::string, kTableRows> lines;
+  int16_t line_count = 0;
+  std::string title;
+  int16_t label_width = 0;
+  int16_t desc_width = 0;
+
+  // A row at or beyond the table reads as the empty string, so a group cut
+  // short at the end of the table is as safe as one cut short by the file.
+  const std::string& row(int i) const;
+};
+
+// The datafile's meaning, line by line: colour, title, then item groups of
+// a key line, a label and a description starting at row 2.
+inline constexpr int kFirstItemRow = 2;
+
+int16_t button_count(const Menu& menu);
+// The hotkey of the group whose key line is row i: its second character,
+// or NUL when the key line is shorter.
+char hotkey(const Menu& menu, int i);
+// The colour line read like C's atoi into a 16-bit number that wraps.
+int16_t menu_colour(const Menu& menu);
+
+// Reads a datafile stream as DOS text: carriage returns are dropped, Ctrl-Z
+// ends the file, and the bytes are cut into pieces of at most 98 characters,
+// each ending after its line feed. Reading stops once 99 rows are stored.
+class DatafileReader {
+ public:
+  explicit DatafileReader(Menu& menu);
+  // Takes the next bytes of the file; returns false once no more are wanted.
+  bool feed(std::string_view bytes);
+  // The end of the file: a last line with no line feed is kept as a row.
+  void finish();
+
+ private:
+  void end_piece();
+
+  Menu& menu_;
+  std::string piece_;
+  bool done_ = false;
+};
+
+// Reads the open datafile to its end; false on a read error.
+bool read_datafile(int fd, Menu& menu);
+// The same for a datafile held in memory (tests, the fuzzer).
+void read_datafile(std::string_view bytes, Menu& menu);
+
+std::string keep_printable(std::string_view piece);
+void measure_widths(Menu& menu);
+
+}  // namespace glymora
