@@ -6,6 +6,7 @@
 
 #include "menu/menu.h"
 #include "screen/console.h"
+#include "text/text.h"
 
 namespace glymora {
 
@@ -24,7 +25,7 @@ constexpr std::string_view kUsage =
     "\n------------------------------------------------\n\n";
 
 constexpr std::string_view kClosingBanner =
-    "glymora 1.0.0 - RIP, ANSI and ASCII menus for bulletin boards\n"
+    "\nglymora 1.0.0 - RIP, ANSI and ASCII menus for bulletin boards\n"
     "Made by the Glymora project.\n"
     "\n"
     "The manual is GLYMORA.DOC, beside the examples in share/doc/glymora,\n"
@@ -41,6 +42,14 @@ int finish(Console& console, int code) {
     return code == exit_success ? exit_failure : code;
   }
   return code;
+}
+
+// The writer's outcome as the operator hears of it; false ends the run.
+bool saved(Console& console, SaveResult result, std::string_view kind, const std::string& name) {
+  if (result == SaveResult::ok) return true;
+  const char* what = result == SaveResult::cannot_create ? "create" : "write";
+  print(console, "\nCannot " + std::string(what) + " output " + std::string(kind) + "file " + name + "\n");
+  return false;
 }
 
 bool same_file(const struct stat& input, const std::string& name) {
@@ -94,6 +103,8 @@ int run(int argc, char** argv) {
     return finish(console, exit_failure);
   }
   measure_widths(menu);
+
+  if (!saved(console, write_txt(menu, names.txt), "TXT", names.txt)) return finish(console, exit_failure);
 
   set_cursor(console, 50, 24);
   print(console, "Press any key to continue...");
