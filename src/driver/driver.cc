@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "menu/menu.h"
+#include "rip/rip.h"
 #include "screen/console.h"
 #include "text/text.h"
 
@@ -104,6 +105,16 @@ int run(int argc, char** argv) {
   }
   measure_widths(menu);
 
+  // The RIP writer goes first: it decides whether the menu fits at all.
+  RipResult rip = write_rip(menu, names.rip);
+  if (rip.fit != RipFit::fits) {
+    preview_txt(menu, console);
+    print(console, rip.fit == RipFit::too_many_buttons
+                       ? "\n\n ** ERROR **  Too many buttons to fit on screen\n\n"
+                       : "\n\n ** ERROR **  Required menu width exceeds display width\n\n");
+    return finish(console, exit_refused);
+  }
+  if (!saved(console, rip.saved, "RIP", names.rip)) return finish(console, exit_failure);
   if (!saved(console, write_txt(menu, names.txt), "TXT", names.txt)) return finish(console, exit_failure);
 
   set_cursor(console, 50, 24);

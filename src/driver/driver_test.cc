@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 #include <unistd.h>
 
 #include "support/run.h"
@@ -76,6 +77,66 @@ TEST(Driver, NeverWritesOverTheDatafile) {
   auto linked = run_glymora({"LINK.RIP", "ignored"}, dir.path());
   EXPECT_EQ(linked.status, 2);
   EXPECT_EQ(linked.out, kBanner + "\nOutput file LINK.RIP would replace the input datafile\n");
+}
+
+std::string dashes() { return std::string(79, '-'); }
+
+TEST(Driver, TooManyButtonsRefusedWithPreview) {
+  ScratchDir dir;
+  std::string data = "1\nMain\n";
+  for (int k = 0; k < 17; ++k) data += "(A)\nAbc\nd\n";
+  write_file(dir / "BIG.DAT", data);
+  write_file(dir / "BIG.TXT", "earlier");
+  auto run = run_glymora({"BIG.DAT"}, dir.path());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, kBanner + "\n" + dashes() + "\n\n" + std::string(38, ' ') + "Main\n" + dashes() + "\n" +
+                         "\n\n ** ERROR **  Too many buttons to fit on screen\n\n");
+  EXPECT_FALSE(exists(dir / "BIG.RIP"));
+  EXPECT_FALSE(exists(dir / "BIG.ANS"));
+  EXPECT_EQ(testing::read_file(dir / "BIG.TXT"), "earlier");
+}
+
+TEST(Driver, TooWideRefusedWithPreview) {
+  ScratchDir dir;
+  // Five items, label width 8, description width 20: too wide for two columns.
+  std::string data = "1\nWide\n";
+  for (char k : std::string("ABCDE")) data += std::string("(") + k + ")\n" + k + "bcdefgh\n" + std::string(20, 'd') + "\n";
+  write_file(dir / "WIDE.DAT", data);
+  auto run = run_glymora({"WIDE.DAT"}, dir.path());
+  EXPECT_EQ(run.status, 1);
+  std::string screen = run.out.substr(kBanner.size());
+  // Screen rows from 0: empty, dashes, empty, title, dashes, empty, three rows,
+  // two empty rows, the error.
+  std::vector<std::string> rows;
+  for (size_t at = 0, next; at <= screen.size(); at = next + 1) {
+    next = screen.find('\n', at);
+    if (next == std::string::npos) next = screen.size();
+    rows.push_back(screen.substr(at, next - at));
+  }
+  ASSERT_GE(rows.size(), 12u);
+  EXPECT_EQ(rows[6].substr(0, 14), "  (A)bcdefgh  ");
+  EXPECT_EQ(rows[8], "  (E)bcdefgh    " + std::string(20, 'd') + std::string(7, ' '));
+  EXPECT_EQ(rows[9], "");
+  EXPECT_EQ(rows[10], "");
+  EXPECT_EQ(rows[11], " ** ERROR **  Required menu width exceeds display width");
+  EXPECT_FALSE(exists(dir / "WIDE.RIP"));
+}
+
+TEST(Driver, WritesOutputsBesideTheDatafile) {
+  ScratchDir dir;
+  std::filesystem::create_directory(dir / "menus.d");
+  write_file(dir / "menus.d/MAIN.DAT", kTwoItems);
+  auto run = run_glymora({"menus.d/MAIN.DAT"}, dir.path());
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(exists(dir / "menus.d/MAIN.RIP"));
+  EXPECT_TRUE(exists(dir / "menus.d/MAIN.TXT"));
+  EXPECT_EQ(run.out.substr(kBanner.size()), "Press any key to continue...\n" + std::string(
+      "glymora 1.0.0 - RIP, ANSI and ASCII menus for bulletin boards\n"
+      "Made by the Glymora project.\n"
+      "\n"
+      "The manual is GLYMORA.DOC, beside the examples in share/doc/glymora,\n"
+      "and the manual page: man glymora\n"
+      "Thank you for using glymora.\n"));
 }
 
 }  // namespace

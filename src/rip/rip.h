@@ -1,0 +1,56 @@
+// The RIPscrip menu: the fit test, the layout in RIP screen units (640×350,
+// origin top-left), MegaNums and the script itself.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "menu/menu.h"
+#include "menu/output.h"
+
+namespace glymora {
+
+// RIPscrip's base-36 digit: 0-9, then A-Z. Values outside 0-35 give
+// whatever character the rule d + 55 gives.
+char mega_digit(int16_t d);
+// Two base-36 digits, with 16-bit division that truncates toward zero.
+std::string meganum2(int16_t v);
+
+enum class RipFit { fits, too_many_buttons, too_wide };
+
+struct RipLayout {
+  RipFit fit = RipFit::fits;
+  int16_t buttons = 0;       // n
+  int16_t label_cell = 0;    // LW
+  int16_t desc_cell = 0;     // DW
+  int16_t width = 0;         // W
+  int16_t height = 0;        // H
+  int16_t x0 = 0, y0 = 0;
+};
+
+// One column up to 4 buttons, two up to 16; then the width test.
+RipLayout rip_layout(const Menu& menu);
+
+// A text parameter: `\`, `|` and `!` are escaped so that a client never
+// reads them as the start of a command.
+std::string rip_escape(std::string_view text);
+
+void rip_header(std::string& out, int16_t x0, int16_t y0, int16_t w, int16_t h, int16_t colour,
+                std::string_view title);
+void rip_button_style(std::string& out, int16_t width, int16_t colour);
+void rip_item(std::string& out, int16_t x, int16_t y, int16_t label_cell, std::string_view label, char hotkey,
+              std::string_view description);
+
+// The script's bytes for a menu that fits, before line feeds become CR LF.
+std::string rip_script(const Menu& menu, const RipLayout& layout);
+
+struct RipResult {
+  RipFit fit;
+  SaveResult saved;  // only when the menu fits
+};
+// Lays the menu out and, when it fits, writes rip_name. A refused menu
+// creates no file.
+RipResult write_rip(const Menu& menu, const std::string& rip_name);
+
+}  // namespace glymora
