@@ -1,0 +1,72 @@
+#include "screen/screen.h"
+
+#include "text/cells.h"
+
+namespace glymora {
+
+namespace {
+
+constexpr int kCells = kScreenColumns * kScreenRows;
+
+int offset_of(int row, int column) { return (row - 1) * kScreenColumns + (column - 1); }
+
+}  // namespace
+
+void Grid::put(int row, int column, uint8_t ch, uint8_t attr) {
+  int offset = offset_of(row, column);
+  if (offset >= 0 && offset < kCells) cells[static_cast<size_t>(offset)] = Cell{ch, attr};
+}
+
+const Cell& Grid::at(int row, int column) const {
+  static const Cell outside;
+  int offset = offset_of(row, column);
+  return offset >= 0 && offset < kCells ? cells[static_cast<size_t>(offset)] : outside;
+}
+
+std::string title_field(std::string_view title) {
+  std::string field(35, ' ');
+  title = title.substr(0, 35);
+  field.replace(17 - title.size() / 2, title.size(), title);
+  return field;
+}
+
+void copy_template_rows(Grid& grid, int first, int last, int dest) {
+  for (int row = first; row <= last; ++row, ++dest) {
+    if (row < 1 || row > kTemplateRows || dest < 1 || dest > kScreenRows) continue;
+    const TemplateRow& source = screen_template()[static_cast<size_t>(row - 1)];
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const Cell& cell = source[static_cast<size_t>(column - 1)];
+      grid.put(dest, column, cell.ch, cell.attr);
+    }
+  }
+}
+
+void show_template(Grid& grid) { copy_template_rows(grid, 1, kScreenRows, 1); }
+
+void show_title(Grid& grid, std::string_view title) {
+  const std::string field = title_field(title);
+  const TemplateRow& row4 = screen_template()[3];
+  for (int k = 0; k < 35; ++k)
+    grid.put(4, 23 + k, static_cast<uint8_t>(field[static_cast<size_t>(k)]), row4[static_cast<size_t>(22 + k)].attr);
+}
+
+void show_item(Grid& grid, int row, char hotkey, std::string_view label, std::string_view description, int side,
+               int label_width) {
+  // Both sides take the left column's field: the painter always did.
+  const std::string label_text = label_cell(label, hotkey, label_width, Column::left);
+  const std::string desc_text = desc_cell(description, label_width);
+  if (side == 0) copy_template_rows(grid, 26, 26, row);
+  int column = side == 0 ? 3 : 40;
+  // Cells run on along the flat buffer, so a long one continues on the next
+  // row, which is laid afresh below.
+  auto paint = [&](uint8_t ch, uint8_t attr) { grid.put(row, column++, ch, attr); };
+  paint(0xB3, 0x17);
+  paint(static_cast<uint8_t>(hotkey), 0x1F);
+  paint(0xB3, 0x17);
+  for (char c : label_text) paint(static_cast<uint8_t>(c), 0x17);
+  ++column;  // left as the empty row has it
+  for (char c : desc_text) paint(static_cast<uint8_t>(c), 0x70);
+  copy_template_rows(grid, 26, 26, row + 1);
+}
+
+}  // namespace glymora

@@ -1,0 +1,82 @@
+#include "screen/present.h"
+
+#include <algorithm>
+
+#include "screen/cp437.h"
+
+namespace glymora {
+
+namespace {
+
+// PC attributes are BGR, SGR colours RGB.
+constexpr int kBgrToRgb[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+void append_sgr(std::string& out, uint8_t attr) {
+  // SGR - ECMA-48 8.3.117; 90-97 are the bright foregrounds.
+  int fg = ((attr & 0x08) ? 90 : 30) + kBgrToRgb[attr & 0x07];
+  int bg = 40 + kBgrToRgb[(attr >> 4) & 0x07];
+  out += "\x1b[0;" + std::to_string(fg) + ";" + std::to_string(bg) + "m";
+}
+
+}  // namespace
+
+char ascii_stand_in(uint8_t ch) {
+  if (ch >= 0x20 && ch < 0x7F) return static_cast<char>(ch);
+  switch (ch) {
+    case 0x00: return ' ';
+    case 0xB3: case 0xBA: return '|';
+    case 0xC4: case 0xCD: return '-';
+    case 0xEC: return '8';
+    case 0xE9: return 'O';
+    case 0xEA: return 'n';
+    case 0xB0: case 0xB1: case 0xB2: case 0xDB: return '#';
+    default: return ch >= 0xB4 && ch <= 0xDA ? '+' : '?';
+  }
+}
+
+std::string present_grid(const Grid& grid, const Console& terminal) {
+  const int rows = std::min(terminal.rows, kScreenRows);
+  const int columns = std::min(terminal.columns, kScreenColumns);
+  std::string out;
+  out.reserve(static_cast<size_t>(rows) * static_cast<size_t>(columns) * 4 + 512);
+  out += "\x1b[0m\x1b[2J";
+  int current = -1;
+  for (int row = 1; row <= rows; ++row) {
+    out += "\x1b[" + std::to_string(row) + ";1H";
+    for (int column = 1; column <= columns; ++column) {
+      const Cell& cell = grid.at(row, column);
+      if (terminal.colour && cell.attr != current) {
+        append_sgr(out, cell.attr);
+        current = cell.attr;
+      }
+      if (terminal.utf8) append_utf8(out, cell.ch == 0 ? U' ' : cp437_code_point(cell.ch));
+      else out += ascii_stand_in(cell.ch);
+    }
+  }
+  out += "\x1b[0m";
+  return out;
+}
+
+std::string dump_grid(const Grid& grid) {
+  std::string out;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      uint8_t ch = grid.at(row, column).ch;
+      append_utf8(out, ch == 0 ? U' ' : cp437_code_point(ch));
+    }
+    out += '\n';
+  }
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      uint8_t attr = grid.at(row, column).attr;
+      if (column > 1) out += ' ';
+      out += kHex[attr >> 4];
+      out += kHex[attr & 15];
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+}  // namespace glymora

@@ -1,0 +1,51 @@
+// The text screen the menu is painted on while the ANSI file is written:
+// 80 × 25 cells held flat, row after row, like the PC's colour text buffer,
+// the built-in picture of the menu frame, and the painters.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace glymora {
+
+inline constexpr int kScreenColumns = 80;
+inline constexpr int kScreenRows = 25;
+inline constexpr int kTemplateRows = 27;  // the screen, an empty menu row, the bottom edge
+
+// A character in code page 437 and a PC text attribute: foreground in the
+// low four bits, background in the next three.
+struct Cell {
+  uint8_t ch = 0;
+  uint8_t attr = 0;
+  bool operator==(const Cell&) const = default;
+};
+
+struct Grid {
+  std::array<Cell, kScreenColumns * kScreenRows> cells{};
+  // Row and column from 1. A column past 80 continues on the next row, as in
+  // the text buffer; a cell outside the screen is dropped.
+  void put(int row, int column, uint8_t ch, uint8_t attr);
+  const Cell& at(int row, int column) const;
+};
+
+using TemplateRow = std::array<Cell, kScreenColumns>;
+const std::array<TemplateRow, kTemplateRows>& screen_template();
+
+// The 35-character title field: the title laid into spaces from index
+// 17 - len / 2; a longer title shows its first 35 characters.
+std::string title_field(std::string_view title);
+
+void show_template(Grid& grid);
+void copy_template_rows(Grid& grid, int first, int last, int dest);
+void show_title(Grid& grid, std::string_view title);
+// side 0 is the left column, any other value the right.
+void show_item(Grid& grid, int row, char hotkey, std::string_view label, std::string_view description, int side,
+               int label_width);
+
+// A readable dump for tests and golden files: 25 rows of characters (code
+// page 437 as UTF-8, NUL as a blank), then 25 rows of hex attributes.
+std::string dump_grid(const Grid& grid);
+
+}  // namespace glymora

@@ -1,0 +1,60 @@
+#include "screen/screen.h"
+
+namespace glymora {
+
+namespace {
+
+// The frame by runs of equal cells, as it is drawn: row, first and last
+// column (inclusive), character (code page 437), attribute.
+struct Run {
+  int row, first, last;
+  uint8_t ch, attr;
+};
+
+constexpr Run kRuns[] = {
+    {1, 1, 80, 0x00, 0x07},
+    {2, 1, 1, 0x20, 0x00}, {2, 2, 9, 0x00, 0x07}, {2, 10, 10, 0xDA, 0x7F}, {2, 11, 70, 0xC4, 0x7F},
+    {2, 71, 71, 0xBF, 0x78}, {2, 72, 80, 0x00, 0x07},
+    {3, 1, 1, 0x20, 0x00}, {3, 2, 9, 0x00, 0x07}, {3, 10, 10, 0xB3, 0x7F}, {3, 11, 11, 0x20, 0x7F},
+    {3, 12, 12, 0xDA, 0x7F}, {3, 13, 68, 0xC4, 0x7F}, {3, 69, 69, 0xBF, 0x78}, {3, 70, 70, 0x20, 0x7F},
+    {3, 71, 71, 0xB3, 0x78}, {3, 72, 80, 0x00, 0x07},
+    {4, 1, 1, 0xDA, 0x7F}, {4, 2, 9, 0xC4, 0x7F}, {4, 10, 10, 0xD9, 0x7F}, {4, 11, 11, 0x20, 0x7F},
+    {4, 12, 12, 0xB3, 0x7F}, {4, 13, 16, 0x20, 0x7F}, {4, 17, 17, 0xEC, 0x78}, {4, 18, 18, 0xE9, 0x78},
+    {4, 19, 19, 0xEA, 0x78}, {4, 20, 20, 0x20, 0x7F}, {4, 21, 21, 0x20, 0x47}, {4, 22, 22, 0xEC, 0x47},
+    {4, 23, 37, 0x20, 0x47},
+    // A placeholder inside the title field, always painted over by show_title.
+    {4, 38, 38, 'T', 0x47}, {4, 39, 39, 'i', 0x47}, {4, 40, 40, 't', 0x47}, {4, 41, 41, 'l', 0x47},
+    {4, 42, 42, 'e', 0x47},
+    {4, 43, 57, 0x20, 0x47}, {4, 58, 58, 0xEC, 0x47}, {4, 59, 59, 0x20, 0x47}, {4, 60, 60, 0x20, 0x7F},
+    {4, 61, 61, 0xEA, 0x78}, {4, 62, 62, 0xE9, 0x78}, {4, 63, 63, 0xEC, 0x78}, {4, 64, 68, 0x20, 0x78},
+    {4, 69, 69, 0xB3, 0x78}, {4, 70, 70, 0x20, 0x78}, {4, 71, 71, 0xC0, 0x78}, {4, 72, 79, 0xC4, 0x7F},
+    {4, 80, 80, 0xBF, 0x78},
+    {5, 1, 1, 0xB3, 0x7F}, {5, 2, 11, 0x20, 0x7F}, {5, 12, 12, 0xC0, 0x7F}, {5, 13, 68, 0xC4, 0x78},
+    {5, 69, 69, 0xD9, 0x78}, {5, 70, 70, 0x20, 0x7F}, {5, 71, 79, 0x20, 0x78}, {5, 80, 80, 0xB3, 0x78},
+    {6, 1, 80, 0x00, 0x07}, {7, 1, 80, 0x00, 0x07}, {8, 1, 80, 0x00, 0x07}, {9, 1, 80, 0x00, 0x07},
+    {10, 1, 80, 0x00, 0x07}, {11, 1, 80, 0x00, 0x07}, {12, 1, 80, 0x00, 0x07}, {13, 1, 80, 0x00, 0x07},
+    {14, 1, 80, 0x00, 0x07}, {15, 1, 80, 0x00, 0x07}, {16, 1, 80, 0x00, 0x07}, {17, 1, 80, 0x00, 0x07},
+    {18, 1, 80, 0x00, 0x07}, {19, 1, 80, 0x00, 0x07}, {20, 1, 80, 0x00, 0x07}, {21, 1, 80, 0x00, 0x07},
+    {22, 1, 80, 0x00, 0x07}, {23, 1, 80, 0x00, 0x07},
+    {24, 1, 80, 0x20, 0x07}, {25, 1, 80, 0x20, 0x07},
+    // An empty menu row between the frame's two sides.
+    {26, 1, 1, 0xB3, 0x7F}, {26, 2, 79, 0x20, 0x78}, {26, 80, 80, 0xB3, 0x78},
+    // The frame's bottom edge.
+    {27, 1, 1, 0xC0, 0x7F}, {27, 2, 79, 0xC4, 0x78}, {27, 80, 80, 0xD9, 0x78},
+};
+
+constexpr std::array<TemplateRow, kTemplateRows> build_template() {
+  std::array<TemplateRow, kTemplateRows> rows{};
+  for (const Run& run : kRuns)
+    for (int column = run.first; column <= run.last; ++column)
+      rows[static_cast<size_t>(run.row - 1)][static_cast<size_t>(column - 1)] = Cell{run.ch, run.attr};
+  return rows;
+}
+
+constexpr std::array<TemplateRow, kTemplateRows> kTemplate = build_template();
+
+}  // namespace
+
+const std::array<TemplateRow, kTemplateRows>& screen_template() { return kTemplate; }
+
+}  // namespace glymora

@@ -1,0 +1,27 @@
+// Item cells: how every text rendering of the menu (the TXT file, the
+// console preview, the ANSI file and the screen painter) lays out an item's
+// label and description, so that all of them line up alike.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace glymora {
+
+enum class Column { left, right };
+
+// The label cell: the label over a field of 34 spaces (33 in the right
+// column), from its second position, or from its first without the leading
+// hotkey when the label begins with it; lengthened for a longer text, then
+// cut to label_width + 1.
+std::string label_cell(std::string_view label, char hotkey, int label_width, Column column);
+// The description cell: padded to 35 - label_width, or, when longer, to 34.
+std::string desc_cell(std::string_view description, int label_width);
+// Removes trailing spaces, in place.
+void trim_right(std::string& s);
+
+// The character shown between the parentheses in text: a missing hotkey is
+// shown as a space, since a NUL byte cuts a display file short.
+char shown_hotkey(char hotkey);
+
+}  // namespace glymora
