@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "ansi/ansi.h"
 #include "menu/menu.h"
 #include "rip/rip.h"
 #include "screen/console.h"
+#include "screen/present.h"
 #include "text/text.h"
 
 namespace glymora {
@@ -116,6 +118,12 @@ int run(int argc, char** argv) {
   }
   if (!saved(console, rip.saved, "RIP", names.rip)) return finish(console, exit_failure);
   if (!saved(console, write_txt(menu, names.txt), "TXT", names.txt)) return finish(console, exit_failure);
+
+  // The menu is painted while its ANSI file is written, and shown on the
+  // operator's terminal once complete.
+  Grid screen;
+  if (!saved(console, write_ans(menu, screen, names.ans), "ANS", names.ans)) return finish(console, exit_failure);
+  if (console.terminal) print(console, present_grid(screen, console));
 
   set_cursor(console, 50, 24);
   print(console, "Press any key to continue...");
