@@ -1,0 +1,110 @@
+// Whole runs against reviewed outputs: each directory under tests/golden
+// holds input.dat and what the real binary must make of it. GLYMORA_REGOLD=1
+// rewrites the expected files, for review with git diff.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "ansi/ansi.h"
+#include "menu/menu.h"
+#include "rip/rip.h"
+#include "support/run.h"
+
+namespace glymora {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::exists;
+using testing::read_file;
+using testing::write_file;
+
+const fs::path kGolden = fs::path(GLYMORA_SOURCE_DIR) / "tests/golden";
+const char* const kOutputs[] = {"MENU.RIP", "MENU.ANS", "MENU.TXT"};
+
+std::vector<std::string> cases() {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(kGolden))
+    if (fs::exists(entry.path() / "input.dat")) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The first differing offset, with a hex window around it.
+std::string difference(const std::string& expected, const std::string& actual) {
+  size_t at = 0;
+  while (at < expected.size() && at < actual.size() && expected[at] == actual[at]) ++at;
+  auto window = [at](const std::string& s) {
+    std::string hex;
+    for (size_t k = at >= 8 ? at - 8 : 0; k < s.size() && k < at + 8; ++k) {
+      char byte[4];
+      std::snprintf(byte, sizeof byte, "%02X ", static_cast<unsigned char>(s[k]));
+      hex += byte;
+    }
+    return hex;
+  };
+  return "first difference at offset " + std::to_string(at) + " (sizes " + std::to_string(expected.size()) + " and " +
+         std::to_string(actual.size()) + ")\n  expected: " + window(expected) + "\n  actual:   " + window(actual);
+}
+
+std::string screen_dump(const std::string& input) {
+  Menu menu;
+  read_datafile(input, menu);
+  measure_widths(menu);
+  if (rip_layout(menu).fit != RipFit::fits) return "";
+  Grid grid;
+  ans_menu(menu, grid);
+  return dump_grid(grid);
+}
+
+class Golden : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(Golden, Outputs) {
+  const fs::path dir = kGolden / GetParam();
+  const std::string input = read_file(dir / "input.dat");
+  testing::ScratchDir scratch;
+  write_file(scratch / "MENU.DAT", input);
+  testing::Run run = testing::run_glymora({"MENU.DAT"}, scratch.path());
+
+  std::vector<std::pair<std::string, std::optional<std::string>>> actual = {
+      {"status", std::to_string(run.status) + "\n"}, {"stdout", run.out}};
+  for (const char* name : kOutputs)
+    actual.emplace_back(name, exists(scratch / name) ? std::optional(read_file(scratch / name)) : std::nullopt);
+  std::string dump = screen_dump(input);
+  actual.emplace_back("screen.dump", dump.empty() ? std::nullopt : std::optional(dump));
+
+  const bool regold = std::getenv("GLYMORA_REGOLD") != nullptr;
+  const fs::path kept = fs::path(GLYMORA_BINARY_DIR) / "golden-actual" / GetParam();
+  for (const auto& [name, bytes] : actual) {
+    const fs::path expected_path = dir / name;
+    if (regold) {
+      if (bytes) write_file(expected_path, *bytes);
+      else fs::remove(expected_path);
+      continue;
+    }
+    if (!bytes) {
+      EXPECT_FALSE(fs::exists(expected_path)) << name << " was expected but not written";
+      continue;
+    }
+    ASSERT_TRUE(fs::exists(expected_path)) << name << " was written but not expected";
+    const std::string expected = read_file(expected_path);
+    if (expected != *bytes) {
+      fs::create_directories(kept);
+      write_file(kept / name, *bytes);
+      ADD_FAILURE() << name << ": " << difference(expected, *bytes) << "\n  actual bytes kept in " << (kept / name);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Golden, ::testing::ValuesIn(cases()), [](const auto& param_info) {
+  std::string name = param_info.param;
+  for (char& c : name) if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+});
+
+}  // namespace
+}  // namespace glymora
