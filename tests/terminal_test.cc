@@ -1,0 +1,178 @@
+// What callers and the operator really see: the ANS files and the live
+// preview fed to a real terminal emulator.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "ansi/ansi.h"
+#include "screen/cp437.h"
+#include "screen/present.h"
+#include "support/run.h"
+#include "support/terminal.h"
+
+namespace glymora {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::read_file;
+using testing::Terminal;
+
+constexpr int kBgrToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+int fg_of(uint8_t attr) { return kBgrToAnsi[attr & 7] + (attr & 8); }
+int bg_of(uint8_t attr) { return kBgrToAnsi[(attr >> 4) & 7]; }
+
+Menu menu_of(const std::string& bytes) {
+  Menu menu;
+  read_datafile(bytes, menu);
+  measure_widths(menu);
+  return menu;
+}
+
+// Every cell fits its place: the ANS file and the painted screen agree there.
+bool plain_case(const Menu& menu) {
+  if (menu.label_width > 32) return false;
+  for (int i = kFirstItemRow; i < menu.line_count; i += 3)
+    if (static_cast<int>(menu.row(i + 2).size()) > 35 - menu.label_width) return false;
+  return true;
+}
+
+char32_t shown(uint8_t ch) { return ch == 0 ? U' ' : cp437_code_point(ch); }
+char32_t shown(char32_t ch) { return ch == 0 ? U' ' : ch; }
+
+TEST(RealTerminal, AnsFilesShowThePaintedScreen) {
+  int checked = 0;
+  for (const auto& entry : fs::directory_iterator(fs::path(GLYMORA_SOURCE_DIR) / "tests/golden")) {
+    if (!fs::exists(entry.path() / "MENU.ANS")) continue;
+    Menu menu = menu_of(read_file(entry.path() / "input.dat"));
+    if (!plain_case(menu)) continue;
+    Grid grid;
+    ans_menu(menu, grid);
+    Terminal term(25, 80);
+    term.feed(testing::cp437_to_utf8(read_file(entry.path() / "MENU.ANS")));
+    const std::string name = entry.path().filename().string();
+    for (int row = 1; row <= 25; ++row) {
+      for (int column = 1; column <= 80; ++column) {
+        const Cell& painted = grid.at(row, column);
+        const auto seen = term.cell(row, column);
+        ASSERT_EQ(shown(seen.ch), shown(painted.ch)) << name << " row " << row << " column " << column;
+        ASSERT_EQ(seen.bg, bg_of(painted.attr)) << name << " row " << row << " column " << column;
+        if (shown(painted.ch) != U' ') {
+          ASSERT_EQ(seen.fg, fg_of(painted.attr)) << name << " row " << row << " column " << column;
+        }
+      }
+    }
+    ++checked;
+  }
+  EXPECT_GE(checked, 8);
+}
+
+void expect_shows(const Terminal& term, const Grid& grid, int rows, int columns) {
+  for (int row = 1; row <= rows; ++row)
+    for (int column = 1; column <= columns; ++column) {
+      const Cell& painted = grid.at(row, column);
+      const auto seen = term.cell(row, column);
+      ASSERT_EQ(shown(seen.ch), shown(painted.ch)) << "row " << row << " column " << column;
+      ASSERT_EQ(seen.fg, fg_of(painted.attr)) << "row " << row << " column " << column;
+      ASSERT_EQ(seen.bg, bg_of(painted.attr)) << "row " << row << " column " << column;
+    }
+}
+
+TEST(RealTerminal, PresenterDrawsTheGridCellForCell) {
+  Grid grid;
+  ans_menu(menu_of(read_file(std::string(GLYMORA_SOURCE_DIR) + "/tests/golden/items-16/input.dat")), grid);
+  // A NUL hotkey and every colour the painters use.
+  show_item(grid, 22, '\0', "Solo", "d", 0, 16);
+  Terminal term(25, 80);
+  term.feed(present_grid(grid, Console{}));
+  expect_shows(term, grid, 25, 80);
+
+  // A smaller terminal shows the top-left part and nothing wraps or scrolls.
+  Console small;
+  small.rows = 10;
+  small.columns = 40;
+  Terminal little(10, 40);
+  little.feed(present_grid(grid, small));
+  expect_shows(little, grid, 10, 40);
+}
+
+// The real binary on a pseudo-terminal of 80 × 25, as the operator runs it.
+struct PtyRun {
+  pid_t pid;
+  int master;
+};
+
+PtyRun start_on_pty(const std::string& dir, const std::string& datafile) {
+  struct winsize size = {25, 80, 0, 0};
+  PtyRun run;
+  run.pid = forkpty(&run.master, nullptr, nullptr, &size);
+  if (run.pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    setenv("LANG", "C.UTF-8", 1);
+    setenv("TERM", "xterm", 1);
+    unsetenv("LC_ALL");
+    unsetenv("NO_COLOR");
+    execl(GLYMORA_BINARY, GLYMORA_BINARY, datafile.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return run;
+}
+
+// Reads what the program writes until `marker` has appeared (or it ends).
+std::string read_until(int fd, const std::string& marker, std::string& all) {
+  for (;;) {
+    if (!marker.empty() && all.find(marker) != std::string::npos) return all;
+    struct pollfd p = {fd, POLLIN, 0};
+    if (poll(&p, 1, 10000) <= 0) return all;
+    char buf[4096];
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n <= 0) return all;
+    all.append(buf, static_cast<size_t>(n));
+  }
+}
+
+TEST(RealTerminal, LiveRunShowsTheMenuAndEndsOnOneKey) {
+  testing::ScratchDir dir;
+  const std::string data = read_file(std::string(GLYMORA_SOURCE_DIR) + "/examples/MAIN.DAT");
+  testing::write_file(dir / "MAIN.DAT", data);
+  PtyRun run = start_on_pty(dir.path(), "MAIN.DAT");
+  ASSERT_GT(run.pid, 0);
+  std::string output;
+  read_until(run.master, "Press any key to continue...", output);
+
+  Grid grid;
+  ans_menu(menu_of(data), grid);
+  Terminal term(25, 80);
+  term.feed(output);
+  expect_shows(term, grid, 24, 80);
+  EXPECT_EQ(term.text(25), std::string(50, ' ') + "Press any key to continue..." + std::string(2, ' '));
+  EXPECT_EQ(term.cursor_row(), 25);
+  EXPECT_EQ(term.cursor_column(), 79);
+
+  // Line mode is off while the key is awaited: one key, no Enter.
+  struct termios settings;
+  ASSERT_EQ(tcgetattr(run.master, &settings), 0);
+  EXPECT_EQ(settings.c_lflag & (ICANON | ECHO), 0u);
+  ASSERT_EQ(write(run.master, "x", 1), 1);
+  std::string rest;
+  read_until(run.master, "", rest);
+  int status = 0;
+  ASSERT_EQ(waitpid(run.pid, &status, 0), run.pid);
+  close(run.master);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+
+  term.feed(rest);
+  EXPECT_EQ(term.text(2).substr(0, 61), "glymora 1.0.0 - RIP, ANSI and ASCII menus for bulletin boards");
+  EXPECT_EQ(term.text(1), std::string(80, ' '));
+  for (int row = 8; row <= 25; ++row) EXPECT_EQ(term.text(row), std::string(80, ' ')) << row;
+  EXPECT_EQ(read_file(dir / "MAIN.TXT").empty(), false);
+}
+
+}  // namespace
+}  // namespace glymora
