@@ -174,5 +174,35 @@ TEST(RealTerminal, LiveRunShowsTheMenuAndEndsOnOneKey) {
   EXPECT_EQ(read_file(dir / "MAIN.TXT").empty(), false);
 }
 
+// Ctrl-C, SIGTERM or SIGHUP while the key is awaited: the terminal gets its
+// line mode and echo back, the process dies of the signal, and the outputs,
+// already complete, stay.
+TEST(RealTerminal, SignalAtThePromptRestoresTheTerminal) {
+  const std::string data = read_file(std::string(GLYMORA_SOURCE_DIR) + "/tests/golden/worked-example/input.dat");
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    testing::ScratchDir dir;
+    testing::write_file(dir / "MENU.DAT", data);
+    PtyRun run = start_on_pty(dir.path(), "MENU.DAT");
+    ASSERT_GT(run.pid, 0);
+    std::string output;
+    read_until(run.master, "Press any key to continue...", output);
+    struct termios settings;
+    ASSERT_EQ(tcgetattr(run.master, &settings), 0);
+    ASSERT_EQ(settings.c_lflag & (ICANON | ECHO), 0u) << sig;
+    if (sig == SIGINT) ASSERT_EQ(write(run.master, "\x03", 1), 1);
+    else kill(run.pid, sig);
+    int status = 0;
+    ASSERT_EQ(waitpid(run.pid, &status, 0), run.pid);
+    ASSERT_EQ(tcgetattr(run.master, &settings), 0);
+    close(run.master);
+    EXPECT_TRUE(WIFSIGNALED(status)) << sig;
+    EXPECT_EQ(WTERMSIG(status), sig);
+    EXPECT_EQ(settings.c_lflag & (ICANON | ECHO), static_cast<tcflag_t>(ICANON | ECHO)) << sig;
+    for (const char* name : {"MENU.RIP", "MENU.TXT", "MENU.ANS"})
+      EXPECT_EQ(read_file(dir / name),
+                read_file(std::string(GLYMORA_SOURCE_DIR) + "/tests/golden/worked-example/" + name)) << name;
+  }
+}
+
 }  // namespace
 }  // namespace glymora

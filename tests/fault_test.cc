@@ -1,0 +1,264 @@
+// Every fault an operator's machine can throw at a run, through the real
+// binary: what it says, how it exits, and that nothing is lost.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <random>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "support/run.h"
+
+namespace glymora {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::exists;
+using testing::read_file;
+using testing::ScratchDir;
+using testing::write_file;
+
+const fs::path kExample = fs::path(GLYMORA_SOURCE_DIR) / "tests/golden/worked-example";
+const char* const kNames[] = {"MENU.RIP", "MENU.TXT", "MENU.ANS"};
+
+std::string golden(const std::string& name) { return read_file(kExample / name); }
+
+std::vector<std::string> entries(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// What each output should hold afterwards: the run's own bytes, the earlier
+// file's, or nothing.
+enum class After { written, earlier, absent };
+
+struct FaultCase {
+  const char* name;
+  std::function<void(const ScratchDir&)> prepare;  // datafile and earlier files
+  std::vector<std::string> args;
+  testing::RunOptions options;
+  int status;
+  std::string message;  // what standard output ends with
+  After rip, txt, ans;
+};
+
+void with_earlier_outputs(const ScratchDir& dir) {
+  write_file(dir / "MENU.DAT", read_file(kExample / "input.dat"));
+  for (const char* name : kNames) write_file(dir / name, std::string("earlier ") + name + "\r\n");
+}
+
+void datafile_only(const ScratchDir& dir) { write_file(dir / "MENU.DAT", read_file(kExample / "input.dat")); }
+
+testing::RunOptions size_limit(long bytes) {
+  testing::RunOptions options;
+  options.file_size_limit = bytes;
+  return options;
+}
+
+const std::string kTooMany = "\n\n ** ERROR **  Too many buttons to fit on screen\n\n";
+
+std::vector<FaultCase> fault_cases() {
+  const long rip = static_cast<long>(golden("MENU.RIP").size());
+  return {
+      {"rip_write_fails", with_earlier_outputs, {"MENU.DAT"}, size_limit(rip - 1), 2,
+       "\nCannot write output RIPfile MENU.RIP\n", After::earlier, After::earlier, After::earlier},
+      {"ans_write_fails", with_earlier_outputs, {"MENU.DAT"}, size_limit(rip), 2,
+       "\nCannot write output ANSfile MENU.ANS\n", After::written, After::written, After::earlier},
+      {"rip_name_is_a_directory", [](const ScratchDir& d) { datafile_only(d); fs::create_directory(d / "MENU.RIP"); },
+       {"MENU.DAT"}, {}, 2, "\nCannot create output RIPfile MENU.RIP\n", After::absent, After::absent, After::absent},
+      {"txt_name_is_a_directory", [](const ScratchDir& d) { datafile_only(d); fs::create_directory(d / "MENU.TXT"); },
+       {"MENU.DAT"}, {}, 2, "\nCannot create output TXTfile MENU.TXT\n", After::written, After::absent, After::absent},
+      {"ans_name_is_a_directory", [](const ScratchDir& d) { datafile_only(d); fs::create_directory(d / "MENU.ANS"); },
+       {"MENU.DAT"}, {}, 2, "\nCannot create output ANSfile MENU.ANS\n", After::written, After::written, After::absent},
+      {"datafile_missing", [](const ScratchDir&) {}, {"MENU.DAT"}, {}, 2,
+       "\nCannot open input datafile MENU.DAT\n", After::absent, After::absent, After::absent},
+      {"datafile_is_a_directory", [](const ScratchDir& d) { fs::create_directory(d / "MENU.DAT"); }, {"MENU.DAT"}, {},
+       2, "\nCannot read input datafile MENU.DAT\n", After::absent, After::absent, After::absent},
+      {"datafile_empty", [](const ScratchDir& d) { write_file(d / "MENU.DAT", ""); }, {"MENU.DAT"}, {}, 0,
+       "Thank you for using glymora.\n", After::written, After::written, After::written},
+      {"datafile_sparse_1gb",
+       [](const ScratchDir& d) {
+         int fd = open((d / "MENU.DAT").c_str(), O_CREAT | O_WRONLY, 0644);
+         ASSERT_EQ(ftruncate(fd, 1L << 30), 0);
+         close(fd);
+       },
+       {"MENU.DAT"}, {}, 1, kTooMany, After::absent, After::absent, After::absent},
+      {"datafile_random_64kb",
+       [](const ScratchDir& d) {
+         std::mt19937 random(1994);
+         std::string bytes(65536, '\0');
+         for (char& c : bytes) c = static_cast<char>(random());
+         write_file(d / "MENU.DAT", bytes);
+       },
+       // A Ctrl-Z comes early in random bytes and ends the file: a small menu.
+       {"MENU.DAT"}, {}, 0, "Thank you for using glymora.\n", After::written, After::written, After::written},
+      {"datafile_10000_lines",
+       [](const ScratchDir& d) {
+         std::string lines;
+         for (int k = 0; k < 10000; ++k) lines += "(A)\n";
+         write_file(d / "MENU.DAT", lines);
+       },
+       {"MENU.DAT"}, {}, 1, kTooMany, After::absent, After::absent, After::absent},
+      {"datafile_named_like_an_output", [](const ScratchDir& d) { write_file(d / "MENU.ANS", golden("input.dat")); },
+       {"MENU.ANS"}, {}, 2, "\nOutput file MENU.ANS would replace the input datafile\n", After::absent, After::absent,
+       After::earlier},
+      {"datafile_linked_from_an_output",
+       [](const ScratchDir& d) {
+         datafile_only(d);
+         ASSERT_EQ(symlink("MENU.DAT", (d / "MENU.TXT").c_str()), 0);
+       },
+       {"MENU.DAT"}, {}, 2, "\nOutput file MENU.TXT would replace the input datafile\n", After::absent,
+       After::earlier, After::absent},
+  };
+}
+
+class Faults : public ::testing::TestWithParam<FaultCase> {};
+
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+
+TEST_P(Faults, MessageExitCodeAndFiles) {
+  const FaultCase& c = GetParam();
+  ScratchDir dir;
+  c.prepare(dir);
+  std::map<std::string, std::string> before;
+  for (const char* name : kNames)
+    if (fs::is_regular_file(dir / name)) before[name] = read_file(dir / name);
+  const std::vector<std::string> listing = entries(dir.path());
+
+  testing::Run run = testing::run_glymora(c.args, dir.path(), c.options);
+  EXPECT_EQ(run.status, c.status);
+  ASSERT_GE(run.out.size(), c.message.size());
+  EXPECT_EQ(run.out.substr(run.out.size() - c.message.size()), c.message);
+
+  const After after[] = {c.rip, c.txt, c.ans};
+  for (int k = 0; k < 3; ++k) {
+    const std::string name = kNames[k];
+    switch (after[k]) {
+      case After::written:
+        ASSERT_TRUE(fs::is_regular_file(dir / name)) << name;
+        if (read_file(dir / "MENU.DAT") == golden("input.dat")) {
+          EXPECT_EQ(read_file(dir / name), golden(name)) << name;
+        }
+        break;
+      case After::earlier:
+        EXPECT_EQ(read_file(dir / name), before.at(name)) << name;
+        break;
+      case After::absent:
+        if (!before.count(name)) {
+          EXPECT_FALSE(fs::is_regular_file(dir / name)) << name;
+        }
+        break;
+    }
+  }
+  // No temporary file is ever left behind.
+  for (const std::string& entry : entries(dir.path()))
+    EXPECT_TRUE(std::find(listing.begin(), listing.end(), entry) != listing.end() || entry.rfind("MENU.", 0) == 0)
+        << entry;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Faults, ::testing::ValuesIn(fault_cases()),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST(Faults, DevZeroEndsPromptly) {
+  ScratchDir dir;
+  testing::Run run = testing::run_glymora({"/dev/zero"}, dir.path());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out.substr(run.out.size() - kTooMany.size()), kTooMany);
+}
+
+TEST(Faults, LinkedOutputReplacesItsTargetAndKeepsItsMode) {
+  ScratchDir dir;
+  datafile_only(dir);
+  fs::create_directory(dir / "bbs");
+  write_file(dir / "bbs/menu.ans", "earlier");
+  chmod((dir / "bbs/menu.ans").c_str(), 0600);
+  ASSERT_EQ(symlink("bbs/menu.ans", (dir / "MENU.ANS").c_str()), 0);
+  testing::Run run = testing::run_glymora({"MENU.DAT"}, dir.path());
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(fs::is_symlink(dir / "MENU.ANS"));
+  EXPECT_EQ(read_file(dir / "bbs/menu.ans"), golden("MENU.ANS"));
+  struct stat st;
+  ASSERT_EQ(stat((dir / "bbs/menu.ans").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(entries(dir / "bbs"), std::vector<std::string>{"menu.ans"});
+}
+
+TEST(Faults, FailedStandardOutputIsAFailedRun) {
+  ScratchDir dir;
+  datafile_only(dir);
+  testing::RunOptions options;
+  options.stdout_path = "/dev/full";
+  testing::Run run = testing::run_glymora({"MENU.DAT"}, dir.path(), options);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "glymora: cannot write to standard output\n");
+}
+
+// The TXT file is always smaller than the RIP file, so a size limit cannot
+// fail it alone: here its target lies on a full filesystem instead, mounted
+// in a mount namespace of the child's own.
+TEST(Faults, TxtWriteFailsOnAFullDisk) {
+  ScratchDir dir;
+  with_earlier_outputs(dir);
+  fs::create_directory(dir / "full");
+  fs::remove(dir / "MENU.TXT");
+  ASSERT_EQ(symlink("full/MENU.TXT", (dir / "MENU.TXT").c_str()), 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", (dir / "full").c_str(), "tmpfs", 0, "size=4k") != 0)
+      _exit(77);
+    write_file(dir / "full/MENU.TXT", "earlier MENU.TXT\r\n");
+    testing::Run run = testing::run_glymora({"MENU.DAT"}, dir.path());
+    // The namespace ends with this process: report what the full disk holds.
+    write_file(dir / "stdout", run.out);
+    write_file(dir / "txt-after", read_file(dir / "full/MENU.TXT"));
+    std::string listing;
+    for (const std::string& e : entries(dir / "full")) listing += e + "\n";
+    write_file(dir / "full-listing", listing);
+    _exit(run.status);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no mount namespace here";
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  const std::string message = "\nCannot write output TXTfile MENU.TXT\n";
+  const std::string out = read_file(dir / "stdout");
+  EXPECT_EQ(out.substr(out.size() - message.size()), message);
+  EXPECT_EQ(read_file(dir / "txt-after"), "earlier MENU.TXT\r\n");
+  EXPECT_EQ(read_file(dir / "full-listing"), "MENU.TXT\n");
+  EXPECT_EQ(read_file(dir / "MENU.RIP"), golden("MENU.RIP"));
+  EXPECT_EQ(read_file(dir / "MENU.ANS"), "earlier MENU.ANS\r\n");
+}
+
+TEST(Concurrency, TwentyRunsAtOnceLeaveWholeFiles) {
+  ScratchDir dir;
+  datafile_only(dir);
+  std::vector<pid_t> pids;
+  for (int k = 0; k < 20; ++k) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      testing::Run run = testing::run_glymora({"MENU.DAT"}, dir.path());
+      _exit(run.status);
+    }
+    pids.push_back(pid);
+  }
+  for (pid_t pid : pids) {
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  for (const char* name : kNames) EXPECT_EQ(read_file(dir / name), golden(name)) << name;
+  EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"MENU.ANS", "MENU.DAT", "MENU.RIP", "MENU.TXT"}));
+}
+
+}  // namespace
+}  // namespace glymora
