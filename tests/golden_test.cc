@@ -71,7 +71,7 @@ TEST_P(Golden, Outputs) {
   testing::Run run = testing::run_glymora({"MENU.DAT"}, scratch.path());
 
   std::vector<std::pair<std::string, std::optional<std::string>>> actual = {
-      {"status", std::to_string(run.status) + "\n"}, {"stdout", run.out}};
+      {"status", std::to_string(run.status) + "\n"}, {"stdout", run.out}, {"stderr", run.err}};
   for (const char* name : kOutputs)
     actual.emplace_back(name, exists(scratch / name) ? std::optional(read_file(scratch / name)) : std::nullopt);
   std::string dump = screen_dump(input);

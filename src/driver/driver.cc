@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "ansi/ansi.h"
+#include "driver/diagnostics.h"
 #include "menu/menu.h"
 #include "rip/rip.h"
 #include "screen/console.h"
@@ -15,8 +16,10 @@ namespace glymora {
 
 namespace {
 
+#define GLYMORA_NAME "glymora " GLYMORA_VERSION
+
 constexpr std::string_view kStartBanner =
-    "glymora 1.0.0 - menu maker for bulletin boards, from the Glymora project\n"
+    GLYMORA_NAME " - menu maker for bulletin boards, from the Glymora project\n"
     "\n         This utility will create menus for"
     "\n          Computer Bulletin Board Services.\n"
     "\n       Makes RIP, ANSI and ASCII (TXT) screens.\n";
@@ -27,21 +30,45 @@ constexpr std::string_view kUsage =
     "\nPlease read the documentation file GLYMORA.DOC\n"
     "\n------------------------------------------------\n\n";
 
+constexpr std::string_view kHelp =
+    "The datafile: line 1 is the menu colour (RIP colours 0-15), line 2 the\n"
+    "title, then three lines for each menu choice: a key line whose second\n"
+    "character is the hotkey, as in (F), the label and the description.\n"
+    "At most 16 choices fit the RIP screen.\n"
+    "\n"
+    "NAME.RIP, NAME.ANS and NAME.TXT are written beside the datafile NAME.DAT.\n"
+    "\n"
+    "Exit codes: 0 the menus were written; 1 the menu does not fit the RIP\n"
+    "screen and nothing was written; 2 no datafile, a datafile that cannot be\n"
+    "opened or read, or an output that cannot be created or written.\n"
+    "\n"
+    "  glymora --help      this text\n"
+    "  glymora --version   the version\n";
+
 constexpr std::string_view kClosingBanner =
-    "\nglymora 1.0.0 - RIP, ANSI and ASCII menus for bulletin boards\n"
+    "\n" GLYMORA_NAME " - RIP, ANSI and ASCII menus for bulletin boards\n"
     "Made by the Glymora project.\n"
     "\n"
     "The manual is GLYMORA.DOC, beside the examples in share/doc/glymora,\n"
     "and the manual page: man glymora\n"
     "Thank you for using glymora.\n";
 
-// Ends the run: what is pending reaches standard output first, and a failed
-// write there is a failed run, never a silent success.
-int finish(Console& console, int code) {
-  if (!flush(console)) {
-    static constexpr char message[] = "glymora: cannot write to standard output\n";
-    ssize_t ignored = write(STDERR_FILENO, message, sizeof message - 1);
-    (void)ignored;
+void write_stderr(std::string_view text) {
+  while (!text.empty()) {
+    ssize_t n = write(STDERR_FILENO, text.data(), text.size());
+    if (n <= 0) return;
+    text.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
+// Ends the run: what is pending reaches standard output first, then the
+// warnings, so that the screen's last clearing cannot hide them. A failed
+// write to standard output is a failed run, never a silent success.
+int finish(Console& console, int code, const std::string& warnings = {}) {
+  bool written = flush(console);
+  write_stderr(warnings);
+  if (!written) {
+    write_stderr("glymora: cannot write to standard output\n");
     return code == exit_success ? exit_failure : code;
   }
   return code;
@@ -76,7 +103,17 @@ OutputNames output_names(const std::string& base_name) {
 
 int run(int argc, char** argv) {
   Console console = open_console();
+  const std::string_view only = argc == 2 ? std::string_view(argv[1]) : std::string_view();
+  if (only == "--version") {
+    print(console, GLYMORA_NAME "\n");
+    return finish(console, exit_success);
+  }
   print(console, kStartBanner);
+  if (only == "--help") {
+    print(console, kUsage);
+    print(console, kHelp);
+    return finish(console, exit_success);
+  }
   if (argc < 2) {
     print(console, kUsage);
     return finish(console, exit_failure);
@@ -106,6 +143,7 @@ int run(int argc, char** argv) {
     return finish(console, exit_failure);
   }
   measure_widths(menu);
+  const std::string warnings = diagnose(menu, datafile);
 
   // The RIP writer goes first: it decides whether the menu fits at all.
   RipResult rip = write_rip(menu, names.rip);
@@ -114,24 +152,25 @@ int run(int argc, char** argv) {
     print(console, rip.fit == RipFit::too_many_buttons
                        ? "\n\n ** ERROR **  Too many buttons to fit on screen\n\n"
                        : "\n\n ** ERROR **  Required menu width exceeds display width\n\n");
-    return finish(console, exit_refused);
+    return finish(console, exit_refused, warnings);
   }
-  if (!saved(console, rip.saved, "RIP", names.rip)) return finish(console, exit_failure);
-  if (!saved(console, write_txt(menu, names.txt), "TXT", names.txt)) return finish(console, exit_failure);
+  if (!saved(console, rip.saved, "RIP", names.rip)) return finish(console, exit_failure, warnings);
+  if (!saved(console, write_txt(menu, names.txt), "TXT", names.txt)) return finish(console, exit_failure, warnings);
 
   // The menu is painted while its ANSI file is written, and shown on the
   // operator's terminal once complete.
   Grid screen;
-  if (!saved(console, write_ans(menu, screen, names.ans), "ANS", names.ans)) return finish(console, exit_failure);
+  if (!saved(console, write_ans(menu, screen, names.ans), "ANS", names.ans))
+    return finish(console, exit_failure, warnings);
   if (console.terminal) print(console, present_grid(screen, console));
 
   set_cursor(console, 50, 24);
   print(console, "Press any key to continue...");
-  if (!flush(console)) return finish(console, exit_failure);
+  if (!flush(console)) return finish(console, exit_failure, warnings);
   wait_for_key();
   clear_screen(console);
   print(console, kClosingBanner);
-  return finish(console, exit_success);
+  return finish(console, exit_success, warnings);
 }
 
 }  // namespace glymora

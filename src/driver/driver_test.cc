@@ -50,6 +50,21 @@ TEST(Driver, NoArgumentPrintsUsage) {
   EXPECT_EQ(run.err, "");
 }
 
+TEST(Driver, HelpAndVersionOnlyAlone) {
+  ScratchDir dir;
+  auto version = run_glymora({"--version"}, dir.path());
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "glymora 1.0.0\n");
+  auto help = run_glymora({"--help"}, dir.path());
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind(kBanner + "\n------------------------------------------------\n\nUsage:  GLYMORA datafile\n", 0), 0u);
+  EXPECT_NE(help.out.find("Exit codes: 0 the menus were written; 1"), std::string::npos);
+  // With another argument it is a datafile's name like any other.
+  auto two = run_glymora({"--help", "MAIN.DAT"}, dir.path());
+  EXPECT_EQ(two.status, 2);
+  EXPECT_EQ(two.out, kBanner + "\nCannot open input datafile --help\n");
+}
+
 TEST(Driver, DatafileThatCannotBeOpenedOrRead) {
   ScratchDir dir;
   auto missing = run_glymora({"NONE.DAT"}, dir.path());

@@ -43,7 +43,18 @@ std::string keep_printable(std::string_view piece) {
 DatafileReader::DatafileReader(Menu& menu) : menu_(menu) {
   menu_.line_count = 0;
   for (auto& line : menu_.lines) line.clear();
+  menu_.source_line.fill(0);
+  menu_.long_lines.clear();
+  menu_.ignored_from = 0;
   piece_.reserve(kPieceLength);
+}
+
+void DatafileReader::end_line() {
+  if (line_rows_ > 1) menu_.long_lines.emplace_back(line_, line_length_);
+  ++line_;
+  line_length_ = 0;
+  line_rows_ = 0;
+  at_line_start_ = true;
 }
 
 void DatafileReader::end_piece() {
@@ -53,16 +64,33 @@ void DatafileReader::end_piece() {
   if (menu_.line_count == kTableRows - 1) done_ = true;
 }
 
+void DatafileReader::take(char c) {
+  if (piece_.empty()) {
+    menu_.source_line[static_cast<size_t>(menu_.line_count)] = line_;
+    ++line_rows_;
+  }
+  at_line_start_ = false;
+  piece_ += c;
+  if (c != '\n') ++line_length_;
+  bool line_ends = c == '\n';
+  if (line_ends || piece_.size() == kPieceLength) end_piece();
+  if (line_ends) end_line();
+}
+
 bool DatafileReader::feed(std::string_view bytes) {
-  for (char c : bytes) {
-    if (done_) break;
+  for (size_t k = 0; k < bytes.size(); ++k) {
+    char c = bytes[k];
+    if (done_) {
+      // Something follows the 99th row: say from which line it is ignored.
+      if (menu_.ignored_from == 0 && c != '\x1A' && c != '\r' && menu_.line_count == kTableRows - 1) menu_.ignored_from = line_;
+      break;
+    }
     if (c == '\r') continue;  // DOS text: CR never reaches a piece
     if (c == '\x1A') {        // DOS text: Ctrl-Z is the end of the file
       finish();
       break;
     }
-    piece_ += c;
-    if (c == '\n' || piece_.size() == kPieceLength) end_piece();
+    take(c);
   }
   return !done_;
 }
@@ -70,6 +98,7 @@ bool DatafileReader::feed(std::string_view bytes) {
 void DatafileReader::finish() {
   if (done_) return;
   if (!piece_.empty()) end_piece();
+  if (!at_line_start_) end_line();
   done_ = true;
 }
 
@@ -81,7 +110,12 @@ bool read_datafile(int fd, Menu& menu) {
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return false;
     if (got == 0) break;
-    if (!reader.feed(std::string_view(buffer, static_cast<size_t>(got)))) return true;
+    if (!reader.feed(std::string_view(buffer, static_cast<size_t>(got)))) {
+      // Full at the end of a read: one more look tells whether lines follow.
+      if (!reader.left_over() && (got = read(fd, buffer, sizeof buffer)) > 0)
+        reader.feed(std::string_view(buffer, static_cast<size_t>(got)));
+      return true;
+    }
   }
   reader.finish();
   return true;

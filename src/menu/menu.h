@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace glymora {
 
@@ -19,6 +21,13 @@ struct Menu {
   std::string title;
   int16_t label_width = 0;
   int16_t desc_width = 0;
+
+  // Where each row came from, for the operator's warnings: the datafile line
+  // (from 1) a row starts on, the lines read as several rows (line, length),
+  // and the first line left unread after 99 rows (0 when none).
+  std::array<int, kTableRows> source_line{};
+  std::vector<std::pair<int, int>> long_lines;
+  int ignored_from = 0;
 
   // A row at or beyond the table reads as the empty string, so a group cut
   // short at the end of the table is as safe as one cut short by the file.
@@ -44,15 +53,23 @@ class DatafileReader {
   explicit DatafileReader(Menu& menu);
   // Takes the next bytes of the file; returns false once no more are wanted.
   bool feed(std::string_view bytes);
+  // Whether bytes that feed was given were left unread.
+  bool left_over() const { return menu_.ignored_from != 0; }
   // The end of the file: a last line with no line feed is kept as a row.
   void finish();
 
  private:
+  void take(char c);
   void end_piece();
+  void end_line();
 
   Menu& menu_;
   std::string piece_;
   bool done_ = false;
+  int line_ = 1;         // the datafile line being read
+  int line_length_ = 0;  // its characters so far, line feed not counted
+  int line_rows_ = 0;    // the rows it has begun
+  bool at_line_start_ = true;
 };
 
 // Reads the open datafile to its end; false on a read error.

@@ -1,0 +1,96 @@
+#include "driver/diagnostics.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+
+#include "rip/rip.h"
+
+namespace glymora {
+
+namespace {
+
+struct Findings {
+  std::multimap<int, std::string> by_line;
+  void add(int line, std::string text) { by_line.emplace(line, std::move(text)); }
+};
+
+bool is_clean_colour(const std::string& s) {
+  size_t p = 0;
+  while (p < s.size() && s[p] == ' ') ++p;
+  if (p < s.size() && (s[p] == '+' || s[p] == '-')) ++p;
+  size_t digits = p;
+  while (p < s.size() && std::isdigit(static_cast<unsigned char>(s[p]))) ++p;
+  if (p == digits) return false;
+  while (p < s.size() && s[p] == ' ') ++p;
+  return p == s.size();
+}
+
+bool contains_hotkey(const std::string& label, char key) {
+  auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+  return std::any_of(label.begin(), label.end(), [&](char c) { return lower(c) == lower(key); });
+}
+
+std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+
+}  // namespace
+
+std::string diagnose(const Menu& menu, const std::string& datafile) {
+  Findings f;
+  auto line_of = [&](int row) {
+    return row >= 0 && row < kTableRows && menu.source_line[static_cast<size_t>(row)] > 0
+               ? menu.source_line[static_cast<size_t>(row)]
+               : std::max(1, menu.source_line[static_cast<size_t>(std::max(0, menu.line_count - 1))]);
+  };
+
+  // A split line first: it explains what the other findings on it say.
+  for (auto [line, length] : menu.long_lines)
+    f.add(line, "line is " + std::to_string(length) +
+                    " characters long; it is read as several rows of at most 98, moving every later line");
+  if (menu.line_count > 0) {
+    const int16_t colour = menu_colour(menu);
+    if (!is_clean_colour(menu.row(0)) || colour < 0 || colour > 15)
+      f.add(line_of(0), "colour line " + quoted(menu.row(0)) + " is not a number from 0 to 15 (RIP colours); " +
+                            std::to_string(colour) + " is used");
+  }
+  if (menu.line_count > 1) {
+    const size_t len = menu.title.size();
+    if (len > 35)
+      f.add(line_of(1), "title is " + std::to_string(len) + " characters long; the ANS screen shows its first 35");
+    RipLayout layout = rip_layout(menu);
+    if (layout.fit == RipFit::fits && static_cast<int>(len) * 10 > layout.width)
+      f.add(line_of(1), "title is wider than the RIP window (" + std::to_string(len * 10) + " units at 10 a character, the window " +
+                            std::to_string(layout.width) + ")");
+    if (menu.title.find("<>") != std::string::npos)
+      f.add(line_of(1), "title holds \"<>\", which splits the RIP title button's fields");
+  }
+
+  int item = 0;
+  for (int i = kFirstItemRow; i < menu.line_count; i += 3, ++item) {
+    const char key = hotkey(menu, i);
+    const std::string& label = menu.row(i + 1);
+    if (menu.row(i).size() < 2) f.add(line_of(i), "key line " + quoted(menu.row(i)) + " has no second character: the item has no hotkey");
+    if (item % 2 == 1 && !(key >= 0x21 && key <= 0x7E))
+      f.add(line_of(i), "this item falls in the right column with no visible hotkey; the ANS and TXT menus leave it out");
+    if (i + 2 >= menu.line_count) {
+      f.add(line_of(i), std::string("the last item group is incomplete: it has no ") +
+                            (i + 1 >= menu.line_count ? "label or description" : "description") + " line");
+      if (i + 1 >= menu.line_count) continue;
+    }
+    if (key != '\0' && !contains_hotkey(label, key))
+      f.add(line_of(i + 1), "label " + quoted(label) + " does not contain its hotkey '" + std::string(1, key) +
+                                "'; the RIP button cannot highlight it");
+    if (label.find("<>") != std::string::npos)
+      f.add(line_of(i + 1), "label holds \"<>\", which splits the RIP button's fields");
+  }
+
+  if (menu.ignored_from > 0)
+    f.add(menu.ignored_from, "lines from here on are ignored: at most 99 rows are read");
+
+  std::string out;
+  for (const auto& [line, text] : f.by_line)
+    out += "glymora: " + datafile + ":" + std::to_string(line) + ": warning: " + text + "\n";
+  return out;
+}
+
+}  // namespace glymora

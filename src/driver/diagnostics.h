@@ -1,0 +1,15 @@
+// Warnings for the operator: a menu can be written and still not show what
+// was meant. They go to standard error and change no byte of any output.
+#pragma once
+
+#include <string>
+
+#include "menu/menu.h"
+
+namespace glymora {
+
+// One line per finding, "glymora: FILE:LINE: warning: ...\n", in the order
+// of the datafile's lines; empty when all is well.
+std::string diagnose(const Menu& menu, const std::string& datafile);
+
+}  // namespace glymora

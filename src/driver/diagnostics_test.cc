@@ -1,0 +1,85 @@
+#include "driver/diagnostics.h"
+
+#include <gtest/gtest.h>
+
+#include "support/run.h"
+
+namespace glymora {
+namespace {
+
+std::string warnings_for(const std::string& bytes) {
+  Menu menu;
+  read_datafile(bytes, menu);
+  measure_widths(menu);
+  return diagnose(menu, "MAIN.DAT");
+}
+
+const std::string kGood = "15\nMain Menu\n(F)\nFiles\nFile areas\n(M)\nMessages\nMessage areas\n";
+
+TEST(Diagnostics, NoneForAGoodMenu) { EXPECT_EQ(warnings_for(kGood), ""); }
+
+TEST(Diagnostics, OneLinePerFinding) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"15\nT\nF\nFiles\nd\n",
+       "glymora: MAIN.DAT:3: warning: key line \"F\" has no second character: the item has no hotkey\n"},
+      {"15\nT\n(F)\nFiles\nd\n( )\nSpace\nd\n",
+       "glymora: MAIN.DAT:6: warning: this item falls in the right column with no visible hotkey; the ANS and TXT "
+       "menus leave it out\n"
+       "glymora: MAIN.DAT:7: warning: label \"Space\" does not contain its hotkey ' '; the RIP button cannot "
+       "highlight it\n"},
+      {"15\nT\n(X)\nFiles\nd\n",
+       "glymora: MAIN.DAT:4: warning: label \"Files\" does not contain its hotkey 'X'; the RIP button cannot "
+       "highlight it\n"},
+      {"15\n" + std::string(36, 't') + "\n(T)\nThis is a long enough label\nand a long description\n",
+       "glymora: MAIN.DAT:2: warning: title is 36 characters long; the ANS screen shows its first 35\n"},
+      {"15\nA wide title for a tiny menu\n(F)\nF\nd\n",
+       "glymora: MAIN.DAT:2: warning: title is wider than the RIP window (280 units at 10 a character, the window "
+       "60)\n"},
+      {"bright\nT\n(F)\nFiles\nd\n",
+       "glymora: MAIN.DAT:1: warning: colour line \"bright\" is not a number from 0 to 15 (RIP colours); 0 is "
+       "used\n"},
+      {"16\nT\n(F)\nFiles\nd\n",
+       "glymora: MAIN.DAT:1: warning: colour line \"16\" is not a number from 0 to 15 (RIP colours); 16 is used\n"},
+      {"15\nT\n(F)\nFiles\n" + std::string(100, 'd') + "\n",
+       "glymora: MAIN.DAT:5: warning: line is 100 characters long; it is read as several rows of at most 98, "
+       "moving every later line\n"
+       "glymora: MAIN.DAT:5: warning: the last item group is incomplete: it has no label or description line\n"},
+      {"15\nT\n(F)\nFiles\n",
+       "glymora: MAIN.DAT:3: warning: the last item group is incomplete: it has no description line\n"},
+      {"15\nT\n(F)\nFi<>les\nd\n",
+       "glymora: MAIN.DAT:4: warning: label holds \"<>\", which splits the RIP button's fields\n"},
+      {"15\nA<>B\n(F)\nFiles\nd\n",
+       "glymora: MAIN.DAT:2: warning: title holds \"<>\", which splits the RIP title button's fields\n"},
+  };
+  for (const auto& [data, expected] : cases) EXPECT_EQ(warnings_for(data), expected) << data;
+}
+
+TEST(Diagnostics, LinesBeyondTheTable) {
+  std::string data = kGood;
+  for (int k = 0; k < 100; ++k) data += "x\n";
+  const std::string w = warnings_for(data);
+  EXPECT_NE(w.find("glymora: MAIN.DAT:100: warning: lines from here on are ignored: at most 99 rows are read\n"),
+            std::string::npos)
+      << w;
+  // Exactly 99 lines: nothing is ignored.
+  std::string full = "15\nT\n";
+  for (int k = 0; k < 97; ++k) full += "x\n";
+  EXPECT_EQ(warnings_for(full).find("ignored"), std::string::npos);
+}
+
+TEST(Diagnostics, OnStandardErrorOnly) {
+  testing::ScratchDir dir;
+  testing::write_file(dir / "MAIN.DAT", "15\nT\n(X)\nFiles\nd\n");
+  testing::write_file(dir / "GOOD.DAT", "15\nT\n(F)\nFiles\nd\n");
+  auto warned = testing::run_glymora({"MAIN.DAT"}, dir.path());
+  auto good = testing::run_glymora({"GOOD.DAT"}, dir.path());
+  EXPECT_EQ(warned.status, 0);
+  EXPECT_EQ(warned.out, good.out);
+  EXPECT_EQ(warned.err,
+            "glymora: MAIN.DAT:4: warning: label \"Files\" does not contain its hotkey 'X'; the RIP button cannot "
+            "highlight it\n");
+  EXPECT_EQ(good.err, "");
+}
+
+}  // namespace
+}  // namespace glymora

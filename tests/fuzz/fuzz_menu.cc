@@ -1,0 +1,111 @@
+// libFuzzer target: arbitrary bytes as a datafile, through the reader, all
+// three writers, the console preview and the painters, in memory. Checks
+// what must hold for every input.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "ansi/ansi.h"
+#include "menu/menu.h"
+#include "menu/output.h"
+#include "rip/rip.h"
+#include "screen/screen.h"
+#include "text/text.h"
+
+namespace {
+
+using namespace glymora;
+
+void require(bool ok, const char* what) {
+  if (!ok) {
+    std::fprintf(stderr, "invariant broken: %s\n", what);
+    std::abort();
+  }
+}
+
+// The number of unescaped '|' each line of the script may hold: only the
+// command separators, never one inside a text.
+int unescaped_bars(const std::string& line) {
+  int bars = 0;
+  for (size_t k = 0; k < line.size(); ++k) {
+    if (line[k] == '\\') ++k;
+    else if (line[k] == '|') ++bars;
+  }
+  return bars;
+}
+
+void check_rip(const std::string& script) {
+  require(!script.empty() && script[0] == '\n', "RIP starts with a line feed");
+  require(script.find('\0') == std::string::npos, "RIP holds no NUL");
+  const int expected[] = {4, 3, 6, 3};
+  size_t at = 1;
+  for (int line = 0;; ++line) {
+    size_t end = script.find('\n', at);
+    std::string text = script.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    require(text.rfind("!|", 0) == 0, "every RIP line starts with !|");
+    int bars = line < 4 ? expected[line] : end == std::string::npos ? 3 : 1;
+    require(unescaped_bars(text) == bars, "no unescaped | inside a RIP text");
+    if (end == std::string::npos) {
+      require(text == "!|#|#|#", "RIP ends with !|#|#|#");
+      break;
+    }
+    at = end + 1;
+  }
+}
+
+void check_txt(const std::string& bytes) {
+  const std::string disk = to_dos_text(bytes);
+  for (size_t k = 0; k < disk.size(); ++k) {
+    auto c = static_cast<unsigned char>(disk[k]);
+    if (c == '\r') require(k + 1 < disk.size() && disk[k + 1] == '\n', "TXT CR only before LF");
+    else if (c == '\n') require(k > 0 && disk[k - 1] == '\r', "TXT LF only after CR");
+    else require(c >= 0x20 && c <= 0x7E, "TXT is printable ASCII");
+  }
+}
+
+void check_ans(const std::string& ans) {
+  for (char c : ans) require(c != '\r' && c != '\n' && c != '\0', "ANS holds no CR, LF or NUL");
+}
+
+// The grid with guard bytes on both sides: painting must stay inside.
+struct Guarded {
+  unsigned char before[64];
+  Grid grid;
+  unsigned char after[64];
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  Menu menu;
+  read_datafile(std::string_view(reinterpret_cast<const char*>(data), size), menu);
+  measure_widths(menu);
+  require(menu.line_count >= 0 && menu.line_count <= 99, "at most 99 rows");
+
+  Console console;
+  preview_txt(menu, console);
+
+  RipLayout layout = rip_layout(menu);
+  if (layout.fit != RipFit::fits) return 0;
+  // A colour line far outside 0-15 is encoded by the MegaNum rule all the
+  // same and may give any byte, even a line feed or a bar: the script's
+  // structure is checked whenever the colour's digits are plain characters.
+  const std::string colour = meganum2(menu_colour(menu));
+  bool plain_colour = true;
+  for (char c : colour) plain_colour = plain_colour && c >= 0x20 && c <= 0x7E && c != '|' && c != '\\';
+  if (plain_colour) check_rip(rip_script(menu, layout));
+  check_txt(txt_menu(menu));
+
+  static Guarded guarded;
+  std::memset(guarded.before, 0xA5, sizeof guarded.before);
+  std::memset(guarded.after, 0xA5, sizeof guarded.after);
+  guarded.grid = Grid{};
+  check_ans(ans_menu(menu, guarded.grid));
+  // A cell that a long label runs into, painted on the last rows.
+  show_item(guarded.grid, 25, hotkey(menu, 2), menu.row(3), menu.row(4), 1, menu.label_width);
+  for (unsigned char b : guarded.before) require(b == 0xA5, "nothing painted before the grid");
+  for (unsigned char b : guarded.after) require(b == 0xA5, "nothing painted after the grid");
+  return 0;
+}
