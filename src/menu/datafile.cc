@@ -32,11 +32,17 @@ int16_t menu_colour(const Menu& menu) {
   return static_cast<int16_t>(value);
 }
 
+namespace {
+
+bool printable(char c) { return c >= 0x20 && c <= 0x7E; }
+
+}  // namespace
+
 std::string keep_printable(std::string_view piece) {
   std::string kept;
   kept.reserve(piece.size());
   for (char c : piece)
-    if (c >= 0x20 && c <= 0x7E) kept += c;
+    if (printable(c)) kept += c;
   return kept;
 }
 
@@ -46,7 +52,6 @@ DatafileReader::DatafileReader(Menu& menu) : menu_(menu) {
   menu_.source_line.fill(0);
   menu_.long_lines.clear();
   menu_.ignored_from = 0;
-  piece_.reserve(kPieceLength);
 }
 
 void DatafileReader::end_line() {
@@ -57,24 +62,29 @@ void DatafileReader::end_line() {
   at_line_start_ = true;
 }
 
+// The piece becomes a row, with only its printable characters kept.
 void DatafileReader::end_piece() {
-  menu_.lines[static_cast<size_t>(menu_.line_count)] = keep_printable(piece_);
+  menu_.lines[static_cast<size_t>(menu_.line_count)].assign(kept_.data(), kept_length_);
   ++menu_.line_count;
-  piece_.clear();
+  kept_length_ = piece_length_ = 0;
   if (menu_.line_count == kTableRows - 1) done_ = true;
 }
 
 void DatafileReader::take(char c) {
-  if (piece_.empty()) {
+  if (piece_length_ == 0) {
     menu_.source_line[static_cast<size_t>(menu_.line_count)] = line_;
     ++line_rows_;
   }
   at_line_start_ = false;
-  piece_ += c;
-  if (c != '\n') ++line_length_;
-  bool line_ends = c == '\n';
-  if (line_ends || piece_.size() == kPieceLength) end_piece();
-  if (line_ends) end_line();
+  ++piece_length_;
+  if (printable(c)) kept_[kept_length_++] = c;
+  if (c == '\n') {
+    end_piece();
+    end_line();
+    return;
+  }
+  ++line_length_;
+  if (piece_length_ == kPieceLength) end_piece();
 }
 
 bool DatafileReader::feed(std::string_view bytes) {
@@ -97,7 +107,7 @@ bool DatafileReader::feed(std::string_view bytes) {
 
 void DatafileReader::finish() {
   if (done_) return;
-  if (!piece_.empty()) end_piece();
+  if (piece_length_ > 0) end_piece();
   if (!at_line_start_) end_line();
   done_ = true;
 }

@@ -64,7 +64,9 @@ class DatafileReader {
   void end_line();
 
   Menu& menu_;
-  std::string piece_;
+  std::array<char, kPieceLength> kept_{};  // the piece's printable characters
+  size_t kept_length_ = 0;
+  size_t piece_length_ = 0;  // characters the piece has taken
   bool done_ = false;
   int line_ = 1;         // the datafile line being read
   int line_length_ = 0;  // its characters so far, line feed not counted

@@ -12,9 +12,12 @@ namespace glymora {
 std::string to_dos_text(std::string_view bytes) {
   std::string text;
   text.reserve(bytes.size() + bytes.size() / 16 + 8);
-  for (char c : bytes) {
-    if (c == '\n') text += '\r';
-    text += c;
+  for (size_t at = 0; at < bytes.size();) {
+    size_t lf = bytes.find('\n', at);
+    if (lf == std::string_view::npos) lf = bytes.size();
+    text.append(bytes.data() + at, lf - at);
+    if (lf < bytes.size()) text += "\r\n";
+    at = lf + 1;
   }
   return text;
 }

@@ -16,7 +16,20 @@ namespace {
 
 int16_t i16(int v) { return static_cast<int16_t>(v); }
 
-std::string m(int v) { return meganum2(i16(v)); }
+// Appends M(v), the two MegaNum digits of v in 16 bits.
+void m(std::string& out, int v) {
+  auto value = i16(v);
+  auto high = static_cast<int16_t>(value / 36);
+  out += mega_digit(high);
+  out += mega_digit(static_cast<int16_t>(value - 36 * high));
+}
+
+void append_escaped(std::string& out, std::string_view text) {
+  for (char c : text) {
+    if (c == '\\' || c == '|' || c == '!') out += '\\';
+    out += c;
+  }
+}
 
 }  // namespace
 
@@ -46,11 +59,7 @@ RipLayout rip_layout(const Menu& menu) {
 
 std::string rip_escape(std::string_view text) {
   std::string escaped;
-  escaped.reserve(text.size());
-  for (char c : text) {
-    if (c == '\\' || c == '|' || c == '!') escaped += '\\';
-    escaped += c;
-  }
+  append_escaped(escaped, text);
   return escaped;
 }
 
@@ -59,31 +68,53 @@ void rip_header(std::string& out, int16_t x0, int16_t y0, int16_t w, int16_t h, 
   const int x1 = x0 + w, y1 = y0 + h, yt = y0 + 30;
   // Forget old mouse fields, reset the windows, then the window's background
   // as one plain button.
-  out += "\n!|1K|*|1B00000200LC0300000F080700000007000000|1U" + m(x0) + m(y0) + m(x1) + m(y1) + "0000";
+  out += "\n!|1K|*|1B00000200LC0300000F080700000007000000|1U";
+  m(out, x0), m(out, y0), m(out, x1), m(out, y1);
+  out += "0000";
   // The title bar: a button across the top 30 units, its surface the menu
   // colour, the title in font 01 at size 03.
-  out += "\n!|1B00000206JK030F000F08" + m(colour) + "00000F07000000|Y01000300|1U" + m(x0) + m(y0) + m(x1) +
-         m(yt) + "0000<>" + rip_escape(title) + "<>";
+  out += "\n!|1B00000206JK030F000F08";
+  m(out, colour);
+  out += "00000F07000000|Y01000300|1U";
+  m(out, x0), m(out, y0), m(out, x1), m(out, yt);
+  out += "0000<>";
+  append_escaped(out, title);
+  out += "<>";
   // Dark grey under the bar, then white one unit lower and two to the left.
-  out += "\n!|c08|W00|=00000001|L" + m(x0) + m(yt) + m(x1) + m(yt) + "|c0F|L" + m(x0 - 2) + m(yt + 1) +
-         m(x1 - 2) + m(yt + 1);
+  out += "\n!|c08|W00|=00000001|L";
+  m(out, x0), m(out, yt), m(out, x1), m(out, yt);
+  out += "|c0F|L";
+  m(out, x0 - 2), m(out, yt + 1), m(out, x1 - 2), m(out, yt + 1);
 }
 
 void rip_button_style(std::string& out, int16_t width, int16_t colour) {
-  out += "\n!|Y00000100|c00|1B" + m(width) + "0K0201EY010F000F0807000A" + m(colour) + "0700005A";
+  out += "\n!|Y00000100|c00|1B";
+  m(out, width);
+  out += "0K0201EY010F000F0807000A";
+  m(out, colour);
+  out += "0700005A";
 }
 
 void rip_item(std::string& out, int16_t x, int16_t y, int16_t label_cell, std::string_view label, char hotkey,
               std::string_view description) {
+  out += "\n!|1U";
+  m(out, x), m(out, y);
+  out += "0000";
+  m(out, static_cast<unsigned char>(hotkey));
+  out += "20<>";
+  append_escaped(out, label);
+  out += "<>";
   // The host text is what a click sends: NUL in RIPscrip's caret form.
-  std::string host = hotkey == '\0' ? std::string("^@") : rip_escape(std::string_view(&hotkey, 1));
-  out += "\n!|1U" + m(x) + m(y) + "0000" + m(static_cast<unsigned char>(hotkey)) + "20<>" + rip_escape(label) +
-         "<>" + host;
-  out += "\n!|@" + m(x + label_cell + 8) + m(y + 7) + rip_escape(description);
+  if (hotkey == '\0') out += "^@";
+  else append_escaped(out, std::string_view(&hotkey, 1));
+  out += "\n!|@";
+  m(out, x + label_cell + 8), m(out, y + 7);
+  append_escaped(out, description);
 }
 
 std::string rip_script(const Menu& menu, const RipLayout& l) {
   std::string out;
+  out.reserve(1024);
   const int16_t colour = menu_colour(menu);
   rip_header(out, l.x0, l.y0, l.width, l.height, colour, menu.title);
   rip_button_style(out, l.label_cell, colour);

@@ -97,7 +97,7 @@ void wait_for_key() {
     keypress.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
     keypress.c_cc[VMIN] = 1;
     keypress.c_cc[VTIME] = 0;
-    raw = tcsetattr(STDIN_FILENO, TCSAFLUSH, &keypress) == 0;
+    raw = tcsetattr(STDIN_FILENO, TCSANOW, &keypress) == 0;  // a key typed ahead counts
   }
   char key;
   while (read(STDIN_FILENO, &key, 1) < 0 && errno == EINTR) {

@@ -1,5 +1,7 @@
 #include "screen/screen.h"
 
+#include <algorithm>
+
 #include "text/cells.h"
 
 namespace glymora {
@@ -34,10 +36,7 @@ void copy_template_rows(Grid& grid, int first, int last, int dest) {
   for (int row = first; row <= last; ++row, ++dest) {
     if (row < 1 || row > kTemplateRows || dest < 1 || dest > kScreenRows) continue;
     const TemplateRow& source = screen_template()[static_cast<size_t>(row - 1)];
-    for (int column = 1; column <= kScreenColumns; ++column) {
-      const Cell& cell = source[static_cast<size_t>(column - 1)];
-      grid.put(dest, column, cell.ch, cell.attr);
-    }
+    std::copy(source.begin(), source.end(), grid.cells.begin() + offset_of(dest, 1));
   }
 }
 

@@ -17,6 +17,9 @@ enum class Column { left, right };
 std::string label_cell(std::string_view label, char hotkey, int label_width, Column column);
 // The description cell: padded to 35 - label_width, or, when longer, to 34.
 std::string desc_cell(std::string_view description, int label_width);
+// The same cells appended to `out`, for the writers.
+void append_label_cell(std::string& out, std::string_view label, char hotkey, int label_width, Column column);
+void append_desc_cell(std::string& out, std::string_view description, int label_width);
 // Removes trailing spaces, in place.
 void trim_right(std::string& s);
 
