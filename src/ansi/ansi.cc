@@ -10,19 +10,14 @@ namespace {
 
 #define ESC "\x1b"
 
-void put_number(std::string& out, int n) {
-  char digits[12];
-  auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-  out.append(digits, static_cast<size_t>(end - digits));
-}
-
 // CUP - ECMA-48 8.3.21; the file never relies on wrapping or line feeds.
 void row_col(std::string& out, int row, int column) {
-  out += ESC "[";
-  put_number(out, row);
-  out += ';';
-  put_number(out, column);
-  out += 'H';
+  char sequence[32] = "\x1b[";
+  char* end = std::to_chars(sequence + 2, sequence + 14, row).ptr;
+  *end++ = ';';
+  end = std::to_chars(end, end + 12, column).ptr;
+  *end++ = 'H';
+  out.append(sequence, static_cast<size_t>(end - sequence));
 }
 
 // The heading draws rows 2 to 5 of the frame. Several fragments start in

@@ -1,6 +1,8 @@
 #include "menu/menu.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <unistd.h>
 
 namespace glymora {
@@ -70,37 +72,54 @@ void DatafileReader::end_piece() {
   if (menu_.line_count == kTableRows - 1) done_ = true;
 }
 
-void DatafileReader::take(char c) {
-  if (piece_length_ == 0) {
-    menu_.source_line[static_cast<size_t>(menu_.line_count)] = line_;
-    ++line_rows_;
-  }
+void DatafileReader::begin_piece() {
+  menu_.source_line[static_cast<size_t>(menu_.line_count)] = line_;
+  ++line_rows_;
   at_line_start_ = false;
-  ++piece_length_;
-  if (printable(c)) kept_[kept_length_++] = c;
-  if (c == '\n') {
-    end_piece();
-    end_line();
-    return;
-  }
-  ++line_length_;
-  if (piece_length_ == kPieceLength) end_piece();
 }
 
 bool DatafileReader::feed(std::string_view bytes) {
-  for (size_t k = 0; k < bytes.size(); ++k) {
-    char c = bytes[k];
+  const char* p = bytes.data();
+  const char* const end = p + bytes.size();
+  while (p < end) {
     if (done_) {
       // Something follows the 99th row: say from which line it is ignored.
-      if (menu_.ignored_from == 0 && c != '\x1A' && c != '\r' && menu_.line_count == kTableRows - 1) menu_.ignored_from = line_;
+      if (menu_.ignored_from == 0 && *p != '\x1A' && *p != '\r' && menu_.line_count == kTableRows - 1)
+        menu_.ignored_from = line_;
       break;
     }
+    // The plain run of characters up to the piece's end or the next byte
+    // that DOS text treats apart: line feed, carriage return, Ctrl-Z.
+    const size_t span = std::min(kPieceLength - piece_length_, static_cast<size_t>(end - p));
+    const char* stop = p + span;
+    for (char special : {'\n', '\r', '\x1A'})
+      if (const void* at = std::memchr(p, special, static_cast<size_t>(stop - p))) stop = static_cast<const char*>(at);
+    if (stop > p) {
+      if (piece_length_ == 0) begin_piece();
+      size_t kept = kept_length_;
+      for (const char* q = p; q < stop; ++q) {
+        kept_[kept] = *q;
+        kept += printable(*q);
+      }
+      kept_length_ = kept;
+      piece_length_ += static_cast<size_t>(stop - p);
+      line_length_ += static_cast<int>(stop - p);
+      p = stop;
+    }
+    if (piece_length_ == kPieceLength) {
+      end_piece();
+      continue;
+    }
+    if (p == end) break;
+    const char c = *p++;
     if (c == '\r') continue;  // DOS text: CR never reaches a piece
     if (c == '\x1A') {        // DOS text: Ctrl-Z is the end of the file
       finish();
       break;
     }
-    take(c);
+    if (piece_length_ == 0) begin_piece();  // the line feed
+    end_piece();
+    end_line();
   }
   return !done_;
 }

@@ -59,7 +59,7 @@ class DatafileReader {
   void finish();
 
  private:
-  void take(char c);
+  void begin_piece();
   void end_piece();
   void end_line();
 

@@ -20,15 +20,21 @@ int16_t i16(int v) { return static_cast<int16_t>(v); }
 void m(std::string& out, int v) {
   auto value = i16(v);
   auto high = static_cast<int16_t>(value / 36);
-  out += mega_digit(high);
-  out += mega_digit(static_cast<int16_t>(value - 36 * high));
+  const char digits[2] = {mega_digit(high), mega_digit(static_cast<int16_t>(value - 36 * high))};
+  out.append(digits, 2);
 }
 
 void append_escaped(std::string& out, std::string_view text) {
-  for (char c : text) {
-    if (c == '\\' || c == '|' || c == '!') out += '\\';
-    out += c;
+  size_t start = 0;
+  for (size_t k = 0; k < text.size(); ++k) {
+    const char c = text[k];
+    if (c == '\\' || c == '|' || c == '!') {
+      out.append(text.data() + start, k - start);
+      out += '\\';
+      start = k;
+    }
   }
+  out.append(text.data() + start, text.size() - start);
 }
 
 }  // namespace

@@ -52,19 +52,20 @@ void show_title(Grid& grid, std::string_view title) {
 void show_item(Grid& grid, int row, char hotkey, std::string_view label, std::string_view description, int side,
                int label_width) {
   // Both sides take the left column's field: the painter always did.
-  const std::string label_text = label_cell(label, hotkey, label_width, Column::left);
-  const std::string desc_text = desc_cell(description, label_width);
+  const LabelCellLayout cell = label_cell_layout(label, hotkey, label_width, Column::left);
+  const size_t desc_width = desc_cell_width(description.size(), label_width);
   if (side == 0) copy_template_rows(grid, 26, 26, row);
   int column = side == 0 ? 3 : 40;
   // Cells run on along the flat buffer, so a long one continues on the next
   // row, which is laid afresh below.
-  auto paint = [&](uint8_t ch, uint8_t attr) { grid.put(row, column++, ch, attr); };
-  paint(0xB3, 0x17);
-  paint(static_cast<uint8_t>(hotkey), 0x1F);
-  paint(0xB3, 0x17);
-  for (char c : label_text) paint(static_cast<uint8_t>(c), 0x17);
+  auto paint = [&](char ch, uint8_t attr) { grid.put(row, column++, static_cast<uint8_t>(ch), attr); };
+  paint('\xB3', 0x17);
+  paint(hotkey, 0x1F);
+  paint('\xB3', 0x17);
+  for (size_t k = 0; k < cell.width; ++k)
+    paint(k >= cell.before && k < cell.before + cell.shown ? cell.text[k - cell.before] : ' ', 0x17);
   ++column;  // left as the empty row has it
-  for (char c : desc_text) paint(static_cast<uint8_t>(c), 0x70);
+  for (size_t k = 0; k < desc_width; ++k) paint(k < description.size() ? description[k] : ' ', 0x70);
   copy_template_rows(grid, 26, 26, row + 1);
 }
 

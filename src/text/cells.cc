@@ -4,7 +4,7 @@
 
 namespace glymora {
 
-void append_label_cell(std::string& out, std::string_view label, char hotkey, int label_width, Column column) {
+LabelCellLayout label_cell_layout(std::string_view label, char hotkey, int label_width, Column column) {
   const size_t field = column == Column::left ? 34 : 33;
   const size_t limit = static_cast<size_t>(label_width) + 1;
   size_t at = 1;
@@ -15,17 +15,24 @@ void append_label_cell(std::string& out, std::string_view label, char hotkey, in
   // The text over a field of spaces, lengthened for a longer text, then cut.
   const size_t width = std::min(std::max(field, at + label.size()), limit);
   const size_t before = std::min(at, width);
-  const size_t shown = std::min(label.size(), width - before);
-  out.append(before, ' ');
-  out.append(label.data(), shown);
-  out.append(width - before - shown, ' ');
+  return {label, before, std::min(label.size(), width - before), width};
+}
+
+size_t desc_cell_width(size_t length, int label_width) {
+  const size_t width = label_width >= 35 ? 0 : static_cast<size_t>(35 - label_width);
+  return length <= width ? width : std::max<size_t>(length, 34);
+}
+
+void append_label_cell(std::string& out, std::string_view label, char hotkey, int label_width, Column column) {
+  const LabelCellLayout cell = label_cell_layout(label, hotkey, label_width, column);
+  out.append(cell.before, ' ');
+  out.append(cell.text.data(), cell.shown);
+  out.append(cell.width - cell.before - cell.shown, ' ');
 }
 
 void append_desc_cell(std::string& out, std::string_view description, int label_width) {
-  const size_t width = label_width >= 35 ? 0 : static_cast<size_t>(35 - label_width);
   out.append(description.data(), description.size());
-  if (description.size() <= width) out.append(width - description.size(), ' ');
-  else if (description.size() < 34) out.append(34 - description.size(), ' ');
+  out.append(desc_cell_width(description.size(), label_width) - description.size(), ' ');
 }
 
 std::string label_cell(std::string_view label, char hotkey, int label_width, Column column) {

@@ -17,6 +17,15 @@ enum class Column { left, right };
 std::string label_cell(std::string_view label, char hotkey, int label_width, Column column);
 // The description cell: padded to 35 - label_width, or, when longer, to 34.
 std::string desc_cell(std::string_view description, int label_width);
+// Where the label's text stands in its cell: `before` spaces, then the
+// text's first `shown` characters, then spaces up to `width`.
+struct LabelCellLayout {
+  std::string_view text;
+  size_t before, shown, width;
+};
+LabelCellLayout label_cell_layout(std::string_view label, char hotkey, int label_width, Column column);
+size_t desc_cell_width(size_t description_length, int label_width);
+
 // The same cells appended to `out`, for the writers.
 void append_label_cell(std::string& out, std::string_view label, char hotkey, int label_width, Column column);
 void append_desc_cell(std::string& out, std::string_view description, int label_width);
