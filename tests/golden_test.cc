@@ -106,5 +106,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, Golden, ::testing::ValuesIn(cases()), [](const a
   return name;
 });
 
+// The example menus in examples/ are committed with their outputs: they are
+// what the program writes for them (a refused menu has none).
+TEST(Examples, CommittedOutputsAreWhatTheProgramWrites) {
+  const fs::path examples = fs::path(GLYMORA_SOURCE_DIR) / "examples";
+  int checked = 0;
+  for (const auto& entry : fs::directory_iterator(examples)) {
+    if (entry.path().extension() != ".DAT") continue;
+    const std::string name = entry.path().stem().string();
+    testing::ScratchDir scratch;
+    write_file(scratch / (name + ".DAT"), read_file(entry.path()));
+    testing::Run run = testing::run_glymora({name + ".DAT"}, scratch.path());
+    EXPECT_TRUE(run.status == 0 || run.status == 1) << name;
+    EXPECT_EQ(run.err, "") << name;
+    for (const char* ext : {".RIP", ".ANS", ".TXT"}) {
+      const fs::path committed = examples / (name + ext);
+      ASSERT_EQ(fs::exists(committed), exists(scratch / (name + ext))) << name << ext;
+      if (fs::exists(committed)) {
+        EXPECT_EQ(read_file(scratch / (name + ext)), read_file(committed)) << name << ext;
+      }
+    }
+    ++checked;
+  }
+  EXPECT_GE(checked, 4);
+}
+
 }  // namespace
 }  // namespace glymora

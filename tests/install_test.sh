@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# An install into a scratch prefix has the program, the manual page, the
+# manual and the examples, and the installed program runs.
+set -euo pipefail
+build=$1
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+cmake --install "$build" --prefix "$prefix" >/dev/null
+for f in bin/glymora share/man/man1/glymora.1 share/doc/glymora/GLYMORA.DOC \
+         share/doc/glymora/examples/MAIN.DAT share/doc/glymora/examples/MAIN.ANS; do
+  [ -f "$prefix/$f" ] || { echo "install: $f is missing"; exit 1; }
+done
+[ "$("$prefix/bin/glymora" --version)" = "glymora 1.0.0" ] || { echo "install: --version"; exit 1; }
+work=$(mktemp -d "$prefix/run.XXXXXX")
+cp "$prefix/share/doc/glymora/examples/MAIN.DAT" "$work/"
+(cd "$work" && "$prefix/bin/glymora" MAIN.DAT </dev/null >/dev/null)
+cmp "$work/MAIN.ANS" "$prefix/share/doc/glymora/examples/MAIN.ANS"
+echo "install: all there, and the installed program runs"
