@@ -2,6 +2,8 @@
 // preview fed to a real terminal emulator.
 #include <gtest/gtest.h>
 
+#include "support/menu.h"
+
 #include <csignal>
 #include <filesystem>
 #include <poll.h>
@@ -27,13 +29,6 @@ constexpr int kBgrToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 int fg_of(uint8_t attr) { return kBgrToAnsi[attr & 7] + (attr & 8); }
 int bg_of(uint8_t attr) { return kBgrToAnsi[(attr >> 4) & 7]; }
 
-Menu menu_of(const std::string& bytes) {
-  Menu menu;
-  read_datafile(bytes, menu);
-  measure_widths(menu);
-  return menu;
-}
-
 // Every cell fits its place: the ANS file and the painted screen agree there.
 bool plain_case(const Menu& menu) {
   if (menu.label_width > 32) return false;
@@ -49,7 +44,7 @@ TEST(RealTerminal, AnsFilesShowThePaintedScreen) {
   int checked = 0;
   for (const auto& entry : fs::directory_iterator(fs::path(GLYMORA_SOURCE_DIR) / "tests/golden")) {
     if (!fs::exists(entry.path() / "MENU.ANS")) continue;
-    Menu menu = menu_of(read_file(entry.path() / "input.dat"));
+    Menu menu = testing::menu_from(read_file(entry.path() / "input.dat"));
     if (!plain_case(menu)) continue;
     Grid grid;
     ans_menu(menu, grid);
@@ -85,7 +80,7 @@ void expect_shows(const Terminal& term, const Grid& grid, int rows, int columns)
 
 TEST(RealTerminal, PresenterDrawsTheGridCellForCell) {
   Grid grid;
-  ans_menu(menu_of(read_file(std::string(GLYMORA_SOURCE_DIR) + "/tests/golden/items-16/input.dat")), grid);
+  ans_menu(testing::menu_from(read_file(std::string(GLYMORA_SOURCE_DIR) + "/tests/golden/items-16/input.dat")), grid);
   // A NUL hotkey and every colour the painters use.
   show_item(grid, 22, '\0', "Solo", "d", 0, 16);
   Terminal term(25, 80);
@@ -146,7 +141,7 @@ TEST(RealTerminal, LiveRunShowsTheMenuAndEndsOnOneKey) {
   read_until(run.master, "Press any key to continue...", output);
 
   Grid grid;
-  ans_menu(menu_of(data), grid);
+  ans_menu(testing::menu_from(data), grid);
   Terminal term(25, 80);
   term.feed(output);
   expect_shows(term, grid, 24, 80);

@@ -2,15 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "support/menu.h"
+
 namespace glymora {
 namespace {
-
-Menu menu_of(const std::string& bytes) {
-  Menu menu;
-  read_datafile(bytes, menu);
-  measure_widths(menu);
-  return menu;
-}
 
 std::string items(int n) {
   std::string data = "15\nMain Menu\n";
@@ -20,7 +15,7 @@ std::string items(int n) {
 
 std::string ans_of(const std::string& data, Grid* grid_out = nullptr) {
   Grid grid;
-  std::string ans = ans_menu(menu_of(data), grid);
+  std::string ans = ans_menu(testing::menu_from(data), grid);
   if (grid_out) *grid_out = grid;
   return ans;
 }
@@ -46,6 +41,27 @@ TEST(Ans, RowsOfPairsSeparatorsAndBottom) {
 
   std::string none = ans_of(items(0));
   EXPECT_NE(none.find("\x1b[6;1H\xC0\x1b[30m"), std::string::npos);
+}
+
+TEST(Ans, PaintsTheSameRowsOnTheScreen) {
+  Grid one;
+  ans_of(items(1), &one);
+  EXPECT_EQ(one.at(6, 4), (Cell{'A', 0x1F}));
+  EXPECT_EQ(one.at(7, 1), (Cell{0xC0, 0x7F}));  // the bottom edge right below
+  EXPECT_EQ(one.at(7, 80), (Cell{0xD9, 0x78}));
+  for (int row = 8; row <= 25; ++row) EXPECT_EQ(one.at(row, 1).attr, 0x07) << row;
+
+  Grid three;
+  ans_of(items(3), &three);
+  EXPECT_EQ(three.at(6, 41), (Cell{'B', 0x1F}));
+  EXPECT_EQ(three.at(7, 1), (Cell{0xB3, 0x7F}));  // an empty menu row between pairs
+  EXPECT_EQ(three.at(7, 40), (Cell{0x20, 0x78}));
+  EXPECT_EQ(three.at(8, 4), (Cell{'C', 0x1F}));
+  EXPECT_EQ(three.at(9, 1), (Cell{0xC0, 0x7F}));
+
+  Grid none;
+  ans_of(items(0), &none);
+  EXPECT_EQ(none.at(6, 1), (Cell{0xC0, 0x7F}));
 }
 
 TEST(Ans, NinthPairFromAKeyLineAfterSixteenItems) {

@@ -2,16 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "support/menu.h"
+
 #include "support/run.h"
 
 namespace glymora {
 namespace {
 
 std::string warnings_for(const std::string& bytes) {
-  Menu menu;
-  read_datafile(bytes, menu);
-  measure_widths(menu);
-  return diagnose(menu, "MAIN.DAT");
+  return diagnose(testing::menu_from(bytes), "MAIN.DAT");
 }
 
 const std::string kGood = "15\nMain Menu\n(F)\nFiles\nFile areas\n(M)\nMessages\nMessage areas\n";

@@ -2,15 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "support/menu.h"
+
 namespace glymora {
 namespace {
-
-Menu menu_of(const std::string& bytes) {
-  Menu menu;
-  read_datafile(bytes, menu);
-  measure_widths(menu);
-  return menu;
-}
 
 std::string sp(size_t n) { return std::string(n, ' '); }
 const std::string kDashes(79, '-');
@@ -77,12 +72,12 @@ TEST(ItemCells, TrimRight) {
 TEST(Txt, WorkedExample) {
   const std::string row = "  (F)iles" + sp(5) + "  File areas" + sp(17) + "  (M)essages" + sp(2) + "  Message areas";
   ASSERT_EQ(row.size(), 72u);
-  EXPECT_EQ(txt_menu(menu_of(kExample)), "\n" + sp(36) + "Main Menu\n" + kDashes + "\n\n" + row);
+  EXPECT_EQ(txt_menu(testing::menu_from(kExample)), "\n" + sp(36) + "Main Menu\n" + kDashes + "\n\n" + row);
   // With a third item the last row has no right item and ends with a line feed.
-  EXPECT_EQ(txt_menu(menu_of(kExample + "(G)\nGoodbye\nLog off\n")),
+  EXPECT_EQ(txt_menu(testing::menu_from(kExample + "(G)\nGoodbye\nLog off\n")),
             "\n" + sp(36) + "Main Menu\n" + kDashes + "\n\n" + row + "\n  (G)oodbye" + sp(3) + "  Log off" + sp(20) + "\n");
   // One item alone: 43 characters and a line feed.
-  EXPECT_EQ(txt_menu(menu_of("15\nMain Menu\n(F)\nFiles\nFile areas\n")),
+  EXPECT_EQ(txt_menu(testing::menu_from("15\nMain Menu\n(F)\nFiles\nFile areas\n")),
             "\n" + sp(36) + "Main Menu\n" + kDashes + "\n\n  (F)iles  " + "  File areas" + sp(20) + "\n");
 }
 
@@ -90,26 +85,26 @@ TEST(Txt, TitleBlock) {
   const std::pair<size_t, size_t> cases[] = {{0, 40}, {9, 36}, {10, 35}, {79, 1}, {80, 0}, {81, 0}, {97, 0}};
   for (auto [len, pad] : cases) {
     std::string title(len, 'T');
-    EXPECT_EQ(txt_menu(menu_of("1\n" + title + "\n")), "\n" + sp(pad) + title + "\n" + kDashes + "\n") << len;
+    EXPECT_EQ(txt_menu(testing::menu_from("1\n" + title + "\n")), "\n" + sp(pad) + title + "\n" + kDashes + "\n") << len;
   }
 }
 
 TEST(Txt, RightItemNeedsVisibleHotkey) {
   const std::string left = "\n  (F)iles  " + std::string("  a") + sp(29);
   for (const char* key : {"( )", "(", ""}) {
-    std::string txt = txt_menu(menu_of("1\nT\n(F)\nFiles\na\n" + std::string(key) + "\nNews\nb\n"));
+    std::string txt = txt_menu(testing::menu_from("1\nT\n(F)\nFiles\na\n" + std::string(key) + "\nNews\nb\n"));
     EXPECT_EQ(txt.substr(txt.find("\n\n") + 1), left + "\n") << '"' << key << '"';
   }
 }
 
 TEST(Txt, MissingHotkeyShownAsSpace) {
-  std::string txt = txt_menu(menu_of("1\nT\nF\nFiles\na\n"));
+  std::string txt = txt_menu(testing::menu_from("1\nT\nF\nFiles\na\n"));
   EXPECT_EQ(txt.find('\0'), std::string::npos);
   EXPECT_NE(txt.find("\n  ( ) Files  a"), std::string::npos);
 }
 
 TEST(Txt, PairCutShortAfterKeyLine) {
-  Menu menu = menu_of("1\nT\n(F)\nFiles\na\n(M)\nMessages\nb\n(Z)\n");
+  Menu menu = testing::menu_from("1\nT\n(F)\nFiles\na\n(M)\nMessages\nb\n(Z)\n");
   ASSERT_EQ(menu.line_count, 9);
   std::string txt = txt_menu(menu);
   std::string last = "\n  (Z)" + sp(9) + "  " + sp(27) + "\n";
@@ -117,7 +112,7 @@ TEST(Txt, PairCutShortAfterKeyLine) {
 }
 
 TEST(Txt, RightItemWithEmptyDescriptionKeepsItsSpaces) {
-  std::string txt = txt_menu(menu_of("1\nT\n(F)\nFiles\na\n(M)\nMenu\n"));
+  std::string txt = txt_menu(testing::menu_from("1\nT\n(F)\nFiles\na\n(M)\nMenu\n"));
   EXPECT_EQ(txt.substr(txt.rfind('\n')), "\n  (F)iles  " + std::string("  a") + sp(29) + "  (M)enu   " + "  ");
 }
 
@@ -125,14 +120,14 @@ TEST(Txt, WideLabelsInShortMenu) {
   // label_width 10: a 30-character left description pushes the right item to
   // the 53rd character; one of 40 characters to the 59th.
   for (auto [desc_len, at] : {std::pair{30, 52}, std::pair{40, 58}}) {
-    std::string txt = txt_menu(menu_of("1\nT\n(A)\nAlpha12345\n" + std::string(desc_len, 'd') + "\n(B)\nBeta\nb\n"));
+    std::string txt = txt_menu(testing::menu_from("1\nT\n(A)\nAlpha12345\n" + std::string(desc_len, 'd') + "\n(B)\nBeta\nb\n"));
     std::string row = txt.substr(txt.rfind('\n') + 1);
     EXPECT_EQ(row.find("(B)") - 2, static_cast<size_t>(at)) << desc_len;
   }
 }
 
 TEST(Preview, TitleBlockAboveRows) {
-  Menu menu = menu_of(kExample);
+  Menu menu = testing::menu_from(kExample);
   Console console;
   preview_txt(menu, console);
   EXPECT_EQ(console.pending, "\n" + kDashes + "\n" + txt_menu(menu));
@@ -147,7 +142,7 @@ TEST(Preview, NoRowsBeyondSixteenItems) {
   std::string data = "1\nMany\n";
   for (int k = 0; k < 17; ++k) data += "(A)\nA\nd\n";
   Console console;
-  preview_txt(menu_of(data), console);
+  preview_txt(testing::menu_from(data), console);
   EXPECT_EQ(console.pending, "\n" + kDashes + "\n\n" + sp(38) + "Many\n" + kDashes + "\n");
 }
 
