@@ -72,7 +72,7 @@ SaveResult save_output(const std::string& name, std::string_view bytes) {
   struct stat st;
   if (stat(target.c_str(), &st) == 0) {
     if (!S_ISREG(st.st_mode)) return SaveResult::cannot_create;
-    mode = st.st_mode & 07777;
+    mode = st.st_mode & 0777;  // the permission bits; never set-id bits on new content
   }
 
   size_t slash = target.rfind('/');
