@@ -102,8 +102,9 @@ struct PtyRun {
   int master;
 };
 
-PtyRun start_on_pty(const std::string& dir, const std::string& datafile) {
-  struct winsize size = {25, 80, 0, 0};
+PtyRun start_on_pty(const std::string& dir, const std::string& datafile, unsigned short rows = 25,
+                    unsigned short columns = 80) {
+  struct winsize size = {rows, columns, 0, 0};
   PtyRun run;
   run.pid = forkpty(&run.master, nullptr, nullptr, &size);
   if (run.pid == 0) {
@@ -167,6 +168,31 @@ TEST(RealTerminal, LiveRunShowsTheMenuAndEndsOnOneKey) {
   EXPECT_EQ(term.text(1), std::string(80, ' '));
   for (int row = 8; row <= 25; ++row) EXPECT_EQ(term.text(row), std::string(80, ' ')) << row;
   EXPECT_EQ(read_file(dir / "MAIN.TXT").empty(), false);
+}
+
+TEST(RealTerminal, SmallTerminalShowsWhatFitsWithoutScrolling) {
+  testing::ScratchDir dir;
+  const std::string data = read_file(std::string(GLYMORA_SOURCE_DIR) + "/examples/MAIN.DAT");
+  testing::write_file(dir / "MAIN.DAT", data);
+  PtyRun run = start_on_pty(dir.path(), "MAIN.DAT", 15, 60);
+  ASSERT_GT(run.pid, 0);
+  std::string output;
+  read_until(run.master, "Press any key to continue...", output);
+  Grid grid;
+  ans_menu(testing::menu_from(data), grid);
+  Terminal term(15, 60);
+  term.feed(output);
+  expect_shows(term, grid, 14, 60);
+  std::string prompt;
+  for (int column = 32; column <= 59; ++column) prompt += static_cast<char>(term.cell(15, column).ch);
+  EXPECT_EQ(prompt, "Press any key to continue...");
+  ASSERT_EQ(write(run.master, "x", 1), 1);
+  std::string rest;
+  read_until(run.master, "", rest);
+  int status = 0;
+  waitpid(run.pid, &status, 0);
+  close(run.master);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 // Ctrl-C, SIGTERM or SIGHUP while the key is awaited: the terminal gets its

@@ -1,5 +1,6 @@
 #include "driver/driver.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -164,8 +165,12 @@ int run(int argc, char** argv) {
     return finish(console, exit_failure, warnings);
   if (console.terminal) print(console, present_grid(screen, console));
 
-  set_cursor(console, 50, 24);
-  print(console, "Press any key to continue...");
+  // Column 50 of the last row, under the menu; on a smaller terminal the
+  // prompt moves in so that it neither wraps nor scrolls the picture away.
+  constexpr std::string_view kPrompt = "Press any key to continue...";
+  const int last_column = std::max(0, console.columns - static_cast<int>(kPrompt.size()) - 1);
+  set_cursor(console, std::min(50, last_column), std::min(24, console.rows - 1));
+  print(console, kPrompt);
   if (!flush(console)) return finish(console, exit_failure, warnings);
   wait_for_key();
   clear_screen(console);
