@@ -132,17 +132,35 @@ std::string read_until(int fd, const std::string& marker, std::string& all) {
   }
 }
 
+const std::string kMainMenu = read_file(std::string(GLYMORA_SOURCE_DIR) + "/examples/MAIN.DAT");
+
+// The example menu on a pseudo-terminal of the given size, read up to the
+// prompt into `output`.
+PtyRun run_to_prompt(const testing::ScratchDir& dir, unsigned short rows, unsigned short columns, std::string& output) {
+  testing::write_file(dir / "MAIN.DAT", kMainMenu);
+  PtyRun run = start_on_pty(dir.path(), "MAIN.DAT", rows, columns);
+  if (run.pid > 0) read_until(run.master, "Press any key to continue...", output);
+  return run;
+}
+
+// One key at the prompt; what follows it is read into `rest`, and the exit
+// status returned.
+int press_key(PtyRun& run, std::string& rest) {
+  if (write(run.master, "x", 1) != 1) return -1;
+  read_until(run.master, "", rest);
+  int status = 0;
+  waitpid(run.pid, &status, 0);
+  close(run.master);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
 TEST(RealTerminal, LiveRunShowsTheMenuAndEndsOnOneKey) {
   testing::ScratchDir dir;
-  const std::string data = read_file(std::string(GLYMORA_SOURCE_DIR) + "/examples/MAIN.DAT");
-  testing::write_file(dir / "MAIN.DAT", data);
-  PtyRun run = start_on_pty(dir.path(), "MAIN.DAT");
-  ASSERT_GT(run.pid, 0);
   std::string output;
-  read_until(run.master, "Press any key to continue...", output);
-
+  PtyRun run = run_to_prompt(dir, 25, 80, output);
+  ASSERT_GT(run.pid, 0);
   Grid grid;
-  ans_menu(testing::menu_from(data), grid);
+  ans_menu(testing::menu_from(kMainMenu), grid);
   Terminal term(25, 80);
   term.feed(output);
   expect_shows(term, grid, 24, 80);
@@ -154,14 +172,8 @@ TEST(RealTerminal, LiveRunShowsTheMenuAndEndsOnOneKey) {
   struct termios settings;
   ASSERT_EQ(tcgetattr(run.master, &settings), 0);
   EXPECT_EQ(settings.c_lflag & (ICANON | ECHO), 0u);
-  ASSERT_EQ(write(run.master, "x", 1), 1);
   std::string rest;
-  read_until(run.master, "", rest);
-  int status = 0;
-  ASSERT_EQ(waitpid(run.pid, &status, 0), run.pid);
-  close(run.master);
-  EXPECT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(press_key(run, rest), 0);
 
   term.feed(rest);
   EXPECT_EQ(term.text(2).substr(0, 61), "glymora 1.0.0 - RIP, ANSI and ASCII menus for bulletin boards");
@@ -172,27 +184,19 @@ TEST(RealTerminal, LiveRunShowsTheMenuAndEndsOnOneKey) {
 
 TEST(RealTerminal, SmallTerminalShowsWhatFitsWithoutScrolling) {
   testing::ScratchDir dir;
-  const std::string data = read_file(std::string(GLYMORA_SOURCE_DIR) + "/examples/MAIN.DAT");
-  testing::write_file(dir / "MAIN.DAT", data);
-  PtyRun run = start_on_pty(dir.path(), "MAIN.DAT", 15, 60);
-  ASSERT_GT(run.pid, 0);
   std::string output;
-  read_until(run.master, "Press any key to continue...", output);
+  PtyRun run = run_to_prompt(dir, 15, 60, output);
+  ASSERT_GT(run.pid, 0);
   Grid grid;
-  ans_menu(testing::menu_from(data), grid);
+  ans_menu(testing::menu_from(kMainMenu), grid);
   Terminal term(15, 60);
   term.feed(output);
   expect_shows(term, grid, 14, 60);
   std::string prompt;
   for (int column = 32; column <= 59; ++column) prompt += static_cast<char>(term.cell(15, column).ch);
   EXPECT_EQ(prompt, "Press any key to continue...");
-  ASSERT_EQ(write(run.master, "x", 1), 1);
   std::string rest;
-  read_until(run.master, "", rest);
-  int status = 0;
-  waitpid(run.pid, &status, 0);
-  close(run.master);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(press_key(run, rest), 0);
 }
 
 // Ctrl-C, SIGTERM or SIGHUP while the key is awaited: the terminal gets its

@@ -40,12 +40,14 @@ bool printable(char c) { return c >= 0x20 && c <= 0x7E; }
 
 }  // namespace
 
-std::string keep_printable(std::string_view piece) {
-  std::string kept;
-  kept.reserve(piece.size());
-  for (char c : piece)
-    if (printable(c)) kept += c;
-  return kept;
+void keep_printable(std::string_view piece, std::string& row) {
+  row.resize(piece.size());
+  size_t kept = 0;
+  for (char c : piece) {
+    row[kept] = c;
+    kept += printable(c);
+  }
+  row.resize(kept);
 }
 
 DatafileReader::DatafileReader(Menu& menu) : menu_(menu) {
@@ -64,11 +66,10 @@ void DatafileReader::end_line() {
   at_line_start_ = true;
 }
 
-// The piece becomes a row, with only its printable characters kept.
 void DatafileReader::end_piece() {
-  menu_.lines[static_cast<size_t>(menu_.line_count)].assign(kept_.data(), kept_length_);
+  keep_printable(std::string_view(piece_.data(), piece_length_), menu_.lines[static_cast<size_t>(menu_.line_count)]);
   ++menu_.line_count;
-  kept_length_ = piece_length_ = 0;
+  piece_length_ = 0;
   if (menu_.line_count == kTableRows - 1) done_ = true;
 }
 
@@ -96,12 +97,7 @@ bool DatafileReader::feed(std::string_view bytes) {
       if (const void* at = std::memchr(p, special, static_cast<size_t>(stop - p))) stop = static_cast<const char*>(at);
     if (stop > p) {
       if (piece_length_ == 0) begin_piece();
-      size_t kept = kept_length_;
-      for (const char* q = p; q < stop; ++q) {
-        kept_[kept] = *q;
-        kept += printable(*q);
-      }
-      kept_length_ = kept;
+      std::memcpy(piece_.data() + piece_length_, p, static_cast<size_t>(stop - p));
       piece_length_ += static_cast<size_t>(stop - p);
       line_length_ += static_cast<int>(stop - p);
       p = stop;

@@ -64,9 +64,8 @@ class DatafileReader {
   void end_line();
 
   Menu& menu_;
-  std::array<char, kPieceLength> kept_{};  // the piece's printable characters
-  size_t kept_length_ = 0;
-  size_t piece_length_ = 0;  // characters the piece has taken
+  std::array<char, kPieceLength> piece_{};  // the piece read so far, CRs left out
+  size_t piece_length_ = 0;
   bool done_ = false;
   int line_ = 1;         // the datafile line being read
   int line_length_ = 0;  // its characters so far, line feed not counted
@@ -79,7 +78,8 @@ bool read_datafile(int fd, Menu& menu);
 // The same for a datafile held in memory (tests, the fuzzer).
 void read_datafile(std::string_view bytes, Menu& menu);
 
-std::string keep_printable(std::string_view piece);
+// Copies a piece into its row, keeping only the characters 0x20 to 0x7E.
+void keep_printable(std::string_view piece, std::string& row);
 void measure_widths(Menu& menu);
 
 }  // namespace glymora
