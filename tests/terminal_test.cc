@@ -143,6 +143,13 @@ PtyRun run_to_prompt(const testing::ScratchDir& dir, unsigned short rows, unsign
   return run;
 }
 
+// The terminal shows the example menu as the painters drew it.
+void expect_main_menu(const Terminal& term, int rows, int columns) {
+  Grid grid;
+  ans_menu(testing::menu_from(kMainMenu), grid);
+  expect_shows(term, grid, rows, columns);
+}
+
 // One key at the prompt; what follows it is read into `rest`, and the exit
 // status returned.
 int press_key(PtyRun& run, std::string& rest) {
@@ -159,11 +166,9 @@ TEST(RealTerminal, LiveRunShowsTheMenuAndEndsOnOneKey) {
   std::string output;
   PtyRun run = run_to_prompt(dir, 25, 80, output);
   ASSERT_GT(run.pid, 0);
-  Grid grid;
-  ans_menu(testing::menu_from(kMainMenu), grid);
   Terminal term(25, 80);
   term.feed(output);
-  expect_shows(term, grid, 24, 80);
+  expect_main_menu(term, 24, 80);
   EXPECT_EQ(term.text(25), std::string(50, ' ') + "Press any key to continue..." + std::string(2, ' '));
   EXPECT_EQ(term.cursor_row(), 25);
   EXPECT_EQ(term.cursor_column(), 79);
@@ -187,11 +192,9 @@ TEST(RealTerminal, SmallTerminalShowsWhatFitsWithoutScrolling) {
   std::string output;
   PtyRun run = run_to_prompt(dir, 15, 60, output);
   ASSERT_GT(run.pid, 0);
-  Grid grid;
-  ans_menu(testing::menu_from(kMainMenu), grid);
   Terminal term(15, 60);
   term.feed(output);
-  expect_shows(term, grid, 14, 60);
+  expect_main_menu(term, 14, 60);
   std::string prompt;
   for (int column = 32; column <= 59; ++column) prompt += static_cast<char>(term.cell(15, column).ch);
   EXPECT_EQ(prompt, "Press any key to continue...");

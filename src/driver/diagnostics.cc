@@ -39,11 +39,12 @@ bool contains_hotkey(const std::string& label, char key) {
   return std::any_of(label.begin(), label.end(), [&](char c) { return lower(c) == lower(key); });
 }
 
-
 }  // namespace
 
 std::string diagnose(const Menu& menu, const std::string& datafile) {
   Findings f;
+  // The datafile line a row came from; a row past the end of the file (a
+  // group cut short) is named by the file's last line.
   auto line_of = [&](int row) {
     return row >= 0 && row < kTableRows && menu.source_line[static_cast<size_t>(row)] > 0
                ? menu.source_line[static_cast<size_t>(row)]

@@ -63,7 +63,6 @@ void DatafileReader::end_line() {
   ++line_;
   line_length_ = 0;
   line_rows_ = 0;
-  at_line_start_ = true;
 }
 
 void DatafileReader::end_piece() {
@@ -76,7 +75,6 @@ void DatafileReader::end_piece() {
 void DatafileReader::begin_piece() {
   menu_.source_line[static_cast<size_t>(menu_.line_count)] = line_;
   ++line_rows_;
-  at_line_start_ = false;
 }
 
 bool DatafileReader::feed(std::string_view bytes) {
@@ -123,7 +121,7 @@ bool DatafileReader::feed(std::string_view bytes) {
 void DatafileReader::finish() {
   if (done_) return;
   if (piece_length_ > 0) end_piece();
-  if (!at_line_start_) end_line();
+  if (line_rows_ > 0) end_line();
   done_ = true;
 }
 

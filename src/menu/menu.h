@@ -69,8 +69,7 @@ class DatafileReader {
   bool done_ = false;
   int line_ = 1;         // the datafile line being read
   int line_length_ = 0;  // its characters so far, line feed not counted
-  int line_rows_ = 0;    // the rows it has begun
-  bool at_line_start_ = true;
+  int line_rows_ = 0;    // the rows it has begun; none at the start of a line
 };
 
 // Reads the open datafile to its end; false on a read error.

@@ -63,12 +63,6 @@ RipLayout rip_layout(const Menu& menu) {
   return l;
 }
 
-std::string rip_escape(std::string_view text) {
-  std::string escaped;
-  append_escaped(escaped, text);
-  return escaped;
-}
-
 void rip_header(std::string& out, int16_t x0, int16_t y0, int16_t w, int16_t h, int16_t colour,
                 std::string_view title) {
   const int x1 = x0 + w, y1 = y0 + h, yt = y0 + 30;

@@ -32,10 +32,6 @@ struct RipLayout {
 // One column up to 4 buttons, two up to 16; then the width test.
 RipLayout rip_layout(const Menu& menu);
 
-// A text parameter: `\`, `|` and `!` are escaped so that a client never
-// reads them as the start of a command.
-std::string rip_escape(std::string_view text);
-
 void rip_header(std::string& out, int16_t x0, int16_t y0, int16_t w, int16_t h, int16_t colour,
                 std::string_view title);
 void rip_button_style(std::string& out, int16_t width, int16_t colour);

@@ -18,8 +18,7 @@ void append_sgr(std::string& out, uint8_t attr) {
   out += "\x1b[0;" + std::to_string(fg) + ";" + std::to_string(bg) + "m";
 }
 
-}  // namespace
-
+// A stand-in for a code page 437 character on a terminal that is not UTF-8.
 char ascii_stand_in(uint8_t ch) {
   if (ch >= 0x20 && ch < 0x7F) return static_cast<char>(ch);
   switch (ch) {
@@ -33,6 +32,8 @@ char ascii_stand_in(uint8_t ch) {
     default: return ch >= 0xB4 && ch <= 0xDA ? '+' : '?';
   }
 }
+
+}  // namespace
 
 std::string present_grid(const Grid& grid, const Console& terminal) {
   const int rows = std::min(terminal.rows, kScreenRows);

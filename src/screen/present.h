@@ -15,7 +15,4 @@ namespace glymora {
 // as UTF-8, or ASCII stand-ins outside a UTF-8 locale.
 std::string present_grid(const Grid& grid, const Console& terminal);
 
-// A stand-in for a code page 437 character on a terminal that is not UTF-8.
-char ascii_stand_in(uint8_t ch);
-
 }  // namespace glymora
