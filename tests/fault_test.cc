@@ -19,10 +19,10 @@ namespace glymora {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::exists;
-using testing::read_file;
-using testing::ScratchDir;
-using testing::write_file;
+using support::exists;
+using support::read_file;
+using support::ScratchDir;
+using support::write_file;
 
 const fs::path kExample = fs::path(GLYMORA_SOURCE_DIR) / "tests/golden/worked-example";
 const char* const kNames[] = {"MENU.RIP", "MENU.TXT", "MENU.ANS"};
@@ -44,7 +44,7 @@ struct FaultCase {
   const char* name;
   std::function<void(const ScratchDir&)> prepare;  // datafile and earlier files
   std::vector<std::string> args;
-  testing::RunOptions options;
+  support::RunOptions options;
   int status;
   std::string message;  // what standard output ends with
   After rip, txt, ans;
@@ -57,8 +57,8 @@ void with_earlier_outputs(const ScratchDir& dir) {
 
 void datafile_only(const ScratchDir& dir) { write_file(dir / "MENU.DAT", read_file(kExample / "input.dat")); }
 
-testing::RunOptions size_limit(long bytes) {
-  testing::RunOptions options;
+support::RunOptions size_limit(long bytes) {
+  support::RunOptions options;
   options.file_size_limit = bytes;
   return options;
 }
@@ -133,7 +133,7 @@ TEST_P(Faults, MessageExitCodeAndFiles) {
     if (fs::is_regular_file(dir / name)) before[name] = read_file(dir / name);
   const std::vector<std::string> listing = entries(dir.path());
 
-  testing::Run run = testing::run_glymora(c.args, dir.path(), c.options);
+  support::Run run = support::run_glymora(c.args, dir.path(), c.options);
   EXPECT_EQ(run.status, c.status);
   ASSERT_GE(run.out.size(), c.message.size());
   EXPECT_EQ(run.out.substr(run.out.size() - c.message.size()), c.message);
@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Faults, ::testing::ValuesIn(fault_cases()),
 
 TEST(Faults, DevZeroEndsPromptly) {
   ScratchDir dir;
-  testing::Run run = testing::run_glymora({"/dev/zero"}, dir.path());
+  support::Run run = support::run_glymora({"/dev/zero"}, dir.path());
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out.substr(run.out.size() - kTooMany.size()), kTooMany);
 }
@@ -181,7 +181,7 @@ TEST(Faults, LinkedOutputReplacesItsTargetAndKeepsItsMode) {
   write_file(dir / "bbs/menu.ans", "earlier");
   chmod((dir / "bbs/menu.ans").c_str(), 0600);
   ASSERT_EQ(symlink("bbs/menu.ans", (dir / "MENU.ANS").c_str()), 0);
-  testing::Run run = testing::run_glymora({"MENU.DAT"}, dir.path());
+  support::Run run = support::run_glymora({"MENU.DAT"}, dir.path());
   EXPECT_EQ(run.status, 0);
   EXPECT_TRUE(fs::is_symlink(dir / "MENU.ANS"));
   EXPECT_EQ(read_file(dir / "bbs/menu.ans"), golden("MENU.ANS"));
@@ -194,9 +194,9 @@ TEST(Faults, LinkedOutputReplacesItsTargetAndKeepsItsMode) {
 TEST(Faults, FailedStandardOutputIsAFailedRun) {
   ScratchDir dir;
   datafile_only(dir);
-  testing::RunOptions options;
+  support::RunOptions options;
   options.stdout_path = "/dev/full";
-  testing::Run run = testing::run_glymora({"MENU.DAT"}, dir.path(), options);
+  support::Run run = support::run_glymora({"MENU.DAT"}, dir.path(), options);
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.err, "glymora: cannot write to standard output\n");
 }
@@ -216,7 +216,7 @@ TEST(Faults, TxtWriteFailsOnAFullDisk) {
         mount("tmpfs", (dir / "full").c_str(), "tmpfs", 0, "size=4k") != 0)
       _exit(77);
     write_file(dir / "full/MENU.TXT", "earlier MENU.TXT\r\n");
-    testing::Run run = testing::run_glymora({"MENU.DAT"}, dir.path());
+    support::Run run = support::run_glymora({"MENU.DAT"}, dir.path());
     // The namespace ends with this process: report what the full disk holds.
     write_file(dir / "stdout", run.out);
     write_file(dir / "txt-after", read_file(dir / "full/MENU.TXT"));
@@ -246,7 +246,7 @@ TEST(Concurrency, TwentyRunsAtOnceLeaveWholeFiles) {
   for (int k = 0; k < 20; ++k) {
     pid_t pid = fork();
     if (pid == 0) {
-      testing::Run run = testing::run_glymora({"MENU.DAT"}, dir.path());
+      support::Run run = support::run_glymora({"MENU.DAT"}, dir.path());
       _exit(run.status);
     }
     pids.push_back(pid);

@@ -14,14 +14,15 @@
 #include "menu/menu.h"
 #include "rip/rip.h"
 #include "support/run.h"
+#include "support/screen.h"
 
 namespace glymora {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::exists;
-using testing::read_file;
-using testing::write_file;
+using support::exists;
+using support::read_file;
+using support::write_file;
 
 const fs::path kGolden = fs::path(GLYMORA_SOURCE_DIR) / "tests/golden";
 const char* const kOutputs[] = {"MENU.RIP", "MENU.ANS", "MENU.TXT"};
@@ -58,7 +59,7 @@ std::string screen_dump(const std::string& input) {
   if (rip_layout(menu).fit != RipFit::fits) return "";
   Grid grid;
   ans_menu(menu, grid);
-  return dump_grid(grid);
+  return support::dump_grid(grid);
 }
 
 class Golden : public ::testing::TestWithParam<std::string> {};
@@ -66,9 +67,9 @@ class Golden : public ::testing::TestWithParam<std::string> {};
 TEST_P(Golden, Outputs) {
   const fs::path dir = kGolden / GetParam();
   const std::string input = read_file(dir / "input.dat");
-  testing::ScratchDir scratch;
+  support::ScratchDir scratch;
   write_file(scratch / "MENU.DAT", input);
-  testing::Run run = testing::run_glymora({"MENU.DAT"}, scratch.path());
+  support::Run run = support::run_glymora({"MENU.DAT"}, scratch.path());
 
   std::vector<std::pair<std::string, std::optional<std::string>>> actual = {
       {"status", std::to_string(run.status) + "\n"}, {"stdout", run.out}, {"stderr", run.err}};
@@ -114,9 +115,9 @@ TEST(Examples, CommittedOutputsAreWhatTheProgramWrites) {
   for (const auto& entry : fs::directory_iterator(examples)) {
     if (entry.path().extension() != ".DAT") continue;
     const std::string name = entry.path().stem().string();
-    testing::ScratchDir scratch;
+    support::ScratchDir scratch;
     write_file(scratch / (name + ".DAT"), read_file(entry.path()));
-    testing::Run run = testing::run_glymora({name + ".DAT"}, scratch.path());
+    support::Run run = support::run_glymora({name + ".DAT"}, scratch.path());
     EXPECT_TRUE(run.status == 0 || run.status == 1) << name;
     EXPECT_EQ(run.err, "") << name;
     for (const char* ext : {".RIP", ".ANS", ".TXT"}) {

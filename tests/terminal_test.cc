@@ -16,14 +16,15 @@
 #include "screen/cp437.h"
 #include "screen/present.h"
 #include "support/run.h"
-#include "support/terminal.h"
+#include "support/screen.h"
+#include "support/vterm.h"
 
 namespace glymora {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::read_file;
-using testing::Terminal;
+using support::read_file;
+using support::Vterm;
 
 constexpr int kBgrToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 int fg_of(uint8_t attr) { return kBgrToAnsi[attr & 7] + (attr & 8); }
@@ -44,12 +45,12 @@ TEST(RealTerminal, AnsFilesShowThePaintedScreen) {
   int checked = 0;
   for (const auto& entry : fs::directory_iterator(fs::path(GLYMORA_SOURCE_DIR) / "tests/golden")) {
     if (!fs::exists(entry.path() / "MENU.ANS")) continue;
-    Menu menu = testing::menu_from(read_file(entry.path() / "input.dat"));
+    Menu menu = support::menu_from(read_file(entry.path() / "input.dat"));
     if (!plain_case(menu)) continue;
     Grid grid;
     ans_menu(menu, grid);
-    Terminal term(25, 80);
-    term.feed(testing::cp437_to_utf8(read_file(entry.path() / "MENU.ANS")));
+    Vterm term(25, 80);
+    term.feed(support::cp437_to_utf8(read_file(entry.path() / "MENU.ANS")));
     const std::string name = entry.path().filename().string();
     for (int row = 1; row <= 25; ++row) {
       for (int column = 1; column <= 80; ++column) {
@@ -67,7 +68,7 @@ TEST(RealTerminal, AnsFilesShowThePaintedScreen) {
   EXPECT_GE(checked, 8);
 }
 
-void expect_shows(const Terminal& term, const Grid& grid, int rows, int columns) {
+void expect_shows(const Vterm& term, const Grid& grid, int rows, int columns) {
   for (int row = 1; row <= rows; ++row)
     for (int column = 1; column <= columns; ++column) {
       const Cell& painted = grid.at(row, column);
@@ -80,18 +81,16 @@ void expect_shows(const Terminal& term, const Grid& grid, int rows, int columns)
 
 TEST(RealTerminal, PresenterDrawsTheGridCellForCell) {
   Grid grid;
-  ans_menu(testing::menu_from(read_file(std::string(GLYMORA_SOURCE_DIR) + "/tests/golden/items-16/input.dat")), grid);
+  ans_menu(support::menu_from(read_file(std::string(GLYMORA_SOURCE_DIR) + "/tests/golden/items-16/input.dat")), grid);
   // A NUL hotkey and every colour the painters use.
-  show_item(grid, 22, '\0', "Solo", "d", 0, 16);
-  Terminal term(25, 80);
-  term.feed(present_grid(grid, Console{}));
+  show_item(grid, 22, '\0', "Solo", "d", Column::left, 16);
+  Vterm term(25, 80);
+  term.feed(present_grid(grid, support::drawing_terminal()));
   expect_shows(term, grid, 25, 80);
 
   // A smaller terminal shows the top-left part and nothing wraps or scrolls.
-  Console small;
-  small.rows = 10;
-  small.columns = 40;
-  Terminal little(10, 40);
+  Abilities small = support::drawing_terminal(10, 40);
+  Vterm little(10, 40);
   little.feed(present_grid(grid, small));
   expect_shows(little, grid, 10, 40);
 }
@@ -136,17 +135,17 @@ const std::string kMainMenu = read_file(std::string(GLYMORA_SOURCE_DIR) + "/exam
 
 // The example menu on a pseudo-terminal of the given size, read up to the
 // prompt into `output`.
-PtyRun run_to_prompt(const testing::ScratchDir& dir, unsigned short rows, unsigned short columns, std::string& output) {
-  testing::write_file(dir / "MAIN.DAT", kMainMenu);
+PtyRun run_to_prompt(const support::ScratchDir& dir, unsigned short rows, unsigned short columns, std::string& output) {
+  support::write_file(dir / "MAIN.DAT", kMainMenu);
   PtyRun run = start_on_pty(dir.path(), "MAIN.DAT", rows, columns);
   if (run.pid > 0) read_until(run.master, "Press any key to continue...", output);
   return run;
 }
 
 // The terminal shows the example menu as the painters drew it.
-void expect_main_menu(const Terminal& term, int rows, int columns) {
+void expect_main_menu(const Vterm& term, int rows, int columns) {
   Grid grid;
-  ans_menu(testing::menu_from(kMainMenu), grid);
+  ans_menu(support::menu_from(kMainMenu), grid);
   expect_shows(term, grid, rows, columns);
 }
 
@@ -162,11 +161,11 @@ int press_key(PtyRun& run, std::string& rest) {
 }
 
 TEST(RealTerminal, LiveRunShowsTheMenuAndEndsOnOneKey) {
-  testing::ScratchDir dir;
+  support::ScratchDir dir;
   std::string output;
   PtyRun run = run_to_prompt(dir, 25, 80, output);
   ASSERT_GT(run.pid, 0);
-  Terminal term(25, 80);
+  Vterm term(25, 80);
   term.feed(output);
   expect_main_menu(term, 24, 80);
   EXPECT_EQ(term.text(25), std::string(50, ' ') + "Press any key to continue..." + std::string(2, ' '));
@@ -188,11 +187,11 @@ TEST(RealTerminal, LiveRunShowsTheMenuAndEndsOnOneKey) {
 }
 
 TEST(RealTerminal, SmallTerminalShowsWhatFitsWithoutScrolling) {
-  testing::ScratchDir dir;
+  support::ScratchDir dir;
   std::string output;
   PtyRun run = run_to_prompt(dir, 15, 60, output);
   ASSERT_GT(run.pid, 0);
-  Terminal term(15, 60);
+  Vterm term(15, 60);
   term.feed(output);
   expect_main_menu(term, 14, 60);
   std::string prompt;
@@ -208,8 +207,8 @@ TEST(RealTerminal, SmallTerminalShowsWhatFitsWithoutScrolling) {
 TEST(RealTerminal, SignalAtThePromptRestoresTheTerminal) {
   const std::string data = read_file(std::string(GLYMORA_SOURCE_DIR) + "/tests/golden/worked-example/input.dat");
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
-    testing::ScratchDir dir;
-    testing::write_file(dir / "MENU.DAT", data);
+    support::ScratchDir dir;
+    support::write_file(dir / "MENU.DAT", data);
     PtyRun run = start_on_pty(dir.path(), "MENU.DAT");
     ASSERT_GT(run.pid, 0);
     std::string output;

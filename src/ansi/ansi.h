@@ -6,7 +6,6 @@
 #include <string>
 
 #include "menu/menu.h"
-#include "menu/output.h"
 #include "screen/screen.h"
 
 namespace glymora {
@@ -17,6 +16,5 @@ void ans_blank_row(std::string& out, int row);
 // The ANS file's bytes (they hold no line feed); paints the same menu into
 // the grid as it goes.
 std::string ans_menu(const Menu& menu, Grid& grid);
-SaveResult write_ans(const Menu& menu, Grid& grid, const std::string& ans_name);
 
 }  // namespace glymora

@@ -15,7 +15,7 @@ std::string items(int n) {
 
 std::string ans_of(const std::string& data, Grid* grid_out = nullptr) {
   Grid grid;
-  std::string ans = ans_menu(testing::menu_from(data), grid);
+  std::string ans = ans_menu(support::menu_from(data), grid);
   if (grid_out) *grid_out = grid;
   return ans;
 }

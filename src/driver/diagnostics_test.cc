@@ -10,12 +10,11 @@ namespace glymora {
 namespace {
 
 std::string warnings_for(const std::string& bytes) {
-  return diagnose(testing::menu_from(bytes), "MAIN.DAT");
+  return diagnose(support::menu_from(bytes), "MAIN.DAT");
 }
 
-const std::string kGood = "15\nMain Menu\n(F)\nFiles\nFile areas\n(M)\nMessages\nMessage areas\n";
 
-TEST(Diagnostics, NoneForAGoodMenu) { EXPECT_EQ(warnings_for(kGood), ""); }
+TEST(Diagnostics, NoneForAGoodMenu) { EXPECT_EQ(warnings_for(support::kWorkedExample), ""); }
 
 TEST(Diagnostics, OneLinePerFinding) {
   const std::pair<std::string, std::string> cases[] = {
@@ -54,7 +53,7 @@ TEST(Diagnostics, OneLinePerFinding) {
 }
 
 TEST(Diagnostics, LinesBeyondTheTable) {
-  std::string data = kGood;
+  std::string data = support::kWorkedExample;
   for (int k = 0; k < 100; ++k) data += "x\n";
   const std::string w = warnings_for(data);
   EXPECT_NE(w.find("glymora: MAIN.DAT:100: warning: lines from here on are ignored: at most 99 rows are read\n"),
@@ -67,11 +66,11 @@ TEST(Diagnostics, LinesBeyondTheTable) {
 }
 
 TEST(Diagnostics, OnStandardErrorOnly) {
-  testing::ScratchDir dir;
-  testing::write_file(dir / "MAIN.DAT", "15\nT\n(X)\nFiles\nd\n");
-  testing::write_file(dir / "GOOD.DAT", "15\nT\n(F)\nFiles\nd\n");
-  auto warned = testing::run_glymora({"MAIN.DAT"}, dir.path());
-  auto good = testing::run_glymora({"GOOD.DAT"}, dir.path());
+  support::ScratchDir dir;
+  support::write_file(dir / "MAIN.DAT", "15\nT\n(X)\nFiles\nd\n");
+  support::write_file(dir / "GOOD.DAT", "15\nT\n(F)\nFiles\nd\n");
+  auto warned = support::run_glymora({"MAIN.DAT"}, dir.path());
+  auto good = support::run_glymora({"GOOD.DAT"}, dir.path());
   EXPECT_EQ(warned.status, 0);
   EXPECT_EQ(warned.out, good.out);
   EXPECT_EQ(warned.err,

@@ -1,15 +1,12 @@
 #include "driver/driver.h"
 
 #include <algorithm>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "ansi/ansi.h"
 #include "driver/diagnostics.h"
+#include "files/output.h"
 #include "menu/menu.h"
 #include "rip/rip.h"
-#include "screen/console.h"
 #include "screen/present.h"
 #include "text/text.h"
 
@@ -54,38 +51,50 @@ constexpr std::string_view kClosingBanner =
     "and the manual page: man glymora\n"
     "Thank you for using glymora.\n";
 
-void write_stderr(std::string_view text) {
-  while (!text.empty()) {
-    ssize_t n = write(STDERR_FILENO, text.data(), text.size());
-    if (n <= 0) return;
-    text.remove_prefix(static_cast<size_t>(n));
-  }
-}
-
 // Ends the run: what is pending reaches standard output first, then the
 // warnings, so that the screen's last clearing cannot hide them. A failed
 // write to standard output is a failed run, never a silent success.
-int finish(Console& console, int code, const std::string& warnings = {}) {
-  bool written = flush(console);
-  write_stderr(warnings);
+int finish(Output& out, int code, const std::string& warnings = {}) {
+  bool written = flush(out);
+  out.terminal.write_error(warnings);
   if (!written) {
-    write_stderr("glymora: cannot write to standard output\n");
+    out.terminal.write_error("glymora: cannot write to standard output\n");
     return code == exit_success ? exit_failure : code;
   }
   return code;
 }
 
-// The writer's outcome as the operator hears of it; false ends the run.
-bool saved(Console& console, SaveResult result, std::string_view kind, const std::string& name) {
-  if (result == SaveResult::ok) return true;
-  const char* what = result == SaveResult::cannot_create ? "create" : "write";
-  print(console, "\nCannot " + std::string(what) + " output " + std::string(kind) + "file " + name + "\n");
+// Says what went wrong with an output, in the message's fixed form; false
+// when the write failed and the run ends.
+bool report_saved(Output& out, SaveOutcome outcome, std::string_view kind, const std::string& name) {
+  if (outcome.result == SaveResult::ok) return true;
+  const char* what = outcome.result == SaveResult::cannot_create ? "create" : "write";
+  print(out, "\nCannot " + std::string(what) + " output " + std::string(kind) + "file " + name + "\n");
   return false;
 }
 
-bool same_file(const struct stat& input, const std::string& name) {
-  struct stat st;
-  return stat(name.c_str(), &st) == 0 && st.st_dev == input.st_dev && st.st_ino == input.st_ino;
+bool same_file(FileSystem& files, const FileStatus& input, const std::string& name) {
+  FileStatus st;
+  return files.status(name, st) == 0 && st.device == input.device && st.inode == input.inode;
+}
+
+// Reads the open datafile to its end, or until the reader wants no more.
+bool read_datafile(FileSystem& files, int fd, Menu& menu) {
+  DatafileReader reader(menu);
+  char buffer[16384];
+  for (;;) {
+    size_t got = 0;
+    if (files.read(fd, buffer, sizeof buffer, got) != 0) return false;
+    if (got == 0) break;
+    if (!reader.feed(std::string_view(buffer, got))) {
+      // Full at the end of a read: one more look tells whether lines follow.
+      if (!reader.left_over() && files.read(fd, buffer, sizeof buffer, got) == 0 && got > 0)
+        reader.feed(std::string_view(buffer, got));
+      return true;
+    }
+  }
+  reader.finish();
+  return true;
 }
 
 }  // namespace
@@ -102,80 +111,84 @@ OutputNames output_names(const std::string& base_name) {
   return {base_name + ".RIP", base_name + ".ANS", base_name + ".TXT"};
 }
 
-int run(int argc, char** argv) {
-  Console console = open_console();
-  const std::string_view only = argc == 2 ? std::string_view(argv[1]) : std::string_view();
+int run(const std::vector<std::string>& args, Terminal& terminal, FileSystem& files) {
+  Output out{terminal, terminal_abilities(terminal.environment()), {}, false};
+  const std::string_view only = args.size() == 1 ? std::string_view(args[0]) : std::string_view();
   if (only == "--version") {
-    print(console, GLYMORA_NAME "\n");
-    return finish(console, exit_success);
+    print(out, GLYMORA_NAME "\n");
+    return finish(out, exit_success);
   }
-  print(console, kStartBanner);
+  print(out, kStartBanner);
   if (only == "--help") {
-    print(console, kUsage);
-    print(console, kHelp);
-    return finish(console, exit_success);
+    print(out, kUsage);
+    print(out, kHelp);
+    return finish(out, exit_success);
   }
-  if (argc < 2) {
-    print(console, kUsage);
-    return finish(console, exit_failure);
+  if (args.empty()) {
+    print(out, kUsage);
+    return finish(out, exit_failure);
   }
 
-  const std::string datafile = argv[1];
-  int in_fd = open(datafile.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in_fd < 0) {
-    print(console, "\nCannot open input datafile " + datafile + "\n");
-    return finish(console, exit_failure);
+  const std::string& datafile = args[0];
+  int in_fd = -1;
+  if (files.open_read(datafile, in_fd) != 0) {
+    print(out, "\nCannot open input datafile " + datafile + "\n");
+    return finish(out, exit_failure);
   }
 
   const OutputNames names = output_names(strip_ext(datafile));
-  struct stat input;
-  if (fstat(in_fd, &input) == 0) {
+  FileStatus input;
+  if (files.handle_status(in_fd, input) == 0) {
     for (const std::string* name : {&names.rip, &names.txt, &names.ans}) {
-      if (same_file(input, *name)) {
-        print(console, "\nOutput file " + *name + " would replace the input datafile\n");
-        return finish(console, exit_failure);
+      if (same_file(files, input, *name)) {
+        print(out, "\nOutput file " + *name + " would replace the input datafile\n");
+        return finish(out, exit_failure);
       }
     }
   }
 
   Menu menu;
-  if (!read_datafile(in_fd, menu)) {
-    print(console, "\nCannot read input datafile " + datafile + "\n");
-    return finish(console, exit_failure);
+  const bool read = read_datafile(files, in_fd, menu);
+  files.close(in_fd);
+  if (!read) {
+    print(out, "\nCannot read input datafile " + datafile + "\n");
+    return finish(out, exit_failure);
   }
   measure_widths(menu);
   const std::string warnings = diagnose(menu, datafile);
 
-  // The RIP writer goes first: it decides whether the menu fits at all.
-  RipResult rip = write_rip(menu, names.rip);
-  if (rip.fit != RipFit::fits) {
-    preview_txt(menu, console);
-    print(console, rip.fit == RipFit::too_many_buttons
-                       ? "\n\n ** ERROR **  Too many buttons to fit on screen\n\n"
-                       : "\n\n ** ERROR **  Required menu width exceeds display width\n\n");
-    return finish(console, exit_refused, warnings);
+  // The RIP layout goes first: it decides whether the menu fits at all.
+  const RipLayout layout = rip_layout(menu);
+  if (layout.fit != RipFit::fits) {
+    clear_screen(out);
+    print(out, preview_txt(menu));
+    print(out, layout.fit == RipFit::too_many_buttons
+                   ? "\n\n ** ERROR **  Too many buttons to fit on screen\n\n"
+                   : "\n\n ** ERROR **  Required menu width exceeds display width\n\n");
+    return finish(out, exit_refused, warnings);
   }
-  if (!saved(console, rip.saved, "RIP", names.rip)) return finish(console, exit_failure, warnings);
-  if (!saved(console, write_txt(menu, names.txt), "TXT", names.txt)) return finish(console, exit_failure, warnings);
+  if (!report_saved(out, save_output(files, names.rip, rip_script(menu, layout)), "RIP", names.rip) ||
+      !report_saved(out, save_output(files, names.txt, txt_menu(menu)), "TXT", names.txt))
+    return finish(out, exit_failure, warnings);
 
   // The menu is painted while its ANSI file is written, and shown on the
   // operator's terminal once complete.
   Grid screen;
-  if (!saved(console, write_ans(menu, screen, names.ans), "ANS", names.ans))
-    return finish(console, exit_failure, warnings);
-  if (console.terminal) print(console, present_grid(screen, console));
+  if (!report_saved(out, save_output(files, names.ans, ans_menu(menu, screen)), "ANS", names.ans))
+    return finish(out, exit_failure, warnings);
+  if (out.abilities.draw) print(out, present_grid(screen, out.abilities));
 
   // Column 50 of the last row, under the menu; on a smaller terminal the
   // prompt moves in so that it neither wraps nor scrolls the picture away.
   constexpr std::string_view kPrompt = "Press any key to continue...";
-  const int last_column = std::max(0, console.columns - static_cast<int>(kPrompt.size()) - 1);
-  set_cursor(console, std::min(50, last_column), std::min(24, console.rows - 1));
-  print(console, kPrompt);
-  if (!flush(console)) return finish(console, exit_failure, warnings);
-  wait_for_key();
-  clear_screen(console);
-  print(console, kClosingBanner);
-  return finish(console, exit_success, warnings);
+  const int last_column = std::max(0, out.abilities.columns - static_cast<int>(kPrompt.size()) - 1);
+  set_cursor(out, std::min(50, last_column), std::min(24, out.abilities.rows - 1));
+  print(out, kPrompt);
+  if (!flush(out)) return finish(out, exit_failure, warnings);
+  terminal.wait_for_key();
+  clear_screen(out);
+  print(out, kClosingBanner);
+  return finish(out, exit_success, warnings);
 }
 
 }  // namespace glymora

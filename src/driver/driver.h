@@ -5,6 +5,10 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "files/files.h"
+#include "terminal/terminal.h"
 
 namespace glymora {
 
@@ -19,6 +23,7 @@ struct OutputNames {
 };
 OutputNames output_names(const std::string& base_name);
 
-int run(int argc, char** argv);
+// One run of the program on its arguments (without the program's name).
+int run(const std::vector<std::string>& args, Terminal& terminal, FileSystem& files);
 
 }  // namespace glymora

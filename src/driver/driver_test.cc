@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/menu.h"
+
 #include <filesystem>
 #include <vector>
 #include <unistd.h>
@@ -11,18 +13,17 @@
 namespace glymora {
 namespace {
 
-using testing::exists;
-using testing::run_glymora;
-using testing::ScratchDir;
-using testing::write_file;
+using support::exists;
+using support::run_glymora;
+using support::ScratchDir;
+using support::write_file;
 
 const std::string kBanner =
-    "glymora 1.0.0 - menu maker for bulletin boards, from the Glymora project\n"
+    "glymora " GLYMORA_VERSION " - menu maker for bulletin boards, from the Glymora project\n"
     "\n         This utility will create menus for"
     "\n          Computer Bulletin Board Services.\n"
     "\n       Makes RIP, ANSI and ASCII (TXT) screens.\n";
 
-const std::string kTwoItems = "15\nMain Menu\n(F)\nFiles\nFile areas\n(M)\nMessages\nMessage areas\n";
 
 TEST(Names, BaseNameCutsAtFirstDotOfLastComponent) {
   const std::pair<const char*, const char*> cases[] = {
@@ -54,7 +55,7 @@ TEST(Driver, HelpAndVersionOnlyAlone) {
   ScratchDir dir;
   auto version = run_glymora({"--version"}, dir.path());
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "glymora 1.0.0\n");
+  EXPECT_EQ(version.out, "glymora " GLYMORA_VERSION "\n");
   auto help = run_glymora({"--help"}, dir.path());
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind(kBanner + "\n------------------------------------------------\n\nUsage:  GLYMORA datafile\n", 0), 0u);
@@ -80,11 +81,11 @@ TEST(Driver, DatafileThatCannotBeOpenedOrRead) {
 
 TEST(Driver, NeverWritesOverTheDatafile) {
   ScratchDir dir;
-  write_file(dir / "MAIN.TXT", kTwoItems);
+  write_file(dir / "MAIN.TXT", support::kWorkedExample);
   auto run = run_glymora({"MAIN.TXT"}, dir.path());
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, kBanner + "\nOutput file MAIN.TXT would replace the input datafile\n");
-  EXPECT_EQ(testing::read_file(dir / "MAIN.TXT"), kTwoItems);
+  EXPECT_EQ(support::read_file(dir / "MAIN.TXT"), support::kWorkedExample);
   EXPECT_FALSE(exists(dir / "MAIN.RIP"));
 
   // Through a link the datafile is still recognised, and RIP is named first.
@@ -108,7 +109,7 @@ TEST(Driver, TooManyButtonsRefusedWithPreview) {
                          "\n\n ** ERROR **  Too many buttons to fit on screen\n\n");
   EXPECT_FALSE(exists(dir / "BIG.RIP"));
   EXPECT_FALSE(exists(dir / "BIG.ANS"));
-  EXPECT_EQ(testing::read_file(dir / "BIG.TXT"), "earlier");
+  EXPECT_EQ(support::read_file(dir / "BIG.TXT"), "earlier");
 }
 
 TEST(Driver, TooWideRefusedWithPreview) {
@@ -140,13 +141,13 @@ TEST(Driver, TooWideRefusedWithPreview) {
 TEST(Driver, WritesOutputsBesideTheDatafile) {
   ScratchDir dir;
   std::filesystem::create_directory(dir / "menus.d");
-  write_file(dir / "menus.d/MAIN.DAT", kTwoItems);
+  write_file(dir / "menus.d/MAIN.DAT", support::kWorkedExample);
   auto run = run_glymora({"menus.d/MAIN.DAT"}, dir.path());
   EXPECT_EQ(run.status, 0);
   EXPECT_TRUE(exists(dir / "menus.d/MAIN.RIP"));
   EXPECT_TRUE(exists(dir / "menus.d/MAIN.TXT"));
   EXPECT_EQ(run.out.substr(kBanner.size()), "Press any key to continue...\n" + std::string(
-      "glymora 1.0.0 - RIP, ANSI and ASCII menus for bulletin boards\n"
+      "glymora " GLYMORA_VERSION " - RIP, ANSI and ASCII menus for bulletin boards\n"
       "Made by the Glymora project.\n"
       "\n"
       "The manual is GLYMORA.DOC, beside the examples in share/doc/glymora,\n"

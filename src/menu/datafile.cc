@@ -1,9 +1,7 @@
 #include "menu/menu.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <unistd.h>
 
 namespace glymora {
 
@@ -13,7 +11,7 @@ const std::string& Menu::row(int i) const {
 }
 
 int16_t button_count(const Menu& menu) {
-  return static_cast<int16_t>((menu.line_count - 2) / 3);
+  return static_cast<int16_t>((menu.line_count - kFirstItemRow) / kGroupRows);
 }
 
 char hotkey(const Menu& menu, int i) {
@@ -21,18 +19,29 @@ char hotkey(const Menu& menu, int i) {
   return key_line.size() >= 2 ? key_line[1] : '\0';
 }
 
-int16_t menu_colour(const Menu& menu) {
-  const std::string& s = menu.row(0);
+ColourLine read_colour_line(std::string_view s) {
+  ColourLine colour;
   size_t p = 0;
   while (p < s.size() && s[p] == ' ') ++p;
   bool negative = false;
   if (p < s.size() && (s[p] == '+' || s[p] == '-')) negative = s[p++] == '-';
+  const size_t digits = p;
   uint16_t value = 0;  // unsigned, so that wrapping is defined
-  for (; p < s.size() && s[p] >= '0' && s[p] <= '9'; ++p)
+  long long written = 0;
+  for (; p < s.size() && s[p] >= '0' && s[p] <= '9'; ++p) {
     value = static_cast<uint16_t>(value * 10u + static_cast<unsigned>(s[p] - '0'));
+    written = std::min(written * 10 + (s[p] - '0'), 1'000'000'000'000LL);
+  }
   if (negative) value = static_cast<uint16_t>(0u - value);
-  return static_cast<int16_t>(value);
+  colour.value = static_cast<int16_t>(value);
+  colour.written = negative ? -written : written;
+  const bool has_digits = p > digits;
+  while (p < s.size() && s[p] == ' ') ++p;
+  colour.clean = has_digits && p == s.size();
+  return colour;
 }
+
+int16_t menu_colour(const Menu& menu) { return read_colour_line(menu.row(0)).value; }
 
 namespace {
 
@@ -125,25 +134,6 @@ void DatafileReader::finish() {
   done_ = true;
 }
 
-bool read_datafile(int fd, Menu& menu) {
-  DatafileReader reader(menu);
-  char buffer[16384];
-  for (;;) {
-    ssize_t got = read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return false;
-    if (got == 0) break;
-    if (!reader.feed(std::string_view(buffer, static_cast<size_t>(got)))) {
-      // Full at the end of a read: one more look tells whether lines follow.
-      if (!reader.left_over() && (got = read(fd, buffer, sizeof buffer)) > 0)
-        reader.feed(std::string_view(buffer, static_cast<size_t>(got)));
-      return true;
-    }
-  }
-  reader.finish();
-  return true;
-}
-
 void read_datafile(std::string_view bytes, Menu& menu) {
   DatafileReader reader(menu);
   reader.feed(bytes);
@@ -154,7 +144,7 @@ void measure_widths(Menu& menu) {
   menu.title = menu.row(1);
   menu.label_width = 0;
   menu.desc_width = 0;
-  for (int i = kFirstItemRow; i < menu.line_count; i += 3) {
+  for (int i = kFirstItemRow; i < menu.line_count; i += kGroupRows) {
     auto label = static_cast<int16_t>(menu.row(i + 1).size());
     auto desc = static_cast<int16_t>(menu.row(i + 2).size());
     if (label > menu.label_width) menu.label_width = label;

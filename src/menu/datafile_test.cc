@@ -21,7 +21,7 @@ class ReaderTable : public ::testing::TestWithParam<ReaderCase> {};
 
 TEST_P(ReaderTable, Model) {
   const ReaderCase& c = GetParam();
-  Menu menu = testing::menu_from(c.bytes);
+  Menu menu = support::menu_from(c.bytes);
   EXPECT_EQ(menu.line_count, c.line_count);
   EXPECT_EQ(menu.title, c.title);
   EXPECT_EQ(menu.label_width, c.label_width);
@@ -46,19 +46,19 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(Reader, HotkeyIsSecondCharacterOfKeyLine) {
-  Menu menu = testing::menu_from("1\nT\n(F)\nFiles\nd\nF\nSolo\nd\n");
+  Menu menu = support::menu_from("1\nT\n(F)\nFiles\nd\nF\nSolo\nd\n");
   EXPECT_EQ(hotkey(menu, 2), 'F');
   EXPECT_EQ(hotkey(menu, 5), '\0');
 }
 
 TEST(Reader, LongLineBecomesSeveralRows) {
   std::string title(120, 't');
-  Menu menu = testing::menu_from("1\n" + title + "\n(F)\nFiles\n");
+  Menu menu = support::menu_from("1\n" + title + "\n(F)\nFiles\n");
   EXPECT_EQ(menu.lines[1], std::string(98, 't'));
   EXPECT_EQ(menu.lines[2], std::string(22, 't'));
   EXPECT_EQ(menu.lines[3], "(F)");
   // A line of exactly 98 characters leaves its line feed to a row of its own.
-  Menu exact = testing::menu_from("1\n" + std::string(98, 'x') + "\nnext\n");
+  Menu exact = support::menu_from("1\n" + std::string(98, 'x') + "\nnext\n");
   EXPECT_EQ(exact.line_count, 4);
   EXPECT_EQ(exact.lines[2], "");
   EXPECT_EQ(exact.lines[3], "next");
@@ -67,13 +67,13 @@ TEST(Reader, LongLineBecomesSeveralRows) {
 TEST(Reader, StopsAtNinetyNineRows) {
   std::string many;
   for (int k = 0; k < 10000; ++k) many += "line\n";
-  Menu menu = testing::menu_from(many);
+  Menu menu = support::menu_from(many);
   EXPECT_EQ(menu.line_count, 99);
   EXPECT_EQ(menu.lines[98], "line");
   EXPECT_EQ(menu.lines[99], "");
   // A group whose key line is the last row reads its missing rows as empty.
   EXPECT_EQ(menu.row(100), "");
-  Menu zeros = testing::menu_from(std::string(1 << 20, '\0'));
+  Menu zeros = support::menu_from(std::string(1 << 20, '\0'));
   EXPECT_EQ(zeros.line_count, 99);
   EXPECT_EQ(zeros.lines[0], "");
 }
@@ -88,7 +88,7 @@ TEST(Reader, ColourLineReadLikeAtoi) {
                               {"-1", -1},  {"+7", 7},      {"1300", 1300},
                               {"32768", -32768}, {"65537", 1}, {"- 5", 0}};
   for (const ColourCase& c : cases) {
-    Menu menu = testing::menu_from(std::string(c.line) + "\nT\n");
+    Menu menu = support::menu_from(std::string(c.line) + "\nT\n");
     EXPECT_EQ(menu_colour(menu), c.colour) << '"' << c.line << '"';
   }
 }

@@ -37,12 +37,30 @@ struct Menu {
 // The datafile's meaning, line by line: colour, title, then item groups of
 // a key line, a label and a description starting at row 2.
 inline constexpr int kFirstItemRow = 2;
+inline constexpr int kGroupRows = 3;
+
+// How many choices a menu may have, and how wide its texts may be: one
+// column up to 4 choices, two up to 16. The widths are the longest label
+// plus the longest description that the RIP window holds in each case.
+inline constexpr int kOneColumnButtons = 4;
+inline constexpr int kMaxButtons = 16;
+inline constexpr int kOneColumnWidth = 59;
+inline constexpr int kTwoColumnWidth = 27;
 
 int16_t button_count(const Menu& menu);
 // The hotkey of the group whose key line is row i: its second character,
 // or NUL when the key line is shorter.
 char hotkey(const Menu& menu, int i);
-// The colour line read like C's atoi into a 16-bit number that wraps.
+
+// The colour line read like C's atoi: blanks, a sign, digits. `value` is the
+// 16-bit number that wraps; `written` the number as written, saturated far
+// beyond 16 bits; `clean` says nothing but blanks surrounds the number.
+struct ColourLine {
+  int16_t value = 0;
+  long long written = 0;
+  bool clean = false;
+};
+ColourLine read_colour_line(std::string_view line);
 int16_t menu_colour(const Menu& menu);
 
 // Reads a datafile stream as DOS text: carriage returns are dropped, Ctrl-Z
@@ -72,9 +90,7 @@ class DatafileReader {
   int line_rows_ = 0;    // the rows it has begun; none at the start of a line
 };
 
-// Reads the open datafile to its end; false on a read error.
-bool read_datafile(int fd, Menu& menu);
-// The same for a datafile held in memory (tests, the fuzzer).
+// Reads a whole datafile held in memory.
 void read_datafile(std::string_view bytes, Menu& menu);
 
 // Copies a piece into its row, keeping only the characters 0x20 to 0x7E.

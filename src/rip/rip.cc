@@ -1,28 +1,55 @@
 #include "rip/rip.h"
 
+#include <initializer_list>
+
 namespace glymora {
 
 char mega_digit(int16_t d) {
   return static_cast<char>(d >= 0 && d <= 9 ? '0' + d : d + 55);
 }
 
+void append_meganum(std::string& out, int16_t v) {
+  const auto high = static_cast<int16_t>(v / 36);
+  const auto low = static_cast<int16_t>(v - 36 * high);
+  const char digits[2] = {mega_digit(high), mega_digit(low)};
+  out.append(digits, 2);
+}
+
 std::string meganum2(int16_t v) {
-  auto high = static_cast<int16_t>(v / 36);
-  auto low = static_cast<int16_t>(v - 36 * high);
-  return {mega_digit(high), mega_digit(low)};
+  std::string digits;
+  append_meganum(digits, v);
+  return digits;
 }
 
 namespace {
 
-int16_t i16(int v) { return static_cast<int16_t>(v); }
+// The script's numbers are 16-bit and wrap, as on the machines RIPscrip
+// was made for.
+int16_t wrap16(int v) { return static_cast<int16_t>(v); }
 
-// Appends M(v), the two MegaNum digits of v in 16 bits.
-void m(std::string& out, int v) {
-  auto value = i16(v);
-  auto high = static_cast<int16_t>(value / 36);
-  const char digits[2] = {mega_digit(high), mega_digit(static_cast<int16_t>(value - 36 * high))};
-  out.append(digits, 2);
+// Appends the MegaNums of several numbers in a row, each wrapped to 16 bits.
+void append_meganums(std::string& out, std::initializer_list<int> values) {
+  for (int v : values) append_meganum(out, wrap16(v));
 }
+
+// The window's parts in RIP units: the button cells are a label's and a
+// description's characters with a character's room either side; the title
+// bar is 30 high; items start 15 in and 50 down, 27 apart.
+constexpr int kCellMargin = 2;
+constexpr int kColumnGap = 10;
+constexpr int kOneColumnChrome = 60;
+constexpr int kTwoColumnChrome = 77;
+constexpr int kItemPitch = 27;
+constexpr int kTitleBarHeight = 30;
+constexpr int kItemLeft = 15;
+constexpr int kItemTop = 50;
+constexpr int kScreenMiddleY = 340;
+
+// The widest texts each layout takes are those whose window still fits.
+static_assert(((kOneColumnWidth + 2 * kCellMargin) * kUnitsPerCharacter) <= kRipMaxX &&
+              ((kOneColumnWidth + 1 + 2 * kCellMargin) * kUnitsPerCharacter) > kRipMaxX);
+static_assert(2 * (kTwoColumnWidth + 2 * kCellMargin) * kUnitsPerCharacter + kColumnGap <= kRipMaxX &&
+              2 * (kTwoColumnWidth + 1 + 2 * kCellMargin) * kUnitsPerCharacter + kColumnGap > kRipMaxX);
 
 void append_escaped(std::string& out, std::string_view text) {
   size_t start = 0;
@@ -39,68 +66,71 @@ void append_escaped(std::string& out, std::string_view text) {
 
 }  // namespace
 
+bool two_columns(const RipLayout& layout) { return layout.buttons > kOneColumnButtons; }
+
 RipLayout rip_layout(const Menu& menu) {
-  RipLayout l;
-  l.buttons = button_count(menu);
-  l.label_cell = i16((menu.label_width + 2) * 10);
-  l.desc_cell = i16((menu.desc_width + 2) * 10);
-  if (l.buttons <= 4) {
-    l.width = i16(l.label_cell + l.desc_cell);
-    l.height = i16(27 * l.buttons + 60);
-  } else if (l.buttons <= 16) {
-    l.width = i16(2 * (l.label_cell + l.desc_cell) + 10);
-    l.height = i16((27 * l.buttons) / 2 + 77);
+  RipLayout layout;
+  layout.buttons = button_count(menu);
+  layout.label_cell = wrap16((menu.label_width + kCellMargin) * kUnitsPerCharacter);
+  layout.desc_cell = wrap16((menu.desc_width + kCellMargin) * kUnitsPerCharacter);
+  if (layout.buttons > kMaxButtons) {
+    layout.fit = RipFit::too_many_buttons;
+    return layout;
+  }
+  if (!two_columns(layout)) {
+    layout.width = wrap16(layout.label_cell + layout.desc_cell);
+    layout.height = wrap16(kItemPitch * layout.buttons + kOneColumnChrome);
   } else {
-    l.fit = RipFit::too_many_buttons;
-    return l;
+    layout.width = wrap16(2 * (layout.label_cell + layout.desc_cell) + kColumnGap);
+    layout.height = wrap16((kItemPitch * layout.buttons) / 2 + kTwoColumnChrome);
   }
-  l.x0 = i16((639 - l.width) / 2);
-  if (l.width > 639) {
-    l.fit = RipFit::too_wide;
-    return l;
+  layout.x0 = wrap16((kRipMaxX - layout.width) / 2);
+  if (layout.width > kRipMaxX) {
+    layout.fit = RipFit::too_wide;
+    return layout;
   }
-  l.y0 = i16((340 - l.height) / 2);
-  return l;
+  layout.y0 = wrap16((kScreenMiddleY - layout.height) / 2);
+  return layout;
 }
 
-void rip_header(std::string& out, int16_t x0, int16_t y0, int16_t w, int16_t h, int16_t colour,
+void rip_header(std::string& out, int16_t x0, int16_t y0, int16_t width, int16_t height, int16_t colour,
                 std::string_view title) {
-  const int x1 = x0 + w, y1 = y0 + h, yt = y0 + 30;
+  const int x1 = x0 + width, y1 = y0 + height, yt = y0 + kTitleBarHeight;
   // Forget old mouse fields, reset the windows, then the window's background
   // as one plain button.
   out += "\n!|1K|*|1B00000200LC0300000F080700000007000000|1U";
-  m(out, x0), m(out, y0), m(out, x1), m(out, y1);
+  append_meganums(out, {x0, y0, x1, y1});
   out += "0000";
   // The title bar: a button across the top 30 units, its surface the menu
   // colour, the title in font 01 at size 03.
   out += "\n!|1B00000206JK030F000F08";
-  m(out, colour);
+  append_meganum(out, colour);
   out += "00000F07000000|Y01000300|1U";
-  m(out, x0), m(out, y0), m(out, x1), m(out, yt);
+  append_meganums(out, {x0, y0, x1, yt});
   out += "0000<>";
   append_escaped(out, title);
   out += "<>";
   // Dark grey under the bar, then white one unit lower and two to the left.
   out += "\n!|c08|W00|=00000001|L";
-  m(out, x0), m(out, yt), m(out, x1), m(out, yt);
+  append_meganums(out, {x0, yt, x1, yt});
   out += "|c0F|L";
-  m(out, x0 - 2), m(out, yt + 1), m(out, x1 - 2), m(out, yt + 1);
+  append_meganums(out, {x0 - 2, yt + 1, x1 - 2, yt + 1});
 }
 
 void rip_button_style(std::string& out, int16_t width, int16_t colour) {
   out += "\n!|Y00000100|c00|1B";
-  m(out, width);
+  append_meganum(out, width);
   out += "0K0201EY010F000F0807000A";
-  m(out, colour);
+  append_meganum(out, colour);
   out += "0700005A";
 }
 
 void rip_item(std::string& out, int16_t x, int16_t y, int16_t label_cell, std::string_view label, char hotkey,
               std::string_view description) {
   out += "\n!|1U";
-  m(out, x), m(out, y);
+  append_meganums(out, {x, y});
   out += "0000";
-  m(out, static_cast<unsigned char>(hotkey));
+  append_meganum(out, static_cast<unsigned char>(hotkey));
   out += "20<>";
   append_escaped(out, label);
   out += "<>";
@@ -108,33 +138,27 @@ void rip_item(std::string& out, int16_t x, int16_t y, int16_t label_cell, std::s
   if (hotkey == '\0') out += "^@";
   else append_escaped(out, std::string_view(&hotkey, 1));
   out += "\n!|@";
-  m(out, x + label_cell + 8), m(out, y + 7);
+  append_meganums(out, {x + label_cell + 8, y + 7});
   append_escaped(out, description);
 }
 
-std::string rip_script(const Menu& menu, const RipLayout& l) {
+std::string rip_script(const Menu& menu, const RipLayout& layout) {
   std::string out;
   out.reserve(1024);
   const int16_t colour = menu_colour(menu);
-  rip_header(out, l.x0, l.y0, l.width, l.height, colour, menu.title);
-  rip_button_style(out, l.label_cell, colour);
-  const bool two_columns = l.buttons > 4;
+  rip_header(out, layout.x0, layout.y0, layout.width, layout.height, colour, menu.title);
+  rip_button_style(out, layout.label_cell, colour);
+  const bool paired = two_columns(layout);
   int item = 0;
-  for (int i = kFirstItemRow; i < menu.line_count; i += 3, ++item) {
-    const int column = two_columns ? item % 2 : 0;
-    const int row = two_columns ? item / 2 : item;
-    const int x = l.x0 + 15 + column * (l.label_cell + l.desc_cell);
-    const int y = l.y0 + 50 + 27 * row;
-    rip_item(out, i16(x), i16(y), l.label_cell, menu.row(i + 1), hotkey(menu, i), menu.row(i + 2));
+  for (int i = kFirstItemRow; i < menu.line_count; i += kGroupRows, ++item) {
+    const int column = paired ? item % 2 : 0;
+    const int row = paired ? item / 2 : item;
+    const int x = layout.x0 + kItemLeft + column * (layout.label_cell + layout.desc_cell);
+    const int y = layout.y0 + kItemTop + kItemPitch * row;
+    rip_item(out, wrap16(x), wrap16(y), layout.label_cell, menu.row(i + 1), hotkey(menu, i), menu.row(i + 2));
   }
   out += "\n!|#|#|#";
   return out;
-}
-
-RipResult write_rip(const Menu& menu, const std::string& rip_name) {
-  RipLayout layout = rip_layout(menu);
-  if (layout.fit != RipFit::fits) return {layout.fit, SaveResult::ok};
-  return {RipFit::fits, save_output(rip_name, rip_script(menu, layout))};
 }
 
 }  // namespace glymora

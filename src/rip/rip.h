@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "menu/menu.h"
-#include "menu/output.h"
 
 namespace glymora {
 
@@ -16,6 +15,14 @@ namespace glymora {
 char mega_digit(int16_t d);
 // Two base-36 digits, with 16-bit division that truncates toward zero.
 std::string meganum2(int16_t v);
+// The same two digits appended to `out`; every number in the script is
+// written this way.
+void append_meganum(std::string& out, int16_t v);
+
+// The RIP screen's units: x from 0 to 639, y from 0 to 349; a character of
+// the item font is 10 units wide.
+inline constexpr int kRipMaxX = 639;
+inline constexpr int kUnitsPerCharacter = 10;
 
 enum class RipFit { fits, too_many_buttons, too_wide };
 
@@ -31,8 +38,9 @@ struct RipLayout {
 
 // One column up to 4 buttons, two up to 16; then the width test.
 RipLayout rip_layout(const Menu& menu);
+bool two_columns(const RipLayout& layout);
 
-void rip_header(std::string& out, int16_t x0, int16_t y0, int16_t w, int16_t h, int16_t colour,
+void rip_header(std::string& out, int16_t x0, int16_t y0, int16_t width, int16_t height, int16_t colour,
                 std::string_view title);
 void rip_button_style(std::string& out, int16_t width, int16_t colour);
 void rip_item(std::string& out, int16_t x, int16_t y, int16_t label_cell, std::string_view label, char hotkey,
@@ -41,12 +49,5 @@ void rip_item(std::string& out, int16_t x, int16_t y, int16_t label_cell, std::s
 // The script's bytes for a menu that fits, before line feeds become CR LF.
 std::string rip_script(const Menu& menu, const RipLayout& layout);
 
-struct RipResult {
-  RipFit fit;
-  SaveResult saved;  // only when the menu fits
-};
-// Lays the menu out and, when it fits, writes rip_name. A refused menu
-// creates no file.
-RipResult write_rip(const Menu& menu, const std::string& rip_name);
 
 }  // namespace glymora

@@ -7,10 +7,9 @@
 namespace glymora {
 namespace {
 
-const std::string kExample = "15\nMain Menu\n(F)\nFiles\nFile areas\n(M)\nMessages\nMessage areas\n";
 
 TEST(Rip, WorkedExample) {
-  Menu menu = testing::menu_from(kExample);
+  Menu menu = support::menu_from(support::kWorkedExample);
   RipLayout l = rip_layout(menu);
   EXPECT_EQ(rip_script(menu, l),
             "\n!|1K|*|1B00000200LC0300000F080700000007000000|1U5E35CC6B0000"
@@ -58,7 +57,7 @@ TEST(Rip, Layout) {
       {3, 30, 30, RipFit::too_wide, 640, 141, 0, 0},  // 60
   };
   for (const LayoutCase& c : cases) {
-    RipLayout l = rip_layout(testing::menu_from(items(c.n, c.label_len, c.desc_len)));
+    RipLayout l = rip_layout(support::menu_from(items(c.n, c.label_len, c.desc_len)));
     EXPECT_EQ(l.fit, c.fit) << c.n << " " << c.label_len << "+" << c.desc_len;
     if (c.fit == RipFit::too_many_buttons) continue;
     EXPECT_EQ(l.width, c.width) << c.n;
@@ -71,7 +70,7 @@ TEST(Rip, Layout) {
 }
 
 TEST(Rip, TwoColumnsAlternate) {
-  Menu menu = testing::menu_from(items(5, 1, 1));
+  Menu menu = support::menu_from(items(5, 1, 1));
   RipLayout l = rip_layout(menu);
   std::string script = rip_script(menu, l);
   auto at = [&](int x, int y) {
@@ -85,13 +84,13 @@ TEST(Rip, TwoColumnsAlternate) {
 }
 
 TEST(Rip, CutShortGroupStillDrawn) {
-  Menu menu = testing::menu_from(kExample + "(G)\n");
+  Menu menu = support::menu_from(support::kWorkedExample + "(G)\n");
   std::string script = rip_script(menu, rip_layout(menu));
   EXPECT_NE(script.find("<><>G\n!|@8T68\n!|#|#|#"), std::string::npos) << script;
 }
 
 TEST(Rip, TextsEscapedAndNoNulByte) {
-  Menu menu = testing::menu_from("15\nNews|Events!\n(|)\nA\\B|C\nGo!\nX\nSolo\nd\n");
+  Menu menu = support::menu_from("15\nNews|Events!\n(|)\nA\\B|C\nGo!\nX\nSolo\nd\n");
   std::string script = rip_script(menu, rip_layout(menu));
   EXPECT_NE(script.find("<>News\\|Events\\!<>"), std::string::npos);
   EXPECT_NE(script.find("3G20<>A\\\\B\\|C<>\\|"), std::string::npos) << script;  // '|' is 124 = 3G

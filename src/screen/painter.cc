@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "text/cells.h"
 
 namespace glymora {
 
@@ -26,9 +25,9 @@ const Cell& Grid::at(int row, int column) const {
 }
 
 std::string title_field(std::string_view title) {
-  std::string field(35, ' ');
-  title = title.substr(0, 35);
-  field.replace(17 - title.size() / 2, title.size(), title);
+  std::string field(kTitleField, ' ');
+  title = title.substr(0, kTitleField);
+  field.replace(kTitleField / 2 - title.size() / 2, title.size(), title);
   return field;
 }
 
@@ -44,29 +43,30 @@ void show_template(Grid& grid) { copy_template_rows(grid, 1, kScreenRows, 1); }
 
 void show_title(Grid& grid, std::string_view title) {
   const std::string field = title_field(title);
-  const TemplateRow& row4 = screen_template()[3];
-  for (int k = 0; k < 35; ++k)
-    grid.put(4, 23 + k, static_cast<uint8_t>(field[static_cast<size_t>(k)]), row4[static_cast<size_t>(22 + k)].attr);
+  const TemplateRow& bar = screen_template()[kTitleRow - 1];
+  for (size_t k = 0; k < field.size(); ++k)
+    grid.put(kTitleRow, kTitleColumn + static_cast<int>(k), static_cast<uint8_t>(field[k]),
+             bar[kTitleColumn - 1 + k].attr);
 }
 
-void show_item(Grid& grid, int row, char hotkey, std::string_view label, std::string_view description, int side,
-               int label_width) {
+void show_item(Grid& grid, int row, char hotkey, std::string_view label, std::string_view description,
+               Column column, int label_width) {
   // Both sides take the left column's field: the painter always did.
   const LabelCellLayout cell = label_cell_layout(label, hotkey, label_width, Column::left);
   const size_t desc_width = desc_cell_width(description.size(), label_width);
-  if (side == 0) copy_template_rows(grid, 26, 26, row);
-  int column = side == 0 ? 3 : 40;
+  if (column == Column::left) copy_template_rows(grid, kEmptyMenuRow, kEmptyMenuRow, row);
+  int at = column == Column::left ? 3 : 40;
   // Cells run on along the flat buffer, so a long one continues on the next
   // row, which is laid afresh below.
-  auto paint = [&](char ch, uint8_t attr) { grid.put(row, column++, static_cast<uint8_t>(ch), attr); };
+  auto paint = [&](char ch, uint8_t attr) { grid.put(row, at++, static_cast<uint8_t>(ch), attr); };
   paint('\xB3', 0x17);
   paint(hotkey, 0x1F);
   paint('\xB3', 0x17);
   for (size_t k = 0; k < cell.width; ++k)
     paint(k >= cell.before && k < cell.before + cell.shown ? cell.text[k - cell.before] : ' ', 0x17);
-  ++column;  // left as the empty row has it
+  ++at;  // left as the empty row has it
   for (size_t k = 0; k < desc_width; ++k) paint(k < description.size() ? description[k] : ' ', 0x70);
-  copy_template_rows(grid, 26, 26, row + 1);
+  copy_template_rows(grid, kEmptyMenuRow, kEmptyMenuRow, row + 1);
 }
 
 }  // namespace glymora

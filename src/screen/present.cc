@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "screen/cp437.h"
+#include "screen/sequences.h"
 
 namespace glymora {
 
@@ -35,7 +36,7 @@ char ascii_stand_in(uint8_t ch) {
 
 }  // namespace
 
-std::string present_grid(const Grid& grid, const Console& terminal) {
+std::string present_grid(const Grid& grid, const Abilities& terminal) {
   const int rows = std::min(terminal.rows, kScreenRows);
   const int columns = std::min(terminal.columns, kScreenColumns);
   std::string out;
@@ -43,7 +44,7 @@ std::string present_grid(const Grid& grid, const Console& terminal) {
   out += "\x1b[0m\x1b[2J";
   int current = -1;
   for (int row = 1; row <= rows; ++row) {
-    out += "\x1b[" + std::to_string(row) + ";1H";
+    append_cursor_position(out, row, 1);
     for (int column = 1; column <= columns; ++column) {
       const Cell& cell = grid.at(row, column);
       if (terminal.colour && cell.attr != current) {
@@ -55,28 +56,6 @@ std::string present_grid(const Grid& grid, const Console& terminal) {
     }
   }
   out += "\x1b[0m";
-  return out;
-}
-
-std::string dump_grid(const Grid& grid) {
-  std::string out;
-  for (int row = 1; row <= kScreenRows; ++row) {
-    for (int column = 1; column <= kScreenColumns; ++column) {
-      uint8_t ch = grid.at(row, column).ch;
-      append_utf8(out, ch == 0 ? U' ' : cp437_code_point(ch));
-    }
-    out += '\n';
-  }
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  for (int row = 1; row <= kScreenRows; ++row) {
-    for (int column = 1; column <= kScreenColumns; ++column) {
-      uint8_t attr = grid.at(row, column).attr;
-      if (column > 1) out += ' ';
-      out += kHex[attr >> 4];
-      out += kHex[attr & 15];
-    }
-    out += '\n';
-  }
   return out;
 }
 

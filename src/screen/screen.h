@@ -8,11 +8,16 @@
 #include <string>
 #include <string_view>
 
+#include "cells/cells.h"
+
 namespace glymora {
 
 inline constexpr int kScreenColumns = 80;
 inline constexpr int kScreenRows = 25;
 inline constexpr int kTemplateRows = 27;  // the screen, an empty menu row, the bottom edge
+inline constexpr int kEmptyMenuRow = 26;  // the template row between the frame's side lines
+inline constexpr int kBottomEdgeRow = 27;
+inline constexpr int kFirstItemScreenRow = 6;
 
 // A character in code page 437 and a PC text attribute: foreground in the
 // low four bits, background in the next three.
@@ -33,19 +38,18 @@ struct Grid {
 using TemplateRow = std::array<Cell, kScreenColumns>;
 const std::array<TemplateRow, kTemplateRows>& screen_template();
 
-// The 35-character title field: the title laid into spaces from index
+// The title field: 35 characters on row 4 from column 23, between the
+// title bar's ornaments. The title is laid into spaces from index
 // 17 - len / 2; a longer title shows its first 35 characters.
+inline constexpr int kTitleField = 35;
+inline constexpr int kTitleRow = 4;
+inline constexpr int kTitleColumn = 23;
 std::string title_field(std::string_view title);
 
 void show_template(Grid& grid);
 void copy_template_rows(Grid& grid, int first, int last, int dest);
 void show_title(Grid& grid, std::string_view title);
-// side 0 is the left column, any other value the right.
-void show_item(Grid& grid, int row, char hotkey, std::string_view label, std::string_view description, int side,
-               int label_width);
-
-// A readable dump for tests and golden files: 25 rows of characters (code
-// page 437 as UTF-8, NUL as a blank), then 25 rows of hex attributes.
-std::string dump_grid(const Grid& grid);
+void show_item(Grid& grid, int row, char hotkey, std::string_view label, std::string_view description,
+               Column column, int label_width);
 
 }  // namespace glymora

@@ -4,6 +4,7 @@
 
 #include "screen/present.h"
 #include "support/run.h"
+#include "support/screen.h"
 
 namespace glymora {
 namespace {
@@ -13,7 +14,7 @@ std::string template_dump() {
   Grid top, bottom;
   copy_template_rows(top, 1, 25, 1);
   copy_template_rows(bottom, 26, 27, 1);
-  std::string a = dump_grid(top), b = dump_grid(bottom);
+  std::string a = support::dump_grid(top), b = support::dump_grid(bottom);
   auto lines = [](const std::string& s, int from, int count) {
     size_t at = 0;
     for (int k = 0; k < from; ++k) at = s.find('\n', at) + 1;
@@ -26,8 +27,8 @@ std::string template_dump() {
 
 TEST(Template, MatchesTheReviewedDump) {
   const std::string path = std::string(GLYMORA_SOURCE_DIR) + "/tests/golden/screen-template.dump";
-  if (std::getenv("GLYMORA_REGOLD")) testing::write_file(path, template_dump());
-  EXPECT_EQ(template_dump(), testing::read_file(path));
+  if (std::getenv("GLYMORA_REGOLD")) support::write_file(path, template_dump());
+  EXPECT_EQ(template_dump(), support::read_file(path));
 }
 
 TEST(Painter, TitleField) {
@@ -51,7 +52,7 @@ TEST(Painter, TitleField) {
 TEST(Painter, LeftItemCells) {
   Grid grid;
   show_template(grid);
-  show_item(grid, 6, 'F', "Files", "File areas", 0, 8);
+  show_item(grid, 6, 'F', "Files", "File areas", Column::left, 8);
   EXPECT_EQ(grid.at(6, 1), (Cell{0xB3, 0x7F}));
   EXPECT_EQ(grid.at(6, 2), (Cell{0x20, 0x78}));
   EXPECT_EQ(grid.at(6, 3), (Cell{0xB3, 0x17}));
@@ -70,9 +71,9 @@ TEST(Painter, LeftItemCells) {
 TEST(Painter, RightItemLeavesTheLeftPartAlone) {
   Grid grid;
   show_template(grid);
-  show_item(grid, 6, 'F', "Files", std::string(27, 'd'), 0, 8);
+  show_item(grid, 6, 'F', "Files", std::string(27, 'd'), Column::left, 8);
   Grid before = grid;
-  show_item(grid, 6, 'M', "Messages", "Message areas", 1, 8);
+  show_item(grid, 6, 'M', "Messages", "Message areas", Column::right, 8);
   for (int column = 1; column <= 39; ++column) EXPECT_EQ(grid.at(6, column), before.at(6, column)) << column;
   EXPECT_EQ(grid.at(6, 40), (Cell{0xB3, 0x17}));
   EXPECT_EQ(grid.at(6, 41), (Cell{'M', 0x1F}));
@@ -85,9 +86,9 @@ TEST(Painter, RightItemLeavesTheLeftPartAlone) {
 
 TEST(Painter, NulHotkeyIsBlankWhiteOnBlue) {
   Grid grid;
-  show_item(grid, 6, '\0', "Solo", "d", 0, 4);
+  show_item(grid, 6, '\0', "Solo", "d", Column::left, 4);
   EXPECT_EQ(grid.at(6, 4), (Cell{0x00, 0x1F}));
-  Console plain;
+  Abilities plain = support::drawing_terminal();
   plain.colour = false;
   EXPECT_NE(present_grid(grid, plain).find("\x1b[6;1H│ │ │ Solo"), std::string::npos);
 }
@@ -96,7 +97,7 @@ TEST(Painter, LongDescriptionRunsOn) {
   // Label width 5 and 33 characters of description: a 34-character cell, 13 to 46.
   Grid grid;
   show_template(grid);
-  show_item(grid, 6, 'F', "Files", std::string(33, 'd'), 0, 5);
+  show_item(grid, 6, 'F', "Files", std::string(33, 'd'), Column::left, 5);
   EXPECT_EQ(grid.at(6, 13), (Cell{'d', 0x70}));
   EXPECT_EQ(grid.at(6, 45), (Cell{'d', 0x70}));
   EXPECT_EQ(grid.at(6, 46), (Cell{' ', 0x70}));
@@ -109,11 +110,11 @@ TEST(Painter, LongCellsWrapAndStayOnTheScreen) {
   // runs off the screen and is dropped.
   Grid grid;
   show_template(grid);
-  show_item(grid, 20, 'X', std::string(98, 'L'), std::string(98, 'd'), 0, 98);
+  show_item(grid, 20, 'X', std::string(98, 'L'), std::string(98, 'd'), Column::left, 98);
   EXPECT_EQ(grid.at(20, 80), (Cell{'L', 0x17}));
   for (int column = 1; column <= 80; ++column) EXPECT_EQ(grid.at(21, column), screen_template()[25][column - 1]);
   Grid last = grid;
-  show_item(last, 25, 'X', std::string(98, 'L'), std::string(98, 'd'), 1, 98);
+  show_item(last, 25, 'X', std::string(98, 'L'), std::string(98, 'd'), Column::right, 98);
   for (int row = 1; row <= 24; ++row)
     for (int column = 1; column <= 80; ++column) EXPECT_EQ(last.at(row, column), grid.at(row, column));
   EXPECT_EQ(last.at(25, 80), (Cell{'L', 0x17}));
@@ -122,14 +123,12 @@ TEST(Painter, LongCellsWrapAndStayOnTheScreen) {
 TEST(Presenter, ClipsToTheTerminalAndFollowsTheEnvironment) {
   Grid grid;
   show_template(grid);
-  Console small;
-  small.rows = 3;
-  small.columns = 10;
+  Abilities small = support::drawing_terminal(3, 10);
   std::string bytes = present_grid(grid, small);
   EXPECT_EQ(bytes.find("\x1b[4;1H"), std::string::npos);
   EXPECT_NE(bytes.find("\x1b[3;1H"), std::string::npos);
 
-  Console plain;
+  Abilities plain = support::drawing_terminal();
   plain.colour = false;
   plain.utf8 = false;
   bytes = present_grid(grid, plain);

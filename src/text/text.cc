@@ -1,5 +1,7 @@
 #include "text/text.h"
 
+#include "cells/cells.h"
+
 namespace glymora {
 
 namespace {
@@ -37,13 +39,11 @@ void append_item(std::string& out, const Menu& menu, int key_row, Column column)
   out += desc;
 }
 
-// One row per pair of groups; a right item only with a visible hotkey.
 void append_item_rows(std::string& out, const Menu& menu) {
-  for (int i = kFirstItemRow; i < menu.line_count; i += 6) {
+  for (const ItemRow& row : item_rows(menu)) {
     out += '\n';
-    append_item(out, menu, i, Column::left);
-    char right = hotkey(menu, i + 3);
-    if (i + 4 < menu.line_count && right >= 0x21 && right <= 0x7E) append_item(out, menu, i + 3, Column::right);
+    append_item(out, menu, row.left, Column::left);
+    if (row.right != 0) append_item(out, menu, row.right, Column::right);
     else out += '\n';
   }
 }
@@ -59,18 +59,13 @@ std::string txt_menu(const Menu& menu) {
   return out;
 }
 
-SaveResult write_txt(const Menu& menu, const std::string& txt_name) {
-  return save_output(txt_name, txt_menu(menu));
-}
-
-void preview_txt(const Menu& menu, Console& console) {
-  clear_screen(console);
+std::string preview_txt(const Menu& menu) {
   std::string screen;
   append_dashes(screen);
   append_title_line(screen, menu);
   append_dashes(screen);
-  if (button_count(menu) <= 16) append_item_rows(screen, menu);
-  print(console, screen);
+  if (button_count(menu) <= kMaxButtons) append_item_rows(screen, menu);
+  return screen;
 }
 
 }  // namespace glymora

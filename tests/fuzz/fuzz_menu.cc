@@ -9,7 +9,7 @@
 
 #include "ansi/ansi.h"
 #include "menu/menu.h"
-#include "menu/output.h"
+#include "files/output.h"
 #include "rip/rip.h"
 #include "screen/screen.h"
 #include "text/text.h"
@@ -84,8 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   measure_widths(menu);
   require(menu.line_count >= 0 && menu.line_count <= 99, "at most 99 rows");
 
-  Console console;
-  preview_txt(menu, console);
+  check_txt(preview_txt(menu));
 
   RipLayout layout = rip_layout(menu);
   if (layout.fit != RipFit::fits) return 0;
@@ -104,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   guarded.grid = Grid{};
   check_ans(ans_menu(menu, guarded.grid));
   // A cell that a long label runs into, painted on the last rows.
-  show_item(guarded.grid, 25, hotkey(menu, 2), menu.row(3), menu.row(4), 1, menu.label_width);
+  show_item(guarded.grid, 25, hotkey(menu, 2), menu.row(3), menu.row(4), Column::right, menu.label_width);
   for (unsigned char b : guarded.before) require(b == 0xA5, "nothing painted before the grid");
   for (unsigned char b : guarded.after) require(b == 0xA5, "nothing painted after the grid");
   return 0;

@@ -5,7 +5,11 @@
 
 #include "menu/menu.h"
 
-namespace glymora::testing {
+namespace glymora::support {
+
+// The worked example: two choices, the one every writer's format is shown on.
+inline const std::string kWorkedExample =
+    "15\nMain Menu\n(F)\nFiles\nFile areas\n(M)\nMessages\nMessage areas\n";
 
 inline Menu menu_from(const std::string& datafile) {
   Menu menu;
@@ -14,4 +18,4 @@ inline Menu menu_from(const std::string& datafile) {
   return menu;
 }
 
-}  // namespace glymora::testing
+}  // namespace glymora::support

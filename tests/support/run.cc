@@ -12,7 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace glymora::testing {
+namespace glymora::support {
 
 ScratchDir::ScratchDir() {
   std::string templ = (std::filesystem::temp_directory_path() / "glymora-test-XXXXXX").string();
@@ -106,4 +106,4 @@ bool exists(const std::string& path) {
   return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
 }
 
-}  // namespace glymora::testing
+}  // namespace glymora::support

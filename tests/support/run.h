@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace glymora::testing {
+namespace glymora::support {
 
 struct Run {
   int status = -1;  // exit code, or 128 + signal
@@ -40,4 +40,4 @@ std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& bytes);
 bool exists(const std::string& path);
 
-}  // namespace glymora::testing
+}  // namespace glymora::support

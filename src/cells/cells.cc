@@ -1,0 +1,82 @@
+#include "cells/cells.h"
+
+#include <algorithm>
+
+namespace glymora {
+
+namespace {
+
+// The fields of spaces a label is laid over, and the width the label cell
+// and the description cell share in the plain case.
+constexpr size_t kLeftLabelField = 34;
+constexpr size_t kRightLabelField = 33;
+constexpr int kCellsWidth = 35;
+// A description longer than its cell is padded to this many characters.
+constexpr size_t kLongDescription = 34;
+
+}  // namespace
+
+LabelCellLayout label_cell_layout(std::string_view label, char hotkey, int label_width, Column column) {
+  const size_t field = column == Column::left ? kLeftLabelField : kRightLabelField;
+  const size_t limit = static_cast<size_t>(label_width) + 1;
+  size_t at = 1;
+  if (!label.empty() && label.front() == hotkey) {
+    label.remove_prefix(1);
+    at = 0;
+  }
+  // The text over a field of spaces, lengthened for a longer text, then cut.
+  const size_t width = std::min(std::max(field, at + label.size()), limit);
+  const size_t before = std::min(at, width);
+  return {label, before, std::min(label.size(), width - before), width};
+}
+
+size_t desc_cell_width(size_t length, int label_width) {
+  const size_t width = label_width >= kCellsWidth ? 0 : static_cast<size_t>(kCellsWidth - label_width);
+  return length <= width ? width : std::max(length, kLongDescription);
+}
+
+void append_label_cell(std::string& out, std::string_view label, char hotkey, int label_width, Column column) {
+  const LabelCellLayout cell = label_cell_layout(label, hotkey, label_width, column);
+  out.append(cell.before, ' ');
+  out.append(cell.text.data(), cell.shown);
+  out.append(cell.width - cell.before - cell.shown, ' ');
+}
+
+void append_desc_cell(std::string& out, std::string_view description, int label_width) {
+  out.append(description.data(), description.size());
+  out.append(desc_cell_width(description.size(), label_width) - description.size(), ' ');
+}
+
+std::string label_cell(std::string_view label, char hotkey, int label_width, Column column) {
+  std::string cell;
+  append_label_cell(cell, label, hotkey, label_width, column);
+  return cell;
+}
+
+std::string desc_cell(std::string_view description, int label_width) {
+  std::string cell;
+  append_desc_cell(cell, description, label_width);
+  return cell;
+}
+
+void trim_right(std::string& s) {
+  size_t end = s.size();
+  while (end > 0 && s[end - 1] == ' ') --end;
+  s.resize(end);
+}
+
+char shown_hotkey(char hotkey) { return hotkey == '\0' ? ' ' : hotkey; }
+
+bool visible_hotkey(char hotkey) { return hotkey >= 0x21 && hotkey <= 0x7E; }
+
+std::vector<ItemRow> item_rows(const Menu& menu) {
+  std::vector<ItemRow> rows;
+  for (int i = kFirstItemRow; i < menu.line_count; i += 2 * kGroupRows) {
+    ItemRow row{i, i + kGroupRows};
+    if (!(visible_hotkey(hotkey(menu, row.right)) && row.right + 1 < menu.line_count)) row.right = 0;
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+}  // namespace glymora

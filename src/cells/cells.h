@@ -1,0 +1,54 @@
+// Item cells: how every text rendering of the menu (the TXT file, the
+// console preview, the ANSI file and the screen painter) lays out an item's
+// label and description, and which items stand on which row, so that all
+// of them line up alike.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "menu/menu.h"
+
+namespace glymora {
+
+enum class Column { left, right };
+
+// The label cell: the label over a field of 34 spaces (33 in the right
+// column), from its second position, or from its first without the leading
+// hotkey when the label begins with it; lengthened for a longer text, then
+// cut to label_width + 1.
+std::string label_cell(std::string_view label, char hotkey, int label_width, Column column);
+// The description cell: padded to 35 - label_width, or, when longer, to 34.
+std::string desc_cell(std::string_view description, int label_width);
+// Where the label's text stands in its cell: `before` spaces, then the
+// text's first `shown` characters, then spaces up to `width`.
+struct LabelCellLayout {
+  std::string_view text;
+  size_t before, shown, width;
+};
+LabelCellLayout label_cell_layout(std::string_view label, char hotkey, int label_width, Column column);
+size_t desc_cell_width(size_t description_length, int label_width);
+
+// The same cells appended to `out`, for the writers.
+void append_label_cell(std::string& out, std::string_view label, char hotkey, int label_width, Column column);
+void append_desc_cell(std::string& out, std::string_view description, int label_width);
+// Removes trailing spaces, in place.
+void trim_right(std::string& s);
+
+// The character shown for a hotkey in text: a missing hotkey is shown as a
+// space, since a NUL byte cuts a display file short.
+char shown_hotkey(char hotkey);
+// A printable character other than the space: what a right item needs.
+bool visible_hotkey(char hotkey);
+
+// The rows of items, in datafile order, as every text rendering shows them:
+// pairs of groups, the left one always, the right one only when its hotkey
+// is visible and its label row was read. Key rows; `right` 0 for none.
+struct ItemRow {
+  int left = 0;
+  int right = 0;
+};
+std::vector<ItemRow> item_rows(const Menu& menu);
+
+}  // namespace glymora

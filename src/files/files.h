@@ -1,0 +1,57 @@
+// The disk, behind a small interface: the real one for this system, and in
+// the tests a double that can make any call fail or report any owner, mode
+// or link count. Every call returns 0, or the errno it failed with.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace glymora {
+
+struct FileStatus {
+  bool regular = false;  // a plain file, not a folder or a device
+  bool symlink = false;  // only from link_status
+  unsigned mode = 0;     // the permission bits
+  unsigned owner = 0, group = 0;
+  unsigned links = 1;
+  unsigned long long device = 0, inode = 0;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // What a path names, following symbolic links or not.
+  virtual int status(const std::string& path, FileStatus& status) = 0;
+  virtual int link_status(const std::string& path, FileStatus& status) = 0;
+  virtual int read_link(const std::string& path, std::string& target) = 0;
+
+  virtual int open_read(const std::string& path, int& fd) = 0;
+  virtual int handle_status(int fd, FileStatus& status) = 0;
+  // `got` is 0 at the end of the file.
+  virtual int read(int fd, char* buffer, size_t size, size_t& got) = 0;
+
+  // A new file from a name ending in six X's, which become unique.
+  virtual int create_temporary(std::string& path, int& fd) = 0;
+  // An existing file opened for writing and cut to nothing.
+  virtual int open_existing(const std::string& path, int& fd) = 0;
+  virtual int write(int fd, std::string_view bytes) = 0;  // every byte
+  virtual int sync(int fd) = 0;
+  virtual int close(int fd) = 0;
+  virtual int change_mode(int fd, unsigned mode) = 0;
+  virtual int change_owner(int fd, unsigned owner, unsigned group) = 0;
+  virtual int rename(const std::string& from, const std::string& to) = 0;
+  virtual int remove(const std::string& path) = 0;
+  // 0 when this user may write the file or folder (as the kernel decides).
+  virtual int may_write(const std::string& path) = 0;
+  // Who this process is (its effective user), and the permission bits a
+  // new file gets (0666 less the umask).
+  virtual unsigned user() = 0;
+  virtual unsigned creation_mode() = 0;
+};
+
+// The real file system of this machine.
+FileSystem& system_files();
+
+}  // namespace glymora

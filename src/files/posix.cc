@@ -1,0 +1,123 @@
+// The file system of a POSIX machine.
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "files/descriptor.h"
+#include "files/files.h"
+
+namespace glymora {
+
+int write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return EIO;
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return 0;
+}
+
+namespace {
+
+int result(int returned) { return returned == 0 ? 0 : errno; }
+
+void fill(const struct stat& st, FileStatus& status) {
+  status.regular = S_ISREG(st.st_mode);
+  status.symlink = S_ISLNK(st.st_mode);
+  status.mode = static_cast<unsigned>(st.st_mode & 07777);
+  status.owner = st.st_uid;
+  status.group = st.st_gid;
+  status.links = static_cast<unsigned>(st.st_nlink);
+  status.device = st.st_dev;
+  status.inode = st.st_ino;
+}
+
+class PosixFileSystem : public FileSystem {
+ public:
+  int status(const std::string& path, FileStatus& status) override { return stat_with(::stat, path, status); }
+  int link_status(const std::string& path, FileStatus& status) override { return stat_with(::lstat, path, status); }
+
+  int read_link(const std::string& path, std::string& target) override {
+    target.assign(PATH_MAX, '\0');
+    ssize_t n = readlink(path.c_str(), target.data(), target.size());
+    if (n < 0) return errno;
+    if (n == 0 || static_cast<size_t>(n) >= target.size()) return ENAMETOOLONG;
+    target.resize(static_cast<size_t>(n));
+    return 0;
+  }
+
+  int open_read(const std::string& path, int& fd) override {
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    return fd < 0 ? errno : 0;
+  }
+
+  int handle_status(int fd, FileStatus& status) override {
+    struct stat st;
+    if (fstat(fd, &st) != 0) return errno;
+    fill(st, status);
+    return 0;
+  }
+
+  int read(int fd, char* buffer, size_t size, size_t& got) override {
+    for (;;) {
+      ssize_t n = ::read(fd, buffer, size);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return errno;
+      got = static_cast<size_t>(n);
+      return 0;
+    }
+  }
+
+  int create_temporary(std::string& path, int& fd) override {
+    fd = mkostemp(path.data(), O_CLOEXEC);
+    return fd < 0 ? errno : 0;
+  }
+
+  int open_existing(const std::string& path, int& fd) override {
+    fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
+    return fd < 0 ? errno : 0;
+  }
+
+  int write(int fd, std::string_view bytes) override { return write_all(fd, bytes); }
+  int sync(int fd) override { return result(fsync(fd)); }
+  int close(int fd) override { return result(::close(fd)); }
+  int change_mode(int fd, unsigned mode) override { return result(fchmod(fd, static_cast<mode_t>(mode))); }
+  int change_owner(int fd, unsigned owner, unsigned group) override {
+    return result(fchown(fd, static_cast<uid_t>(owner), static_cast<gid_t>(group)));
+  }
+  int may_write(const std::string& path) override { return result(access(path.c_str(), W_OK)); }
+  unsigned user() override { return geteuid(); }
+  int rename(const std::string& from, const std::string& to) override {
+    return result(::rename(from.c_str(), to.c_str()));
+  }
+  int remove(const std::string& path) override { return result(unlink(path.c_str())); }
+
+  unsigned creation_mode() override {
+    mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~static_cast<unsigned>(mask);
+  }
+
+ private:
+  template <typename Stat>
+  static int stat_with(Stat call, const std::string& path, FileStatus& status) {
+    struct stat st;
+    if (call(path.c_str(), &st) != 0) return errno;
+    fill(st, status);
+    return 0;
+  }
+};
+
+}  // namespace
+
+FileSystem& system_files() {
+  static PosixFileSystem files;
+  return files;
+}
+
+}  // namespace glymora

@@ -1,0 +1,38 @@
+#include <algorithm>
+
+#include "terminal/terminal.h"
+
+namespace glymora {
+
+namespace {
+
+bool set(const std::optional<std::string>& value) { return value && !value->empty(); }
+
+// The first of LC_ALL, LC_CTYPE and LANG that is set names the locale.
+bool utf8_locale(const Environment& env) {
+  for (const auto* value : {&env.lc_all, &env.lc_ctype, &env.lang}) {
+    if (!set(*value)) continue;
+    std::string v = **value;
+    std::transform(v.begin(), v.end(), v.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; });
+    return v.find("utf-8") != std::string::npos || v.find("utf8") != std::string::npos;
+  }
+  return false;  // the C locale
+}
+
+}  // namespace
+
+Abilities terminal_abilities(const Environment& env) {
+  Abilities abilities;
+  abilities.terminal = env.output_is_terminal;
+  if (!abilities.terminal) return abilities;
+  abilities.draw = true;
+  abilities.colour = !set(env.no_color);
+  abilities.utf8 = utf8_locale(env);
+  if (env.columns > 0 && env.rows > 0) {
+    abilities.columns = env.columns;
+    abilities.rows = env.rows;
+  }
+  return abilities;
+}
+
+}  // namespace glymora

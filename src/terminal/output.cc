@@ -1,0 +1,26 @@
+#include "screen/sequences.h"
+#include "terminal/terminal.h"
+
+namespace glymora {
+
+void print(Output& out, std::string_view text) { out.pending += text; }
+
+void set_cursor(Output& out, int column, int row) {
+  if (out.abilities.draw) append_cursor_position(out.pending, row + 1, column + 1);
+}
+
+void clear_screen(Output& out) {
+  if (!out.abilities.draw) return;
+  // ED - ECMA-48 8.3.39 erases in the current colours, so select light grey
+  // on black first, then give the terminal back its own colours for text.
+  out.pending += out.abilities.colour ? "\x1b[0;37;40m\x1b[2J\x1b[0m" : "\x1b[0m\x1b[2J";
+  set_cursor(out, 0, 0);
+}
+
+bool flush(Output& out) {
+  if (!out.failed && !out.pending.empty()) out.failed = out.terminal.write_output(out.pending) != 0;
+  out.pending.clear();
+  return !out.failed;
+}
+
+}  // namespace glymora
