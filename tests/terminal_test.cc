@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "ansi/ansi.h"
+#include "cells/cells.h"
 #include "screen/cp437.h"
 #include "screen/present.h"
 #include "support/run.h"
@@ -32,6 +33,7 @@ int bg_of(uint8_t attr) { return kBgrToAnsi[(attr >> 4) & 7]; }
 
 // Every cell fits its place: the ANS file and the painted screen agree there.
 bool plain_case(const Menu& menu) {
+  if (one_item_per_row(menu)) return true;
   if (menu.label_width > 32) return false;
   for (int i = kFirstItemRow; i < menu.line_count; i += 3)
     if (static_cast<int>(menu.row(i + 2).size()) > 35 - menu.label_width) return false;
@@ -65,7 +67,39 @@ TEST(RealTerminal, AnsFilesShowThePaintedScreen) {
     }
     ++checked;
   }
-  EXPECT_GE(checked, 8);
+  EXPECT_GE(checked, 12);
+}
+
+// Menus whose pairs would not fit side by side: each item has a row of its
+// own, nothing lands right of column 80, and every text is seen whole.
+TEST(RealTerminal, ItemsOnRowsOfTheirOwnStayInsideTheFrame) {
+  for (const char* name : {"single-rows-two", "single-rows-four", "single-rows-wide-label", "long-description"}) {
+    const fs::path dir = fs::path(GLYMORA_SOURCE_DIR) / "tests/golden" / name;
+    const Menu menu = support::menu_from(read_file(dir / "input.dat"));
+    ASSERT_TRUE(one_item_per_row(menu)) << name;
+    const std::string ans = support::cp437_to_utf8(read_file(dir / "MENU.ANS"));
+
+    Vterm wide(25, 132);
+    wide.feed(ans);
+    for (int row = 1; row <= 25; ++row)
+      for (int column = 81; column <= 132; ++column)
+        ASSERT_EQ(shown(wide.cell(row, column).ch), U' ') << name << " row " << row << " column " << column;
+
+    Vterm term(25, 80);
+    term.feed(ans);
+    int row = 6;
+    for (int i = kFirstItemRow; i < menu.line_count; i += kGroupRows, row += 2) {
+      const std::string text = term.text(row);
+      std::string label = menu.row(i + 1);
+      if (!label.empty() && label[0] == hotkey(menu, i)) label.erase(0, 1);
+      EXPECT_NE(text.find(label), std::string::npos) << name << " row " << row;
+      EXPECT_NE(text.find(menu.row(i + 2)), std::string::npos) << name << " row " << row;
+      EXPECT_EQ(term.cell(row, 1).ch, U'│') << name << " row " << row;
+      EXPECT_EQ(term.cell(row, 80).ch, U'│') << name << " row " << row;
+    }
+    EXPECT_EQ(term.cell(row - 1, 1).ch, U'└') << name;
+    EXPECT_EQ(term.cell(row - 1, 80).ch, U'┘') << name;
+  }
 }
 
 void expect_shows(const Vterm& term, const Grid& grid, int rows, int columns) {

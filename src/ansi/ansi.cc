@@ -1,5 +1,7 @@
 #include "ansi/ansi.h"
 
+#include <algorithm>
+
 #include "cells/cells.h"
 #include "screen/sequences.h"
 
@@ -66,6 +68,23 @@ void right_item(std::string& out, int row, char hotkey, std::string_view label, 
   out += ESC "[1;47;30m\xB3" ESC "[37m";
 }
 
+// An item on a row of its own: the left item's start, the description's
+// colour to column 79, and the frame's side line at 80 as a right item
+// draws it, so nothing lands past column 80.
+void single_item(std::string& out, int row, char hotkey, std::string_view label, std::string_view desc,
+                 int label_width) {
+  append_cursor_position(out, row, 1);
+  out += "\xB3 " ESC "[0;37;44m\xB3" ESC "[1m";
+  out += shown_hotkey(hotkey);
+  out += ESC "[0;37;44m\xB3";
+  append_single_label_cell(out, label, hotkey, label_width);
+  out += ESC "[1;47m " ESC "[0;30;47m";
+  out += desc;
+  const size_t field = static_cast<size_t>(std::max(0, kScreenColumns - 8 - label_width));
+  if (desc.size() < field) out.append(field - desc.size(), ' ');
+  out += ESC "[1;47;30m\xB3" ESC "[37m";
+}
+
 void empty_right_cell(std::string& out, int row) {
   append_cursor_position(out, row, 43);
   out.append(37, ' ');
@@ -111,11 +130,19 @@ std::string ans_menu(const Menu& menu, Grid& grid) {
   title_bar(out, title_field(menu.title));
   title_bar_edge(out);
   const std::vector<ItemRow> rows = item_rows(menu);
+  const bool single = one_item_per_row(menu);
   int row = kFirstItemScreenRow;
   for (size_t k = 0; k < rows.size(); ++k) {
-    item(out, grid, menu, rows[k].left, row, Column::left);
-    if (rows[k].right != 0) item(out, grid, menu, rows[k].right, row, Column::right);
-    else empty_right_cell(out, row);
+    if (single) {
+      const int key_row = rows[k].left;
+      const char key = hotkey(menu, key_row);
+      show_single_item(grid, row, key, menu.row(key_row + 1), menu.row(key_row + 2), menu.label_width);
+      single_item(out, row, key, menu.row(key_row + 1), menu.row(key_row + 2), menu.label_width);
+    } else {
+      item(out, grid, menu, rows[k].left, row, Column::left);
+      if (rows[k].right != 0) item(out, grid, menu, rows[k].right, row, Column::right);
+      else empty_right_cell(out, row);
+    }
     ++row;
     if (k + 1 < rows.size()) ans_blank_row(out, row++);
   }

@@ -27,8 +27,9 @@ TEST(Ans, SizesFollowFromTheFragments) {
     EXPECT_EQ(ans.size(), size) << n;
     EXPECT_EQ(ans.find_first_of(std::string("\r\n\0", 3)), std::string::npos) << n;
   }
-  // Label width 5 and a 33-character description: a 34-character cell.
-  EXPECT_EQ(ans_of("15\nMain Menu\n(F)\nFiles\n" + std::string(33, 'd') + "\n").size(), 734u);
+  // Label width 5 and a 33-character description do not fit two columns: the
+  // item has a row of its own, its description field running to column 79.
+  EXPECT_EQ(ans_of("15\nMain Menu\n(F)\nFiles\n" + std::string(33, 'd') + "\n").size(), 722u);
 }
 
 TEST(Ans, RowsOfPairsSeparatorsAndBottom) {

@@ -47,6 +47,12 @@ void append_desc_cell(std::string& out, std::string_view description, int label_
   out.append(desc_cell_width(description.size(), label_width) - description.size(), ' ');
 }
 
+void append_single_label_cell(std::string& out, std::string_view label, char hotkey, int label_width) {
+  const size_t start = out.size();
+  append_label_cell(out, label, hotkey, label_width, Column::left);
+  out.append(static_cast<size_t>(label_width) + 1 - (out.size() - start), ' ');
+}
+
 std::string label_cell(std::string_view label, char hotkey, int label_width, Column column) {
   std::string cell;
   append_label_cell(cell, label, hotkey, label_width, column);
@@ -69,13 +75,22 @@ char shown_hotkey(char hotkey) { return hotkey == '\0' ? ' ' : hotkey; }
 
 bool visible_hotkey(char hotkey) { return hotkey >= 0x21 && hotkey <= 0x7E; }
 
-std::vector<ItemRow> item_rows(const Menu& menu) {
+std::vector<ItemRow> item_pairs(const Menu& menu) {
   std::vector<ItemRow> rows;
   for (int i = kFirstItemRow; i < menu.line_count; i += 2 * kGroupRows) {
     ItemRow row{i, i + kGroupRows};
     if (!(visible_hotkey(hotkey(menu, row.right)) && row.right + 1 < menu.line_count)) row.right = 0;
     rows.push_back(row);
   }
+  return rows;
+}
+
+bool one_item_per_row(const Menu& menu) { return menu.label_width + menu.desc_width > kTwoColumnWidth; }
+
+std::vector<ItemRow> item_rows(const Menu& menu) {
+  if (!one_item_per_row(menu)) return item_pairs(menu);
+  std::vector<ItemRow> rows;
+  for (int i = kFirstItemRow; i < menu.line_count; i += kGroupRows) rows.push_back({i, 0});
   return rows;
 }
 

@@ -33,6 +33,9 @@ size_t desc_cell_width(size_t description_length, int label_width);
 // The same cells appended to `out`, for the writers.
 void append_label_cell(std::string& out, std::string_view label, char hotkey, int label_width, Column column);
 void append_desc_cell(std::string& out, std::string_view description, int label_width);
+// An item on a row of its own: the left column's label cell, padded to
+// label_width + 1 so that every description starts in the same column.
+void append_single_label_cell(std::string& out, std::string_view label, char hotkey, int label_width);
 // Removes trailing spaces, in place.
 void trim_right(std::string& s);
 
@@ -42,13 +45,19 @@ char shown_hotkey(char hotkey);
 // A printable character other than the space: what a right item needs.
 bool visible_hotkey(char hotkey);
 
-// The rows of items, in datafile order, as every text rendering shows them:
-// pairs of groups, the left one always, the right one only when its hotkey
-// is visible and its label row was read. Key rows; `right` 0 for none.
+// The rows of items, in datafile order. Key rows; `right` 0 for none.
 struct ItemRow {
   int left = 0;
   int right = 0;
 };
+// Pairs of groups: the left one always, the right one only when its hotkey
+// is visible and its label row was read.
+std::vector<ItemRow> item_pairs(const Menu& menu);
+// Two items stand side by side only when the longest label and the longest
+// description fit the two-column width; otherwise each has a row of its own,
+// whatever its hotkey, since the pair would run past column 80.
+bool one_item_per_row(const Menu& menu);
+// The rows the ANS file, the screen and the TXT file show.
 std::vector<ItemRow> item_rows(const Menu& menu);
 
 }  // namespace glymora

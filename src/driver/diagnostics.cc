@@ -47,10 +47,13 @@ std::string diagnose(const Menu& menu, const std::string& datafile) {
     findings.add(line, {"line is ", std::to_string(length),
                  " characters long; it is read as several rows of at most 98, moving every later line"});
   if (menu.line_count > 0) {
+    // Judged as written, before the number wraps to 16 bits.
     const ColourLine colour = read_colour_line(menu.row(0));
-    if (!colour.clean || colour.value < 0 || colour.value > 15)
+    if (!colour.clean || colour.written < 0 || colour.written > 15) {
+      const int16_t used = rip_colour(colour.value);
       findings.add(line_of(0), {"colour line \"", menu.row(0), "\" is not a number from 0 to 15 (RIP colours); ",
-                         std::to_string(colour.value), " is used"});
+                                std::to_string(used), used == colour.value ? " is used" : " is used in the RIP file"});
+    }
   }
   if (menu.line_count > 1) {
     const size_t len = menu.title.size();

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+
+#include "rip/rip.h"
+
 #include "support/menu.h"
 
 #include "support/run.h"
@@ -77,6 +82,45 @@ TEST(Diagnostics, OnStandardErrorOnly) {
             "glymora: MAIN.DAT:4: warning: label \"Files\" does not contain its hotkey 'X'; the RIP button cannot "
             "highlight it\n");
   EXPECT_EQ(good.err, "");
+}
+
+// The colour stays two MegaNum digits in both places the script writes it,
+// and the warning judges the number as written and says what is used.
+TEST(Diagnostics, ColourOutsideTheRipColours) {
+  const std::tuple<const char*, const char*, const char*> cases[] = {
+      {"15", "0F", nullptr},
+      {"-1", "06", "-1 is used"},
+      {"-5", "02", "-5 is used"},
+      {"16", "0G", "16 is used"},
+      {"1295", "ZZ", "1295 is used"},
+      {"1300", "0F", "15 is used in the RIP file"},
+      {"7240", "0F", "15 is used in the RIP file"},
+      {"-29", "0F", "15 is used in the RIP file"},
+      {"-1620", "0F", "15 is used in the RIP file"},
+      {"2484", "0F", "15 is used in the RIP file"},
+      {"-100", "0F", "15 is used in the RIP file"},
+      {"32767", "0F", "15 is used in the RIP file"},
+      {"65536", "00", "0 is used"},
+      {"65551", "0F", "15 is used"},
+  };
+  for (auto [line, digits, used] : cases) {
+    const std::string data = std::string(line) + support::kWorkedExample.substr(2);
+    const Menu menu = support::menu_from(data);
+    const std::string script = rip_script(menu, rip_layout(menu));
+    std::vector<std::string> lines;
+    for (size_t at = 0, end; at <= script.size(); at = end + 1) {
+      end = std::min(script.find('\n', at), script.size());
+      lines.push_back(script.substr(at, end - at));
+    }
+    ASSERT_GE(lines.size(), 6u) << line;
+    EXPECT_EQ(lines[2].substr(0, 34), std::string("!|1B00000206JK030F000F08") + digits + "00000F07") << line;
+    EXPECT_EQ(lines[4], std::string("!|Y00000100|c00|1B2S0K0201EY010F000F0807000A") + digits + "0700005A") << line;
+    const std::string expected =
+        used ? "glymora: MAIN.DAT:1: warning: colour line \"" + std::string(line) +
+                   "\" is not a number from 0 to 15 (RIP colours); " + used + "\n"
+             : "";
+    EXPECT_EQ(warnings_for(data), expected) << line;
+  }
 }
 
 }  // namespace

@@ -102,8 +102,8 @@ bool read_datafile(FileSystem& files, int fd, Menu& menu) {
 std::string strip_ext(std::string_view path) {
   size_t component = path.rfind('/');
   component = component == std::string_view::npos ? 0 : component + 1;
-  size_t dot = path.find('.', component + 1);
-  if (component >= path.size() || dot == std::string_view::npos) return std::string(path);
+  size_t dot = path.rfind('.');
+  if (component >= path.size() || dot == std::string_view::npos || dot <= component) return std::string(path);
   return std::string(path.substr(0, dot));
 }
 

@@ -14,8 +14,9 @@ namespace glymora {
 
 enum ExitCode { exit_success = 0, exit_refused = 1, exit_failure = 2 };
 
-// The datafile's path up to the first dot of its last component that is not
-// that component's first character: outputs land beside the datafile.
+// The datafile's path up to the last dot of its last component that is not
+// that component's first character: outputs land beside the datafile, and
+// MAIN.OLD.DAT does not write over the menus of MAIN.DAT.
 std::string strip_ext(std::string_view path);
 
 struct OutputNames {

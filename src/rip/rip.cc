@@ -21,6 +21,12 @@ std::string meganum2(int16_t v) {
   return digits;
 }
 
+int16_t rip_colour(int16_t colour) {
+  auto digit = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'); };
+  const std::string digits = meganum2(colour);
+  return digit(digits[0]) && digit(digits[1]) ? colour : int16_t{15};
+}
+
 namespace {
 
 // The script's numbers are 16-bit and wrap, as on the machines RIPscrip
@@ -145,7 +151,7 @@ void rip_item(std::string& out, int16_t x, int16_t y, int16_t label_cell, std::s
 std::string rip_script(const Menu& menu, const RipLayout& layout) {
   std::string out;
   out.reserve(1024);
-  const int16_t colour = menu_colour(menu);
+  const int16_t colour = rip_colour(menu_colour(menu));
   rip_header(out, layout.x0, layout.y0, layout.width, layout.height, colour, menu.title);
   rip_button_style(out, layout.label_cell, colour);
   const bool paired = two_columns(layout);

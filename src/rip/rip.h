@@ -24,6 +24,11 @@ void append_meganum(std::string& out, int16_t v);
 inline constexpr int kRipMaxX = 639;
 inline constexpr int kUnitsPerCharacter = 10;
 
+// The colour the script writes: the menu's own when its two MegaNum digits
+// are digits (0-9, A-Z), else 15, so that no colour can put a control
+// character, a bar or a byte above 0x7F into the file.
+int16_t rip_colour(int16_t colour);
+
 enum class RipFit { fits, too_many_buttons, too_wide };
 
 struct RipLayout {

@@ -49,23 +49,50 @@ void show_title(Grid& grid, std::string_view title) {
              bar[kTitleColumn - 1 + k].attr);
 }
 
+namespace {
+
+// Paints cells one after another along the flat buffer, so a long cell
+// continues on the next row, which the painters lay afresh after it.
+struct Painter {
+  Grid& grid;
+  int row;
+  int at;
+  void paint(char ch, uint8_t attr) { grid.put(row, at++, static_cast<uint8_t>(ch), attr); }
+  // The hotkey between two of the frame's side lines.
+  void hotkey(char key) {
+    paint('\xB3', 0x17);
+    paint(key, 0x1F);
+    paint('\xB3', 0x17);
+  }
+};
+
+}  // namespace
+
 void show_item(Grid& grid, int row, char hotkey, std::string_view label, std::string_view description,
                Column column, int label_width) {
   // Both sides take the left column's field: the painter always did.
   const LabelCellLayout cell = label_cell_layout(label, hotkey, label_width, Column::left);
   const size_t desc_width = desc_cell_width(description.size(), label_width);
   if (column == Column::left) copy_template_rows(grid, kEmptyMenuRow, kEmptyMenuRow, row);
-  int at = column == Column::left ? 3 : 40;
-  // Cells run on along the flat buffer, so a long one continues on the next
-  // row, which is laid afresh below.
-  auto paint = [&](char ch, uint8_t attr) { grid.put(row, at++, static_cast<uint8_t>(ch), attr); };
-  paint('\xB3', 0x17);
-  paint(hotkey, 0x1F);
-  paint('\xB3', 0x17);
+  Painter p{grid, row, column == Column::left ? 3 : 40};
+  p.hotkey(hotkey);
   for (size_t k = 0; k < cell.width; ++k)
-    paint(k >= cell.before && k < cell.before + cell.shown ? cell.text[k - cell.before] : ' ', 0x17);
-  ++at;  // left as the empty row has it
-  for (size_t k = 0; k < desc_width; ++k) paint(k < description.size() ? description[k] : ' ', 0x70);
+    p.paint(k >= cell.before && k < cell.before + cell.shown ? cell.text[k - cell.before] : ' ', 0x17);
+  ++p.at;  // left as the empty row has it
+  for (size_t k = 0; k < desc_width; ++k) p.paint(k < description.size() ? description[k] : ' ', 0x70);
+  copy_template_rows(grid, kEmptyMenuRow, kEmptyMenuRow, row + 1);
+}
+
+void show_single_item(Grid& grid, int row, char hotkey, std::string_view label, std::string_view description,
+                      int label_width) {
+  std::string cell;
+  append_single_label_cell(cell, label, hotkey, label_width);
+  copy_template_rows(grid, kEmptyMenuRow, kEmptyMenuRow, row);
+  Painter p{grid, row, 3};
+  p.hotkey(hotkey);
+  for (char ch : cell) p.paint(ch, 0x17);
+  ++p.at;  // left as the empty row has it
+  for (size_t k = 0; p.at < kScreenColumns; ++k) p.paint(k < description.size() ? description[k] : ' ', 0x70);
   copy_template_rows(grid, kEmptyMenuRow, kEmptyMenuRow, row + 1);
 }
 

@@ -39,12 +39,30 @@ void append_item(std::string& out, const Menu& menu, int key_row, Column column)
   out += desc;
 }
 
-void append_item_rows(std::string& out, const Menu& menu) {
-  for (const ItemRow& row : item_rows(menu)) {
+void append_pairs(std::string& out, const Menu& menu) {
+  for (const ItemRow& row : item_pairs(menu)) {
     out += '\n';
     append_item(out, menu, row.left, Column::left);
     if (row.right != 0) append_item(out, menu, row.right, Column::right);
     else out += '\n';
+  }
+}
+
+// Items on rows of their own: an empty line under the dashes, as before
+// pairs, then one line each.
+void append_single_items(std::string& out, const Menu& menu) {
+  out += '\n';
+  for (const ItemRow& row : item_rows(menu)) {
+    const char key = hotkey(menu, row.left);
+    out += "  (";
+    out += shown_hotkey(key);
+    out += ')';
+    append_single_label_cell(out, menu.row(row.left + 1), key, menu.label_width);
+    out += "  ";
+    std::string desc = menu.row(row.left + 2);
+    trim_right(desc);
+    out += desc;
+    out += '\n';
   }
 }
 
@@ -55,7 +73,8 @@ std::string txt_menu(const Menu& menu) {
   out.reserve(1024);
   append_title_line(out, menu);
   append_dashes(out);
-  append_item_rows(out, menu);
+  if (one_item_per_row(menu)) append_single_items(out, menu);
+  else append_pairs(out, menu);
   return out;
 }
 
@@ -64,7 +83,8 @@ std::string preview_txt(const Menu& menu) {
   append_dashes(screen);
   append_title_line(screen, menu);
   append_dashes(screen);
-  if (button_count(menu) <= kMaxButtons) append_item_rows(screen, menu);
+  // Always in pairs: the preview shows why a menu is too wide.
+  if (button_count(menu) <= kMaxButtons) append_pairs(screen, menu);
   return screen;
 }
 

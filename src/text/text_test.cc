@@ -57,14 +57,23 @@ TEST(Txt, RightItemWithEmptyDescriptionKeepsItsSpaces) {
   EXPECT_EQ(txt.substr(txt.rfind('\n')), "\n  (F)iles  " + std::string("  a") + sp(29) + "  (M)enu   " + "  ");
 }
 
-TEST(Txt, WideLabelsInShortMenu) {
+TEST(Preview, WideLabelsStayInPairs) {
   // label_width 10: a 30-character left description pushes the right item to
   // the 53rd character; one of 40 characters to the 59th.
   for (auto [desc_len, at] : {std::pair{30, 52}, std::pair{40, 58}}) {
-    std::string txt = txt_menu(support::menu_from("1\nT\n(A)\nAlpha12345\n" + std::string(desc_len, 'd') + "\n(B)\nBeta\nb\n"));
+    std::string txt = preview_txt(support::menu_from("1\nT\n(A)\nAlpha12345\n" + std::string(desc_len, 'd') + "\n(B)\nBeta\nb\n"));
     std::string row = txt.substr(txt.rfind('\n') + 1);
     EXPECT_EQ(row.find("(B)") - 2, static_cast<size_t>(at)) << desc_len;
   }
+}
+
+TEST(Txt, OneItemPerRowWhenPairsDoNotFit) {
+  // Label width 8 and a 30-character description: 38 > 27, so every item has
+  // a row of its own, whatever its hotkey, ended by a line end.
+  const std::string txt = txt_menu(support::menu_from("1\nT\n(F)\nFiles\n" + std::string(30, 'd') +
+                                                      "\n \nMessages\nm   \nF\nCut\n"));
+  EXPECT_EQ(txt.substr(txt.find(kDashes) + kDashes.size()), "\n\n  (F)iles       " + std::string(30, 'd') + "\n" +
+                                                                "  ( ) Messages  m\n" + "  ( ) Cut       \n");
 }
 
 TEST(Preview, TitleBlockAboveRows) {

@@ -88,13 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   RipLayout layout = rip_layout(menu);
   if (layout.fit != RipFit::fits) return 0;
-  // A colour line far outside 0-15 is encoded by the MegaNum rule all the
-  // same and may give any byte, even a line feed or a bar: the script's
-  // structure is checked whenever the colour's digits are plain characters.
-  const std::string colour = meganum2(menu_colour(menu));
-  bool plain_colour = true;
-  for (char c : colour) plain_colour = plain_colour && c >= 0x20 && c <= 0x7E && c != '|' && c != '\\';
-  if (plain_colour) check_rip(rip_script(menu, layout));
+  check_rip(rip_script(menu, layout));
   check_txt(txt_menu(menu));
 
   static Guarded guarded;
