@@ -5,6 +5,8 @@
 #include "support/menu.h"
 
 #include <csignal>
+#include <fcntl.h>
+#include <fstream>
 #include <filesystem>
 #include <poll.h>
 #include <pty.h>
@@ -135,18 +137,46 @@ struct PtyRun {
   int master;
 };
 
+struct PtyOptions {
+  std::vector<std::string> args;  // before the datafile
+  std::string term = "xterm";
+  std::string stdout_path;        // standard output to this file instead
+  bool job_control = false;       // in a process group of its own, as a shell starts it
+};
+
 PtyRun start_on_pty(const std::string& dir, const std::string& datafile, unsigned short rows = 25,
-                    unsigned short columns = 80) {
+                    unsigned short columns = 80, const PtyOptions& options = {}) {
   struct winsize size = {rows, columns, 0, 0};
   PtyRun run;
   run.pid = forkpty(&run.master, nullptr, nullptr, &size);
   if (run.pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(127);
     setenv("LANG", "C.UTF-8", 1);
-    setenv("TERM", "xterm", 1);
+    setenv("TERM", options.term.c_str(), 1);
     unsetenv("LC_ALL");
     unsetenv("NO_COLOR");
-    execl(GLYMORA_BINARY, GLYMORA_BINARY, datafile.c_str(), static_cast<char*>(nullptr));
+    if (!options.stdout_path.empty()) dup2(open(options.stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+    if (options.job_control) {
+      // Like a shell: the program in a foreground group of its own, whose
+      // parent stays in the session, so that Ctrl-Z stops it.
+      pid_t child = fork();
+      if (child > 0) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+      }
+      setpgid(0, 0);
+      signal(SIGTTOU, SIG_IGN);
+      tcsetpgrp(0, getpid());
+      signal(SIGTTOU, SIG_DFL);
+    }
+    std::vector<std::string> words{GLYMORA_BINARY};
+    words.insert(words.end(), options.args.begin(), options.args.end());
+    words.push_back(datafile);
+    std::vector<char*> argv;
+    for (auto& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    execv(GLYMORA_BINARY, argv.data());
     _exit(127);
   }
   return run;
@@ -240,7 +270,7 @@ TEST(RealTerminal, SmallTerminalShowsWhatFitsWithoutScrolling) {
 // already complete, stay.
 TEST(RealTerminal, SignalAtThePromptRestoresTheTerminal) {
   const std::string data = read_file(std::string(GLYMORA_SOURCE_DIR) + "/tests/golden/worked-example/input.dat");
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGUSR1, SIGALRM, SIGPIPE}) {
     support::ScratchDir dir;
     support::write_file(dir / "MENU.DAT", data);
     PtyRun run = start_on_pty(dir.path(), "MENU.DAT");
@@ -263,6 +293,146 @@ TEST(RealTerminal, SignalAtThePromptRestoresTheTerminal) {
       EXPECT_EQ(read_file(dir / name),
                 read_file(std::string(GLYMORA_SOURCE_DIR) + "/tests/golden/worked-example/" + name)) << name;
   }
+}
+
+int wait_status(pid_t pid) {
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+bool line_mode(int master) {
+  struct termios settings;
+  return tcgetattr(master, &settings) == 0 && (settings.c_lflag & (ICANON | ECHO)) == (ICANON | ECHO);
+}
+
+// Waits up to two seconds for the terminal to reach the wanted mode.
+bool becomes(int master, bool wanted) {
+  for (int k = 0; k < 200; ++k) {
+    if (line_mode(master) == wanted) return true;
+    usleep(10000);
+  }
+  return false;
+}
+
+TEST(RealTerminal, OutputToAFileNeedsNoKey) {
+  support::ScratchDir dir;
+  support::write_file(dir / "MAIN.DAT", kMainMenu);
+  PtyOptions options;
+  options.stdout_path = dir / "log";
+  PtyRun run = start_on_pty(dir.path(), "MAIN.DAT", 25, 80, options);
+  ASSERT_GT(run.pid, 0);
+  std::string output;
+  read_until(run.master, "", output);  // ends when the program does, no key sent
+  EXPECT_EQ(wait_status(run.pid), 0);
+  close(run.master);
+  const std::string log = read_file(dir / "log");
+  EXPECT_NE(log.find("Press any key to continue...\n"), std::string::npos);
+  EXPECT_NE(log.find("Thank you for using glymora."), std::string::npos);
+  EXPECT_EQ(log.find('\x1b'), std::string::npos);
+}
+
+TEST(RealTerminal, StopAndContinueKeepOneKeyModeAndRepaint) {
+  support::ScratchDir dir;
+  support::write_file(dir / "MAIN.DAT", kMainMenu);
+  PtyOptions options;
+  options.job_control = true;
+  PtyRun run = start_on_pty(dir.path(), "MAIN.DAT", 25, 80, options);
+  ASSERT_GT(run.pid, 0);
+  std::string output;
+  read_until(run.master, "Press any key to continue...", output);
+  ASSERT_TRUE(becomes(run.master, false));
+  const pid_t group = tcgetpgrp(run.master);
+  ASSERT_GT(group, 0);
+
+  ASSERT_EQ(write(run.master, "\x1a", 1), 1);  // Ctrl-Z
+  EXPECT_TRUE(becomes(run.master, true)) << "stopped: the shell's line mode is back";
+  std::string repainted;
+  kill(-group, SIGCONT);
+  read_until(run.master, "Press any key to continue...", repainted);
+  EXPECT_TRUE(becomes(run.master, false)) << "continued: one-key mode again";
+  Vterm term(25, 80);
+  term.feed(repainted);
+  expect_main_menu(term, 24, 80);
+
+  std::string rest;
+  EXPECT_EQ(press_key(run, rest), 0);
+}
+
+TEST(RealTerminal, DumbTerminalGetsThePlainMenu) {
+  support::ScratchDir dir;
+  support::write_file(dir / "MAIN.DAT", kMainMenu);
+  PtyOptions options;
+  options.term = "dumb";
+  PtyRun run = start_on_pty(dir.path(), "MAIN.DAT", 25, 80, options);
+  ASSERT_GT(run.pid, 0);
+  std::string output;
+  read_until(run.master, "Press any key to continue...", output);
+  std::string rest;
+  EXPECT_EQ(press_key(run, rest), 0);
+  output += rest;
+  EXPECT_EQ(output.find('\x1b'), std::string::npos);
+  EXPECT_NE(output.find("  (F)iles"), std::string::npos);  // the TXT menu's rows
+  EXPECT_NE(output.find("Starport BBS Main Menu"), std::string::npos);
+  EXPECT_NE(output.find("Thank you for using glymora."), std::string::npos);
+}
+
+TEST(RealTerminal, NarrowTerminalNeitherWrapsThePromptNorHidesTheCut) {
+  support::ScratchDir dir;
+  support::write_file(dir / "MAIN.DAT", kMainMenu);
+  PtyRun run = start_on_pty(dir.path(), "MAIN.DAT", 10, 20);
+  ASSERT_GT(run.pid, 0);
+  std::string output;
+  read_until(run.master, "Press any key to co", output);
+  Vterm term(10, 20);
+  term.feed(output);
+  // The last column is left alone: the prompt takes 19 and stops.
+  EXPECT_EQ(term.text(10).substr(0, 19), "Press any key to co");
+  EXPECT_EQ(output.find("Press any key to con"), std::string::npos);
+  EXPECT_EQ(term.cursor_row(), 10);
+  std::string rest;
+  EXPECT_EQ(press_key(run, rest), 0);
+  EXPECT_NE(rest.find("glymora: the terminal is 20x10, smaller than the 80x25 menu: the picture shown was cut"),
+            std::string::npos);
+}
+
+TEST(RealTerminal, WatchMakesTheMenuAgainAtEverySave) {
+  support::ScratchDir dir;
+  support::write_file(dir / "MAIN.DAT", kMainMenu);
+  PtyOptions options;
+  options.args = {"--watch"};
+  PtyRun run = start_on_pty(dir.path(), "MAIN.DAT", 25, 80, options);
+  ASSERT_GT(run.pid, 0);
+  std::string output;
+  read_until(run.master, "Watching: q ends.", output);
+  ASSERT_TRUE(support::exists(dir / "MAIN.ANS"));
+  auto retitled = [&](const std::string& title) {
+    std::string data = kMainMenu;
+    const size_t line2 = data.find('\n') + 1;
+    return data.replace(line2, data.find('\n', line2) - line2, title);
+  };
+
+  // Saved in place.
+  support::write_file(dir / "MAIN.DAT", retitled("First Save"));
+  read_until(run.master, "First Save", output);
+  Vterm term(25, 80);
+  term.feed(output);
+  EXPECT_NE(term.text(4).find("First Save"), std::string::npos);
+  EXPECT_NE(read_file(dir / "MAIN.TXT").find("First Save"), std::string::npos);
+
+  // Saved as editors do: a new file renamed over the old one.
+  support::write_file(dir / "MAIN.DAT.new", retitled("Second Save"));
+  ASSERT_EQ(rename((dir / "MAIN.DAT.new").c_str(), (dir / "MAIN.DAT").c_str()), 0);
+  read_until(run.master, "Second Save", output);
+  term.feed(output);
+  EXPECT_NE(term.text(4).find("Second Save"), std::string::npos);
+  EXPECT_NE(read_file(dir / "MAIN.ANS").find("Second Save"), std::string::npos);
+
+  ASSERT_EQ(write(run.master, "q", 1), 1);
+  std::string rest;
+  read_until(run.master, "", rest);
+  EXPECT_EQ(wait_status(run.pid), 0);
+  close(run.master);
 }
 
 }  // namespace

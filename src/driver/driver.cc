@@ -1,9 +1,12 @@
 #include "driver/driver.h"
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 
 #include "ansi/ansi.h"
 #include "driver/diagnostics.h"
+#include "driver/options.h"
 #include "files/output.h"
 #include "menu/menu.h"
 #include "rip/rip.h"
@@ -29,19 +32,37 @@ constexpr std::string_view kUsage =
     "\n------------------------------------------------\n\n";
 
 constexpr std::string_view kHelp =
+    "glymora [OPTION]... DATAFILE...\n"
+    "\n"
     "The datafile: line 1 is the menu colour (RIP colours 0-15), line 2 the\n"
     "title, then three lines for each menu choice: a key line whose second\n"
     "character is the hotkey, as in (F), the label and the description.\n"
     "At most 16 choices fit the RIP screen.\n"
     "\n"
     "NAME.RIP, NAME.ANS and NAME.TXT are written beside the datafile NAME.DAT.\n"
+    "Several datafiles are made in turn.\n"
     "\n"
-    "Exit codes: 0 the menus were written; 1 the menu does not fit the RIP\n"
-    "screen and nothing was written; 2 no datafile, a datafile that cannot be\n"
-    "opened or read, or an output that cannot be created or written.\n"
+    "  -o, --output-dir=DIR  write the outputs into DIR instead\n"
+    "  -q, --quiet           no banners, no preview, no key: for scripts\n"
+    "  -n, --check           read and diagnose only; write nothing\n"
+    "  -w, --watch           make the menu again each time the datafile is\n"
+    "                        saved; q ends\n"
+    "  -h, --help            this text\n"
+    "  -V, --version         the version\n"
     "\n"
-    "  glymora --help      this text\n"
-    "  glymora --version   the version\n";
+    "  glymora MAIN.DAT              make MAIN.RIP, MAIN.ANS and MAIN.TXT\n"
+    "  glymora -q *.DAT              every menu of the board, quietly\n"
+    "  glymora -n *.DAT              check them all\n"
+    "  glymora -o /sbbs/text/menu MAIN.DAT\n"
+    "  glymora --watch MAIN.DAT      edit in one window, see it in another\n"
+    "\n"
+    "Exit codes: 0 the menus were written; 1 a menu does not fit the RIP\n"
+    "screen and nothing was written for it; 2 no datafile, a datafile that\n"
+    "cannot be opened or read, an output that cannot be created or written,\n"
+    "or a usage error. With several datafiles, the highest of their codes.\n";
+
+constexpr std::string_view kTryHelp =
+    "Usage: glymora [OPTION]... DATAFILE...\nTry 'glymora --help' for more information.\n";
 
 constexpr std::string_view kClosingBanner =
     "\n" GLYMORA_NAME " - RIP, ANSI and ASCII menus for bulletin boards\n"
@@ -51,12 +72,10 @@ constexpr std::string_view kClosingBanner =
     "and the manual page: man glymora\n"
     "Thank you for using glymora.\n";
 
-// Ends the run: what is pending reaches standard output first, then the
-// warnings, so that the screen's last clearing cannot hide them. A failed
-// write to standard output is a failed run, never a silent success.
-int finish(Output& out, int code, const std::string& warnings = {}) {
-  bool written = flush(out);
-  out.terminal.write_error(warnings);
+// A failed write to standard output is a failed run, never a silent success.
+int finish(Output& out, int code, const std::string& errors) {
+  const bool written = flush(out);
+  out.terminal.write_error(errors);
   if (!written) {
     out.terminal.write_error("glymora: cannot write to standard output\n");
     return code == exit_success ? exit_failure : code;
@@ -65,7 +84,7 @@ int finish(Output& out, int code, const std::string& warnings = {}) {
 }
 
 // Says what went wrong with an output, in the message's fixed form; false
-// when the write failed and the run ends.
+// when the write failed and this datafile's run ends.
 bool report_saved(Output& out, SaveOutcome outcome, std::string_view kind, const std::string& name) {
   if (outcome.result == SaveResult::ok) return true;
   const char* what = outcome.result == SaveResult::cannot_create ? "create" : "write";
@@ -97,6 +116,203 @@ bool read_datafile(FileSystem& files, int fd, Menu& menu) {
   return true;
 }
 
+// The datafile's path without its folders.
+std::string_view file_name(std::string_view path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+struct Session {
+  Output& out;
+  FileSystem& files;
+  const Options& options;
+};
+
+// One datafile made: what the operator saw of it, for the prompt after it.
+struct Made {
+  int code = exit_success;
+  bool shown = false;         // something was printed for it on standard output
+  std::string preview;        // the bytes that show its preview again
+  std::string warnings;       // its warnings, for standard error
+};
+
+// Reads, diagnoses and writes one menu; prints its messages and preview.
+Made make_menu(Session& session, const std::string& datafile) {
+  Output& out = session.out;
+  FileSystem& files = session.files;
+  Made made;
+  made.shown = true;
+  auto fail = [&](const std::string& message) {
+    print(out, message);
+    made.code = exit_failure;
+    return made;
+  };
+
+  int in_fd = -1;
+  if (files.open_read(datafile, in_fd) != 0) return fail("\nCannot open input datafile " + datafile + "\n");
+  std::string base = strip_ext(datafile);
+  if (!session.options.output_dir.empty()) base = session.options.output_dir + "/" + strip_ext(file_name(datafile));
+  const OutputNames names = output_names(base);
+
+  FileStatus input;
+  if (files.handle_status(in_fd, input) == 0) {
+    for (const std::string* name : {&names.rip, &names.txt, &names.ans}) {
+      if (same_file(files, input, *name)) {
+        files.close(in_fd);
+        return fail("\nOutput file " + *name + " would replace the input datafile\n");
+      }
+    }
+  }
+
+  Menu menu;
+  const bool read = read_datafile(files, in_fd, menu);
+  files.close(in_fd);
+  if (!read) return fail("\nCannot read input datafile " + datafile + "\n");
+  measure_widths(menu);
+  made.warnings = diagnose(menu, datafile);
+  const bool quiet = session.options.quiet;
+
+  // The RIP layout goes first: it decides whether the menu fits at all.
+  const RipLayout layout = rip_layout(menu);
+  if (layout.fit != RipFit::fits) {
+    const size_t start = out.pending.size();
+    if (!quiet) {
+      clear_screen(out);
+      print(out, preview_txt(menu));
+    }
+    print(out, layout.fit == RipFit::too_many_buttons
+                   ? "\n\n ** ERROR **  Too many buttons to fit on screen\n\n"
+                   : "\n\n ** ERROR **  Required menu width exceeds display width\n\n");
+    made.preview = out.pending.substr(start);
+    made.code = exit_refused;
+    return made;
+  }
+  if (session.options.check) {
+    made.shown = false;
+    return made;
+  }
+  Grid screen;
+  const std::string ans = ans_menu(menu, screen);
+  if (!report_saved(out, save_output(files, names.rip, rip_script(menu, layout)), "RIP", names.rip) ||
+      !report_saved(out, save_output(files, names.txt, txt_menu(menu)), "TXT", names.txt) ||
+      !report_saved(out, save_output(files, names.ans, ans), "ANS", names.ans)) {
+    made.code = exit_failure;
+    return made;
+  }
+  made.shown = !quiet;
+  if (quiet || !out.abilities.terminal) return made;
+
+  // The menu as the ANS file draws it; a terminal that cannot draw gets the
+  // plain-text menu instead.
+  if (out.abilities.draw) made.preview = present_grid(screen, out.abilities);
+  else made.preview = preview_txt(menu) + "\n\n";
+  print(out, made.preview);
+  return made;
+}
+
+constexpr std::string_view kPrompt = "Press any key to continue...";
+
+// Column 50 of the last row, under the menu; on a smaller terminal the
+// prompt moves in and is cut so that it neither wraps nor scrolls the
+// picture away.
+std::string prompt_bytes(Output& out, std::string_view text) {
+  Output row{out.terminal, out.abilities, {}, false};
+  const int column = std::min(50, std::max(0, out.abilities.columns - static_cast<int>(text.size()) - 1));
+  set_cursor(row, column, std::min(24, out.abilities.rows - 1));
+  print(row, fit_row(out, text, column));
+  return row.pending;
+}
+
+// The prompt, then one key, but only on a terminal: output that goes to a
+// file or a pipe was not shown to anybody, and standard input stays unread.
+bool prompt_and_wait(Output& out, const std::string& preview) {
+  const std::string prompt = prompt_bytes(out, kPrompt);
+  if (!out.abilities.terminal) {
+    print(out, prompt);
+    return flush(out);
+  }
+  if (!flush(out)) return false;
+  const std::string repaint = preview + prompt;
+  out.terminal.wait_for_key({prompt, repaint});
+  return true;
+}
+
+// The terminal is smaller than the menu: the operator is told what was cut.
+std::string cut_picture_note(const Output& out, bool preview_drawn) {
+  const Abilities& a = out.abilities;
+  if (!preview_drawn || !a.draw || (a.columns >= kScreenColumns && a.rows >= kScreenRows)) return {};
+  return "glymora: the terminal is " + std::to_string(a.columns) + "x" + std::to_string(a.rows) +
+         ", smaller than the 80x25 menu: the picture shown was cut\n";
+}
+
+// The watch's own line on the prompt's row: how to end it, and what the
+// last run warned about.
+std::string watch_status(const Made& made) {
+  const size_t count = static_cast<size_t>(std::count(made.warnings.begin(), made.warnings.end(), '\n'));
+  std::string status = "Watching: q ends. ";
+  if (count == 0) return status + "No warnings.";
+  std::string first = made.warnings.substr(0, made.warnings.find('\n'));
+  if (first.rfind("glymora: ", 0) == 0) first.erase(0, 9);
+  return status + std::to_string(count) + (count == 1 ? " warning: " : " warnings, the first: ") + first;
+}
+
+// Makes the menu, then again at every save of the datafile, until q,
+// Ctrl-C, the end of input or the datafile's removal.
+int watch_menu(Session& session) {
+  Output& out = session.out;
+  const std::string& datafile = session.options.datafiles[0];
+  std::unique_ptr<FileWatch> watch;
+  if (const int error = session.files.watch(datafile, watch)) {
+    flush(out);
+    out.terminal.write_error("glymora: " + datafile + ": cannot be watched: " + std::strerror(error) + "\n");
+    return exit_failure;
+  }
+  Made made = make_menu(session, datafile);
+  for (;;) {
+    Output row{out.terminal, out.abilities, {}, false};
+    set_cursor(row, 0, std::min(24, out.abilities.rows - 1));
+    print(row, fit_row(out, watch_status(made), 0));
+    if (!out.abilities.draw) print(row, "\n");
+    if (!flush(out)) return finish(out, exit_failure, made.warnings);
+    const std::string repaint = made.preview + row.pending;
+    const Wake wake = out.terminal.wait_for_key({row.pending, repaint, watch->descriptor(), true});
+    if (wake.key && (wake.input_ended || wake.ch == 'q' || wake.ch == 'Q' || wake.ch == '\x03')) break;
+    if (!wake.descriptor) continue;
+    const FileWatch::Change change = watch->take();
+    if (change == FileWatch::Change::removed) break;
+    if (change == FileWatch::Change::saved) made = make_menu(session, datafile);
+  }
+  clear_screen(out);
+  print(out, kClosingBanner);
+  return finish(out, made.code, made.warnings + cut_picture_note(out, !made.preview.empty()));
+}
+
+int make_all(Session& session) {
+  Output& out = session.out;
+  const std::vector<std::string>& datafiles = session.options.datafiles;
+  const bool quiet = session.options.quiet;
+  std::string errors;
+  int code = exit_success;
+  bool drawn = false;
+  for (size_t k = 0; k < datafiles.size(); ++k) {
+    Made made = make_menu(session, datafiles[k]);
+    errors += made.warnings;
+    code = std::max(code, made.code);
+    drawn = drawn || !made.preview.empty();
+    // Between two datafiles, and after a single one that was made, the
+    // prompt and a key, so that each preview can be looked at.
+    const bool last = k + 1 == datafiles.size();
+    const bool closing = datafiles.size() > 1 || made.code == exit_success;
+    if (!quiet && made.shown && (!last || closing) && !prompt_and_wait(out, made.preview))
+      return finish(out, exit_failure, errors);
+    if (last && closing && !quiet) {
+      clear_screen(out);
+      print(out, kClosingBanner);
+    }
+  }
+  return finish(out, code, errors + cut_picture_note(out, drawn));
+}
+
 }  // namespace
 
 std::string strip_ext(std::string_view path) {
@@ -113,82 +329,40 @@ OutputNames output_names(const std::string& base_name) {
 
 int run(const std::vector<std::string>& args, Terminal& terminal, FileSystem& files) {
   Output out{terminal, terminal_abilities(terminal.environment()), {}, false};
-  const std::string_view only = args.size() == 1 ? std::string_view(args[0]) : std::string_view();
-  if (only == "--version") {
+  const Options options = parse_options(args);
+  auto usage_error = [&](const std::string& message) {
+    terminal.write_error("glymora: " + message + "\n");
+    terminal.write_error(kTryHelp);
+    return exit_failure;
+  };
+  if (!options.error.empty()) return usage_error(options.error);
+  if (options.version && !options.help) {
     print(out, GLYMORA_NAME "\n");
-    return finish(out, exit_success);
+    return finish(out, exit_success, {});
   }
-  print(out, kStartBanner);
-  if (only == "--help") {
-    print(out, kUsage);
-    print(out, kHelp);
-    return finish(out, exit_success);
-  }
-  if (args.empty()) {
-    print(out, kUsage);
-    return finish(out, exit_failure);
-  }
-
-  const std::string& datafile = args[0];
-  int in_fd = -1;
-  if (files.open_read(datafile, in_fd) != 0) {
-    print(out, "\nCannot open input datafile " + datafile + "\n");
-    return finish(out, exit_failure);
-  }
-
-  const OutputNames names = output_names(strip_ext(datafile));
-  FileStatus input;
-  if (files.handle_status(in_fd, input) == 0) {
-    for (const std::string* name : {&names.rip, &names.txt, &names.ans}) {
-      if (same_file(files, input, *name)) {
-        print(out, "\nOutput file " + *name + " would replace the input datafile\n");
-        return finish(out, exit_failure);
-      }
+  if (options.watch && options.datafiles.size() > 1) return usage_error("--watch takes one datafile");
+  if (!options.output_dir.empty()) {
+    FileStatus folder;
+    const int error = files.status(options.output_dir, folder);
+    if (error != 0 || !folder.directory) {
+      terminal.write_error("glymora: " + options.output_dir + ": " +
+                           (error != 0 ? std::strerror(error) : "Not a directory") + "\n");
+      return exit_failure;
     }
   }
-
-  Menu menu;
-  const bool read = read_datafile(files, in_fd, menu);
-  files.close(in_fd);
-  if (!read) {
-    print(out, "\nCannot read input datafile " + datafile + "\n");
-    return finish(out, exit_failure);
+  if (!options.quiet) print(out, kStartBanner);
+  if (options.help) {
+    print(out, kUsage);
+    print(out, kHelp);
+    return finish(out, exit_success, {});
   }
-  measure_widths(menu);
-  const std::string warnings = diagnose(menu, datafile);
-
-  // The RIP layout goes first: it decides whether the menu fits at all.
-  const RipLayout layout = rip_layout(menu);
-  if (layout.fit != RipFit::fits) {
-    clear_screen(out);
-    print(out, preview_txt(menu));
-    print(out, layout.fit == RipFit::too_many_buttons
-                   ? "\n\n ** ERROR **  Too many buttons to fit on screen\n\n"
-                   : "\n\n ** ERROR **  Required menu width exceeds display width\n\n");
-    return finish(out, exit_refused, warnings);
+  if (options.datafiles.empty()) {
+    print(out, kUsage);
+    return finish(out, exit_failure, {});
   }
-  if (!report_saved(out, save_output(files, names.rip, rip_script(menu, layout)), "RIP", names.rip) ||
-      !report_saved(out, save_output(files, names.txt, txt_menu(menu)), "TXT", names.txt))
-    return finish(out, exit_failure, warnings);
-
-  // The menu is painted while its ANSI file is written, and shown on the
-  // operator's terminal once complete.
-  Grid screen;
-  if (!report_saved(out, save_output(files, names.ans, ans_menu(menu, screen)), "ANS", names.ans))
-    return finish(out, exit_failure, warnings);
-  if (out.abilities.draw) print(out, present_grid(screen, out.abilities));
-
-  // Column 50 of the last row, under the menu; on a smaller terminal the
-  // prompt moves in so that it neither wraps nor scrolls the picture away.
-  constexpr std::string_view kPrompt = "Press any key to continue...";
-  const int last_column = std::max(0, out.abilities.columns - static_cast<int>(kPrompt.size()) - 1);
-  set_cursor(out, std::min(50, last_column), std::min(24, out.abilities.rows - 1));
-  print(out, kPrompt);
-  if (!flush(out)) return finish(out, exit_failure, warnings);
-  terminal.wait_for_key();
-  clear_screen(out);
-  print(out, kClosingBanner);
-  return finish(out, exit_success, warnings);
+  Session session{out, files, options};
+  if (options.watch) return watch_menu(session);
+  return make_all(session);
 }
 
 }  // namespace glymora

@@ -4,6 +4,7 @@
 
 #include "support/menu.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 #include <unistd.h>
@@ -53,19 +54,117 @@ TEST(Driver, NoArgumentPrintsUsage) {
   EXPECT_EQ(run.err, "");
 }
 
-TEST(Driver, HelpAndVersionOnlyAlone) {
+TEST(Driver, HelpAndVersionWhereverTheyStand) {
   ScratchDir dir;
   auto version = run_glymora({"--version"}, dir.path());
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "glymora " GLYMORA_VERSION "\n");
-  auto help = run_glymora({"--help"}, dir.path());
-  EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.out.rfind(kBanner + "\n------------------------------------------------\n\nUsage:  GLYMORA datafile\n", 0), 0u);
-  EXPECT_NE(help.out.find("Exit codes: 0 the menus were written; 1"), std::string::npos);
-  // With another argument it is a datafile's name like any other.
-  auto two = run_glymora({"--help", "MAIN.DAT"}, dir.path());
-  EXPECT_EQ(two.status, 2);
-  EXPECT_EQ(two.out, kBanner + "\nCannot open input datafile --help\n");
+  for (const auto& args : {std::vector<std::string>{"--help"}, {"MAIN.DAT", "-h"}, {"--help", "extra"}}) {
+    auto help = run_glymora(args, dir.path());
+    EXPECT_EQ(help.status, 0) << args[0];
+    EXPECT_EQ(help.out.rfind(kBanner + "\n------------------------------------------------\n\nUsage:  GLYMORA datafile\n", 0), 0u);
+    EXPECT_NE(help.out.find("Exit codes: 0 the menus were written; 1"), std::string::npos);
+    EXPECT_NE(help.out.find("glymora -q *.DAT"), std::string::npos);
+    EXPECT_NE(help.out.find("glymora --watch MAIN.DAT"), std::string::npos);
+    EXPECT_FALSE(exists(dir / "MAIN.RIP"));
+  }
+}
+
+// The first and last lines of a text that are not empty.
+std::pair<std::string, std::string> first_and_last(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t at = 0, end; at < text.size(); at = end + 1) {
+    end = std::min(text.find('\n', at), text.size());
+    if (end > at) lines.push_back(text.substr(at, end - at));
+  }
+  if (lines.empty()) return {};
+  return {lines.front(), lines.back()};
+}
+
+struct CommandCase {
+  const char* name;
+  std::vector<std::string> args;
+  int status;
+  std::vector<std::string> written;  // every output file the run leaves
+  std::string first, last;           // of standard output, empty lines left out
+  std::string err;
+};
+
+const std::string kTryHelp = "Usage: glymora [OPTION]... DATAFILE...\nTry 'glymora --help' for more information.\n";
+const std::string kBannerLine = "glymora " GLYMORA_VERSION " - menu maker for bulletin boards, from the Glymora project";
+const std::string kLastLine = "Thank you for using glymora.";
+const std::string kWideError = " ** ERROR **  Required menu width exceeds display width";
+const std::string kWideWarning =
+    "glymora: WIDE.DAT:4: warning: label \"Abcdefgh\" does not contain its hotkey 'X'; the RIP button cannot highlight it\n";
+
+TEST(Driver, CommandLines) {
+  const CommandCase cases[] = {
+      {"one datafile", {"MAIN.DAT"}, 0, {"MAIN.RIP", "MAIN.ANS", "MAIN.TXT"}, kBannerLine, kLastLine, ""},
+      {"-- before a name with a dash", {"--", "-odd.dat"}, 0, {"-odd.RIP", "-odd.ANS", "-odd.TXT"}, kBannerLine,
+       kLastLine, ""},
+      {"unknown short option", {"-x", "MAIN.DAT"}, 2, {}, "", "", "glymora: unknown option '-x'\n" + kTryHelp},
+      {"unknown long option", {"MAIN.DAT", "--frobnicate"}, 2, {}, "", "",
+       "glymora: unknown option '--frobnicate'\n" + kTryHelp},
+      {"missing argument", {"MAIN.DAT", "-o"}, 2, {}, "", "", "glymora: option '-o' needs an argument\n" + kTryHelp},
+      {"quiet", {"-q", "MAIN.DAT"}, 0, {"MAIN.RIP", "MAIN.ANS", "MAIN.TXT"}, "", "", ""},
+      {"quiet refusal: the reason only", {"--quiet", "WIDE.DAT"}, 1, {}, kWideError, kWideError, kWideWarning},
+      {"check writes nothing", {"-n", "MAIN.DAT"}, 0, {}, "", "", ""},
+      {"check, bundled, of a refused menu", {"-qn", "MAIN.DAT", "WIDE.DAT"}, 1, {}, kWideError, kWideError,
+       kWideWarning},
+      {"output folder", {"-o", "out", "MAIN.DAT"}, 0, {"out/MAIN.RIP", "out/MAIN.ANS", "out/MAIN.TXT"}, kBannerLine,
+       kLastLine, ""},
+      {"output folder, name from the datafile's base", {"--output-dir=out", "sub/MAIN.DAT"}, 0,
+       {"out/MAIN.RIP", "out/MAIN.ANS", "out/MAIN.TXT"}, kBannerLine, kLastLine, ""},
+      {"output folder missing", {"-o", "nowhere", "MAIN.DAT"}, 2, {}, "", "",
+       "glymora: nowhere: No such file or directory\n"},
+      {"output folder is a file", {"-o", "MAIN.DAT", "MAIN.DAT"}, 2, {}, "", "", "glymora: MAIN.DAT: Not a directory\n"},
+      {"two datafiles, one missing", {"MAIN.DAT", "NONE.DAT"}, 2, {"MAIN.RIP", "MAIN.ANS", "MAIN.TXT"}, kBannerLine,
+       kLastLine, ""},
+      {"two datafiles, the first refused", {"WIDE.DAT", "MAIN.DAT"}, 1, {"MAIN.RIP", "MAIN.ANS", "MAIN.TXT"},
+       kBannerLine, kLastLine, kWideWarning},
+      {"watch takes one datafile", {"-w", "MAIN.DAT", "WIDE.DAT"}, 2, {}, "", "",
+       "glymora: --watch takes one datafile\n" + kTryHelp},
+  };
+  std::string wide = "1\nWide\n";
+  for (char k : std::string("XBCDE")) wide += std::string("(") + k + ")\nAbcdefgh\n" + std::string(20, 'd') + "\n";
+  for (const CommandCase& c : cases) {
+    ScratchDir dir;
+    std::filesystem::create_directory(dir / "out");
+    std::filesystem::create_directory(dir / "sub");
+    for (const char* name : {"MAIN.DAT", "-odd.dat", "sub/MAIN.DAT"}) write_file(dir / name, support::kWorkedExample);
+    write_file(dir / "WIDE.DAT", wide);
+    auto run = run_glymora(c.args, dir.path());
+    EXPECT_EQ(run.status, c.status) << c.name;
+    EXPECT_EQ(run.err, c.err) << c.name;
+    auto [first, last] = first_and_last(run.out);
+    EXPECT_EQ(first, c.first) << c.name;
+    EXPECT_EQ(last, c.last) << c.name;
+    std::vector<std::string> written;
+    for (auto& entry : std::filesystem::recursive_directory_iterator(dir.path())) {
+      const std::string name = std::filesystem::relative(entry.path(), dir.path()).string();
+      if (entry.is_regular_file() && name.find(".DAT") == std::string::npos && name != "-odd.dat")
+        written.push_back(name);
+    }
+    std::sort(written.begin(), written.end());
+    std::vector<std::string> expected = c.written;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(written, expected) << c.name;
+  }
+}
+
+TEST(Driver, SeveralDatafilesEachWithItsOwnMessages) {
+  ScratchDir dir;
+  write_file(dir / "A.DAT", support::kWorkedExample);
+  write_file(dir / "B.DAT", support::kWorkedExample);
+  auto run = run_glymora({"A.DAT", "NONE.DAT", "B.DAT"}, dir.path());
+  EXPECT_EQ(run.status, 2);
+  const std::string prompt = "Press any key to continue...";
+  // The start banner once, the prompt after each datafile, the closing banner once.
+  EXPECT_EQ(run.out, kBanner + prompt + "\nCannot open input datafile NONE.DAT\n" + prompt + prompt +
+                         run.out.substr(run.out.rfind(prompt) + prompt.size()));
+  EXPECT_EQ(run.out.find(kBannerLine, 1), std::string::npos);
+  EXPECT_TRUE(exists(dir / "A.RIP"));
+  EXPECT_TRUE(exists(dir / "B.TXT"));
 }
 
 TEST(Driver, DatafileThatCannotBeOpenedOrRead) {
@@ -92,7 +191,7 @@ TEST(Driver, NeverWritesOverTheDatafile) {
 
   // Through a link the datafile is still recognised, and RIP is named first.
   ASSERT_EQ(symlink("MAIN.TXT", (dir / "LINK.RIP").c_str()), 0);
-  auto linked = run_glymora({"LINK.RIP", "ignored"}, dir.path());
+  auto linked = run_glymora({"LINK.RIP"}, dir.path());
   EXPECT_EQ(linked.status, 2);
   EXPECT_EQ(linked.out, kBanner + "\nOutput file LINK.RIP would replace the input datafile\n");
 }

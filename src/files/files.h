@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -11,11 +12,25 @@ namespace glymora {
 
 struct FileStatus {
   bool regular = false;  // a plain file, not a folder or a device
+  bool directory = false;
   bool symlink = false;  // only from link_status
   unsigned mode = 0;     // the permission bits
   unsigned owner = 0, group = 0;
   unsigned links = 1;
   unsigned long long device = 0, inode = 0;
+};
+
+// A file watched for saves: in place, or by an editor that writes a new
+// file and renames it over the old one.
+class FileWatch {
+ public:
+  enum class Change { none, saved, removed };
+  virtual ~FileWatch() = default;
+  // Readable (for poll) when something may have happened.
+  virtual int descriptor() const = 0;
+  // What happened since the last call; a removal that a new file follows
+  // at once is a save.
+  virtual Change take() = 0;
 };
 
 class FileSystem {
@@ -49,6 +64,9 @@ class FileSystem {
   // new file gets (0666 less the umask).
   virtual unsigned user() = 0;
   virtual unsigned creation_mode() = 0;
+
+  // Watches the folder of `path` for what happens to that name.
+  virtual int watch(const std::string& path, std::unique_ptr<FileWatch>& watch) = 0;
 };
 
 // The real file system of this machine.

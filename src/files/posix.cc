@@ -3,6 +3,8 @@
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,6 +30,7 @@ int result(int returned) { return returned == 0 ? 0 : errno; }
 
 void fill(const struct stat& st, FileStatus& status) {
   status.regular = S_ISREG(st.st_mode);
+  status.directory = S_ISDIR(st.st_mode);
   status.symlink = S_ISLNK(st.st_mode);
   status.mode = static_cast<unsigned>(st.st_mode & 07777);
   status.owner = st.st_uid;
@@ -36,6 +39,48 @@ void fill(const struct stat& st, FileStatus& status) {
   status.device = st.st_dev;
   status.inode = st.st_ino;
 }
+
+class InotifyWatch : public FileWatch {
+ public:
+  InotifyWatch(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
+  ~InotifyWatch() override { ::close(fd_); }
+  int descriptor() const override { return fd_; }
+
+  Change take() override {
+    Change change = drain();
+    // An editor that renames the old file away writes the new one at once.
+    for (int tries = 0; change == Change::removed && tries < 5; ++tries) {
+      struct pollfd p = {fd_, POLLIN, 0};
+      if (poll(&p, 1, 100) <= 0) continue;
+      if (drain() == Change::saved) change = Change::saved;
+    }
+    return change;
+  }
+
+ private:
+  Change drain() {
+    Change change = Change::none;
+    alignas(struct inotify_event) char buffer[8192];
+    for (;;) {
+      ssize_t n = ::read(fd_, buffer, sizeof buffer);
+      if (n <= 0) return change;
+      for (char* at = buffer; at < buffer + n;) {
+        const auto* event = reinterpret_cast<const struct inotify_event*>(at);
+        at += sizeof(struct inotify_event) + event->len;
+        if (event->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED)) {
+          change = Change::removed;
+          continue;
+        }
+        if (event->len == 0 || name_ != event->name) continue;
+        if (event->mask & (IN_CLOSE_WRITE | IN_MOVED_TO)) change = Change::saved;
+        else if (event->mask & (IN_DELETE | IN_MOVED_FROM)) change = Change::removed;
+      }
+    }
+  }
+
+  int fd_;
+  std::string name_;
+};
 
 class PosixFileSystem : public FileSystem {
  public:
@@ -96,6 +141,23 @@ class PosixFileSystem : public FileSystem {
     return result(::rename(from.c_str(), to.c_str()));
   }
   int remove(const std::string& path) override { return result(unlink(path.c_str())); }
+
+  int watch(const std::string& path, std::unique_ptr<FileWatch>& watch) override {
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    int fd = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    if (fd < 0) return errno;
+    const uint32_t events =
+        IN_CLOSE_WRITE | IN_MOVED_TO | IN_DELETE | IN_MOVED_FROM | IN_DELETE_SELF | IN_MOVE_SELF;
+    if (inotify_add_watch(fd, folder.c_str(), events) < 0) {
+      const int error = errno;
+      ::close(fd);
+      return error;
+    }
+    watch = std::make_unique<InotifyWatch>(fd, name);
+    return 0;
+  }
 
   unsigned creation_mode() override {
     mode_t mask = umask(0);

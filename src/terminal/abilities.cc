@@ -25,8 +25,10 @@ Abilities terminal_abilities(const Environment& env) {
   Abilities abilities;
   abilities.terminal = env.output_is_terminal;
   if (!abilities.terminal) return abilities;
-  abilities.draw = true;
-  abilities.colour = !set(env.no_color);
+  // A terminal that cannot move its cursor or draw says so by TERM=dumb; one
+  // with no TERM at all is taken as such.
+  abilities.draw = set(env.term) && *env.term != "dumb";
+  abilities.colour = abilities.draw && !set(env.no_color);
   abilities.utf8 = utf8_locale(env);
   if (env.columns > 0 && env.rows > 0) {
     abilities.columns = env.columns;

@@ -16,6 +16,7 @@ struct AbilityCase {
 Environment on_terminal(int columns = 80, int rows = 25) {
   Environment env;
   env.output_is_terminal = true;
+  env.term = "xterm-256color";
   env.columns = columns;
   env.rows = rows;
   return env;
@@ -39,6 +40,10 @@ TEST(Abilities, DecidedByTheEnvironmentAlone) {
       {"empty NO_COLOR", with(on_terminal(), [](Environment& e) { e.no_color = ""; }), true, true, true, false, 80, 25},
       {"its size", on_terminal(132, 50), true, true, true, false, 132, 50},
       {"size unknown", on_terminal(0, 0), true, true, true, false, 80, 25},
+      {"TERM=dumb", with(on_terminal(), [](Environment& e) { e.term = "dumb", e.lang = "C.UTF-8"; }), true, false,
+       false, true, 80, 25},
+      {"TERM unset", with(on_terminal(40, 10), [](Environment& e) { e.term.reset(); }), true, false, false, false, 40,
+       10},
   };
   for (const AbilityCase& c : cases) {
     const Abilities a = terminal_abilities(c.env);

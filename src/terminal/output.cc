@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "screen/sequences.h"
 #include "terminal/terminal.h"
 
@@ -21,6 +23,13 @@ bool flush(Output& out) {
   if (!out.failed && !out.pending.empty()) out.failed = out.terminal.write_output(out.pending) != 0;
   out.pending.clear();
   return !out.failed;
+}
+
+std::string_view fit_row(const Output& out, std::string_view text, int column) {
+  if (!out.abilities.terminal) return text;
+  // The last column is left free: some terminals wrap as soon as it is written.
+  const int room = out.abilities.columns - 1 - column;
+  return text.substr(0, static_cast<size_t>(std::max(0, room)));
 }
 
 }  // namespace glymora

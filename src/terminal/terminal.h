@@ -17,10 +17,25 @@ namespace glymora {
 struct Environment {
   bool output_is_terminal = false;
   int columns = 0, rows = 0;
-  std::optional<std::string> no_color, lc_all, lc_ctype, lang;
+  std::optional<std::string> term, no_color, lc_all, lc_ctype, lang;
 };
 
 Abilities terminal_abilities(const Environment& environment);
+
+struct Wake {
+  bool key = false;  // a key was pressed (or input ended): `ch` holds it
+  char ch = '\0';
+  bool input_ended = false;
+  bool descriptor = false;  // the other descriptor is readable
+};
+
+struct KeyWait {
+  std::string_view show;     // written once the one-key mode is on, so that
+                             // a key pressed on seeing it counts
+  std::string_view repaint;
+  int also = -1;                  // a descriptor whose input also ends the wait
+  bool interrupt_is_key = false;  // Ctrl-C ends the wait as the key 0x03
+};
 
 class Terminal {
  public:
@@ -29,10 +44,11 @@ class Terminal {
   // Standard output; 0 or the errno that stopped it.
   virtual int write_output(std::string_view bytes) = 0;
   virtual void write_error(std::string_view bytes) = 0;
-  // One keypress, without echo and without Enter, on a terminal; otherwise
-  // one byte, the end of input counting as the key. The terminal's settings
-  // are restored on every path, signals included.
-  virtual void wait_for_key() = 0;
+  // One keypress from the terminal, without echo and without Enter; the end
+  // of input counts as a key. The terminal's settings are restored on every
+  // path, signals included: a stop (Ctrl-Z) gives them back, and on the
+  // return to the foreground they are set again and `repaint` is written.
+  virtual Wake wait_for_key(const KeyWait& wait) = 0;
 };
 
 // This process's own standard streams.
@@ -54,5 +70,7 @@ void set_cursor(Output& out, int column, int row);
 void clear_screen(Output& out);
 // Writes what is pending; false once any write failed.
 bool flush(Output& out);
+// `text` cut so that it fits on one row of the terminal without wrapping.
+std::string_view fit_row(const Output& out, std::string_view text, int column);
 
 }  // namespace glymora

@@ -28,7 +28,19 @@ class RecordingTerminal : public Terminal {
     return 0;
   }
   void write_error(std::string_view bytes) override { errors += bytes; }
-  void wait_for_key() override { ++keys_waited; }
+  std::string keys = "x";  // what the operator presses, in turn; then input ends
+  Wake wait_for_key(const KeyWait& wait) override {
+    ++keys_waited;
+    output += wait.show;
+    Wake wake;
+    wake.key = true;
+    wake.input_ended = keys.empty();
+    if (!keys.empty()) {
+      wake.ch = keys[0];
+      keys.erase(0, 1);
+    }
+    return wake;
+  }
 };
 
 enum class FileCall {
@@ -67,6 +79,7 @@ class FaultyFiles : public FileSystem {
   int may_write(const std::string& path) override;
   unsigned user() override { return user_ ? *user_ : real_.user(); }
   unsigned creation_mode() override { return real_.creation_mode(); }
+  int watch(const std::string& path, std::unique_ptr<FileWatch>& watch) override { return real_.watch(path, watch); }
 
   std::optional<unsigned> user_;  // who this process is, as the double says
 

@@ -1,0 +1,48 @@
+#include "driver/options.h"
+
+#include <getopt.h>
+
+namespace glymora {
+
+Options parse_options(const std::vector<std::string>& args) {
+  static const struct option kLong[] = {
+      {"help", no_argument, nullptr, 'h'},          {"version", no_argument, nullptr, 'V'},
+      {"quiet", no_argument, nullptr, 'q'},         {"check", no_argument, nullptr, 'n'},
+      {"output-dir", required_argument, nullptr, 'o'}, {"watch", no_argument, nullptr, 'w'},
+      {nullptr, 0, nullptr, 0},
+  };
+  std::vector<std::string> words{"glymora"};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+
+  Options options;
+  opterr = 0;  // the messages are ours
+  optind = 0;  // glibc: start afresh, also when called again
+  const int argc = static_cast<int>(words.size());
+  for (int c; (c = getopt_long(argc, argv.data(), ":hVqno:w", kLong, nullptr)) != -1;) {
+    switch (c) {
+      case 'h': options.help = true; break;
+      case 'V': options.version = true; break;
+      case 'q': options.quiet = true; break;
+      case 'n': options.check = true; break;
+      case 'o': options.output_dir = optarg; break;
+      case 'w': options.watch = true; break;
+      case ':':
+        if (options.error.empty())
+          options.error = "option '" + std::string(argv[static_cast<size_t>(optind - 1)]) + "' needs an argument";
+        break;
+      default: {
+        const std::string word = argv[static_cast<size_t>(optind - 1)];
+        if (options.error.empty())
+          options.error = "unknown option '" + (optopt != 0 ? "-" + std::string(1, static_cast<char>(optopt)) : word) + "'";
+      }
+    }
+  }
+  options.quiet = options.quiet || options.check;  // a lint prints findings only
+  for (int k = optind; k < argc; ++k) options.datafiles.push_back(words[static_cast<size_t>(k)]);
+  return options;
+}
+
+}  // namespace glymora

@@ -1,0 +1,23 @@
+// The command line: options first (POSIX conventions, GNU long forms), then
+// the datafiles; "--" ends the options.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace glymora {
+
+struct Options {
+  bool help = false;
+  bool version = false;
+  bool quiet = false;  // no banners, no preview, no key
+  bool check = false;  // read and diagnose, write nothing; quiet as well
+  bool watch = false;  // make the menu again at every save
+  std::string output_dir;
+  std::vector<std::string> datafiles;
+  std::string error;  // a usage error, as the one line to print; empty when none
+};
+
+Options parse_options(const std::vector<std::string>& args);
+
+}  // namespace glymora
