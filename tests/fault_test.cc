@@ -2,6 +2,7 @@
 // binary: what it says, how it exits, and that nothing is lost.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -48,6 +49,7 @@ struct FaultCase {
   int status;
   std::string message;  // what standard output ends with
   After rip, txt, ans;
+  std::string reason = {};  // what standard error ends with, when anything
 };
 
 void with_earlier_outputs(const ScratchDir& dir) {
@@ -69,19 +71,26 @@ std::vector<FaultCase> fault_cases() {
   const long rip = static_cast<long>(golden("MENU.RIP").size());
   return {
       {"rip_write_fails", with_earlier_outputs, {"MENU.DAT"}, size_limit(rip - 1), 2,
-       "\nCannot write output RIPfile MENU.RIP\n", After::earlier, After::earlier, After::earlier},
+       "\nCannot write output RIPfile MENU.RIP\n", After::earlier, After::earlier, After::earlier,
+       "glymora: MENU.RIP: File too large\n"},
       {"ans_write_fails", with_earlier_outputs, {"MENU.DAT"}, size_limit(rip), 2,
-       "\nCannot write output ANSfile MENU.ANS\n", After::written, After::written, After::earlier},
+       "\nCannot write output ANSfile MENU.ANS\n", After::written, After::written, After::earlier,
+       "glymora: MENU.ANS: File too large\n"},
       {"rip_name_is_a_directory", [](const ScratchDir& d) { datafile_only(d); fs::create_directory(d / "MENU.RIP"); },
-       {"MENU.DAT"}, {}, 2, "\nCannot create output RIPfile MENU.RIP\n", After::absent, After::absent, After::absent},
+       {"MENU.DAT"}, {}, 2, "\nCannot create output RIPfile MENU.RIP\n", After::absent, After::absent, After::absent,
+       "glymora: MENU.RIP: Is a directory\n"},
       {"txt_name_is_a_directory", [](const ScratchDir& d) { datafile_only(d); fs::create_directory(d / "MENU.TXT"); },
-       {"MENU.DAT"}, {}, 2, "\nCannot create output TXTfile MENU.TXT\n", After::written, After::absent, After::absent},
+       {"MENU.DAT"}, {}, 2, "\nCannot create output TXTfile MENU.TXT\n", After::written, After::absent, After::absent,
+       "glymora: MENU.TXT: Is a directory\n"},
       {"ans_name_is_a_directory", [](const ScratchDir& d) { datafile_only(d); fs::create_directory(d / "MENU.ANS"); },
-       {"MENU.DAT"}, {}, 2, "\nCannot create output ANSfile MENU.ANS\n", After::written, After::written, After::absent},
+       {"MENU.DAT"}, {}, 2, "\nCannot create output ANSfile MENU.ANS\n", After::written, After::written, After::absent,
+       "glymora: MENU.ANS: Is a directory\n"},
       {"datafile_missing", [](const ScratchDir&) {}, {"MENU.DAT"}, {}, 2,
-       "\nCannot open input datafile MENU.DAT\n", After::absent, After::absent, After::absent},
+       "\nCannot open input datafile MENU.DAT\n", After::absent, After::absent, After::absent,
+       "glymora: MENU.DAT: No such file or directory\n"},
       {"datafile_is_a_directory", [](const ScratchDir& d) { fs::create_directory(d / "MENU.DAT"); }, {"MENU.DAT"}, {},
-       2, "\nCannot read input datafile MENU.DAT\n", After::absent, After::absent, After::absent},
+       2, "\nCannot read input datafile MENU.DAT\n", After::absent, After::absent, After::absent,
+       "glymora: MENU.DAT: Is a directory\n"},
       {"datafile_empty", [](const ScratchDir& d) { write_file(d / "MENU.DAT", ""); }, {"MENU.DAT"}, {}, 0,
        "Thank you for using glymora.\n", After::written, After::written, After::written},
       {"datafile_sparse_1gb",
@@ -137,6 +146,10 @@ TEST_P(Faults, MessageExitCodeAndFiles) {
   EXPECT_EQ(run.status, c.status);
   ASSERT_GE(run.out.size(), c.message.size());
   EXPECT_EQ(run.out.substr(run.out.size() - c.message.size()), c.message);
+  if (!c.reason.empty()) {
+    ASSERT_GE(run.err.size(), c.reason.size());
+    EXPECT_EQ(run.err.substr(run.err.size() - c.reason.size()), c.reason);
+  }
 
   const After after[] = {c.rip, c.txt, c.ans};
   for (int k = 0; k < 3; ++k) {
@@ -219,6 +232,7 @@ TEST(Faults, TxtWriteFailsOnAFullDisk) {
     support::Run run = support::run_glymora({"MENU.DAT"}, dir.path());
     // The namespace ends with this process: report what the full disk holds.
     write_file(dir / "stdout", run.out);
+    write_file(dir / "stderr", run.err);
     write_file(dir / "txt-after", read_file(dir / "full/MENU.TXT"));
     std::string listing;
     for (const std::string& e : entries(dir / "full")) listing += e + "\n";
@@ -233,10 +247,38 @@ TEST(Faults, TxtWriteFailsOnAFullDisk) {
   const std::string message = "\nCannot write output TXTfile MENU.TXT\n";
   const std::string out = read_file(dir / "stdout");
   EXPECT_EQ(out.substr(out.size() - message.size()), message);
+  EXPECT_EQ(read_file(dir / "stderr"), "glymora: MENU.TXT: No space left on device\n");
   EXPECT_EQ(read_file(dir / "txt-after"), "earlier MENU.TXT\r\n");
   EXPECT_EQ(read_file(dir / "full-listing"), "MENU.TXT\n");
   EXPECT_EQ(read_file(dir / "MENU.RIP"), golden("MENU.RIP"));
   EXPECT_EQ(read_file(dir / "MENU.ANS"), "earlier MENU.ANS\r\n");
+}
+
+// A signal while the files are written ends the run, and the temporary file
+// goes with it: whatever the moment, every output is whole, old or new.
+TEST(Faults, SignalsDuringTheWritesLeaveNoTemporaryFile) {
+  ScratchDir dir;
+  with_earlier_outputs(dir);
+  const std::vector<std::string> listing = entries(dir.path());
+  for (int k = 0; k < 40; ++k) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      if (chdir(dir.path().c_str()) != 0) _exit(127);
+      int null = open("/dev/null", O_RDWR);
+      dup2(null, 0), dup2(null, 1), dup2(null, 2);
+      execl(GLYMORA_BINARY, GLYMORA_BINARY, "MENU.DAT", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    usleep(static_cast<useconds_t>(50 * k));
+    kill(pid, k % 3 == 0 ? SIGINT : k % 3 == 1 ? SIGTERM : SIGHUP);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  }
+  EXPECT_EQ(entries(dir.path()), listing);
+  for (const char* name : kNames) {
+    const std::string bytes = read_file(dir / name);
+    EXPECT_TRUE(bytes == golden(name) || bytes == std::string("earlier ") + name + "\r\n") << name;
+  }
 }
 
 TEST(Concurrency, TwentyRunsAtOnceLeaveWholeFiles) {

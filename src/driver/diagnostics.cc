@@ -32,6 +32,25 @@ bool contains_hotkey(const std::string& label, char key) {
 
 }  // namespace
 
+std::string escaped_name(std::string_view name) {
+  std::string shown;
+  for (char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\n') shown += "\\n";
+    else if (c == '\t') shown += "\\t";
+    else if (c == '\r') shown += "\\r";
+    else if (byte < 0x20 || byte == 0x7F) {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      shown += "\\x";
+      shown += kHex[byte >> 4];
+      shown += kHex[byte & 15];
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
 std::string diagnose(const Menu& menu, const std::string& datafile) {
   Findings findings;
   // The datafile line a row came from; a row past the end of the file (a
@@ -102,7 +121,7 @@ std::string diagnose(const Menu& menu, const std::string& datafile) {
   std::string out;
   for (const auto& [line, text] : findings.by_line) {
     out += "glymora: ";
-    out += datafile;
+    out += escaped_name(datafile);
     out += ':';
     out += std::to_string(line);
     out += ": warning: ";

@@ -84,6 +84,16 @@ TEST(Diagnostics, OnStandardErrorOnly) {
   EXPECT_EQ(good.err, "");
 }
 
+TEST(Diagnostics, NamesStayOnOneLine) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"MAIN.DAT", "MAIN.DAT"}, {"a\nb.dat", "a\\nb.dat"}, {"tab\there", "tab\\there"},
+      {std::string("nul\0x", 5), "nul\\x00x"}, {"del\x7f", "del\\x7F"}, {"caf\xC3\xA9", "caf\xC3\xA9"}};
+  for (const auto& [name, shown] : cases) EXPECT_EQ(escaped_name(name), shown);
+  const std::string warned = diagnose(support::menu_from("15\nT\n(X)\nFiles\nd\n"), "two\nlines.dat");
+  EXPECT_EQ(std::count(warned.begin(), warned.end(), '\n'), 1);
+  EXPECT_EQ(warned.rfind("glymora: two\\nlines.dat:4: warning: ", 0), 0u);
+}
+
 // The colour stays two MegaNum digits in both places the script writes it,
 // and the warning judges the number as written and says what is used.
 TEST(Diagnostics, ColourOutsideTheRipColours) {

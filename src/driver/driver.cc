@@ -1,6 +1,7 @@
 #include "driver/driver.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 
@@ -83,13 +84,9 @@ int finish(Output& out, int code, const std::string& errors) {
   return code;
 }
 
-// Says what went wrong with an output, in the message's fixed form; false
-// when the write failed and this datafile's run ends.
-bool report_saved(Output& out, SaveOutcome outcome, std::string_view kind, const std::string& name) {
-  if (outcome.result == SaveResult::ok) return true;
-  const char* what = outcome.result == SaveResult::cannot_create ? "create" : "write";
-  print(out, "\nCannot " + std::string(what) + " output " + std::string(kind) + "file " + name + "\n");
-  return false;
+// Why a file could not be used, as one line on standard error.
+std::string reason(const std::string& name, int error) {
+  return "glymora: " + escaped_name(name) + ": " + std::strerror(error) + "\n";
 }
 
 bool same_file(FileSystem& files, const FileStatus& input, const std::string& name) {
@@ -97,23 +94,24 @@ bool same_file(FileSystem& files, const FileStatus& input, const std::string& na
   return files.status(name, st) == 0 && st.device == input.device && st.inode == input.inode;
 }
 
-// Reads the open datafile to its end, or until the reader wants no more.
-bool read_datafile(FileSystem& files, int fd, Menu& menu) {
+// Reads the open datafile to its end, or until the reader wants no more;
+// 0 or the errno of a failed read.
+int read_datafile(FileSystem& files, int fd, Menu& menu) {
   DatafileReader reader(menu);
   char buffer[16384];
   for (;;) {
     size_t got = 0;
-    if (files.read(fd, buffer, sizeof buffer, got) != 0) return false;
+    if (int error = files.read(fd, buffer, sizeof buffer, got)) return error;
     if (got == 0) break;
     if (!reader.feed(std::string_view(buffer, got))) {
       // Full at the end of a read: one more look tells whether lines follow.
       if (!reader.left_over() && files.read(fd, buffer, sizeof buffer, got) == 0 && got > 0)
         reader.feed(std::string_view(buffer, got));
-      return true;
+      return 0;
     }
   }
   reader.finish();
-  return true;
+  return 0;
 }
 
 // The datafile's path without its folders.
@@ -133,7 +131,7 @@ struct Made {
   int code = exit_success;
   bool shown = false;         // something was printed for it on standard output
   std::string preview;        // the bytes that show its preview again
-  std::string warnings;       // its warnings, for standard error
+  std::string warnings;       // its warnings and reasons, for standard error
 };
 
 // Reads, diagnoses and writes one menu; prints its messages and preview.
@@ -142,14 +140,25 @@ Made make_menu(Session& session, const std::string& datafile) {
   FileSystem& files = session.files;
   Made made;
   made.shown = true;
-  auto fail = [&](const std::string& message) {
+  auto fail = [&](const std::string& message, const std::string& why = {}) {
     print(out, message);
+    made.warnings += why;
     made.code = exit_failure;
     return made;
   };
+  // The outcome of one write, in the message's fixed form and its reason;
+  // false when it failed and this datafile's run ends.
+  auto saved = [&](SaveOutcome outcome, std::string_view kind, const std::string& name) {
+    if (outcome.result == SaveResult::ok) return true;
+    const char* what = outcome.result == SaveResult::cannot_create ? "create" : "write";
+    fail("\nCannot " + std::string(what) + " output " + std::string(kind) + "file " + name + "\n",
+         reason(name, outcome.error));
+    return false;
+  };
 
   int in_fd = -1;
-  if (files.open_read(datafile, in_fd) != 0) return fail("\nCannot open input datafile " + datafile + "\n");
+  if (int error = files.open_read(datafile, in_fd))
+    return fail("\nCannot open input datafile " + datafile + "\n", reason(datafile, error));
   std::string base = strip_ext(datafile);
   if (!session.options.output_dir.empty()) base = session.options.output_dir + "/" + strip_ext(file_name(datafile));
   const OutputNames names = output_names(base);
@@ -165,9 +174,9 @@ Made make_menu(Session& session, const std::string& datafile) {
   }
 
   Menu menu;
-  const bool read = read_datafile(files, in_fd, menu);
+  const int read_error = read_datafile(files, in_fd, menu);
   files.close(in_fd);
-  if (!read) return fail("\nCannot read input datafile " + datafile + "\n");
+  if (read_error) return fail("\nCannot read input datafile " + datafile + "\n", reason(datafile, read_error));
   measure_widths(menu);
   made.warnings = diagnose(menu, datafile);
   const bool quiet = session.options.quiet;
@@ -193,12 +202,10 @@ Made make_menu(Session& session, const std::string& datafile) {
   }
   Grid screen;
   const std::string ans = ans_menu(menu, screen);
-  if (!report_saved(out, save_output(files, names.rip, rip_script(menu, layout)), "RIP", names.rip) ||
-      !report_saved(out, save_output(files, names.txt, txt_menu(menu)), "TXT", names.txt) ||
-      !report_saved(out, save_output(files, names.ans, ans), "ANS", names.ans)) {
-    made.code = exit_failure;
+  if (!saved(save_output(files, names.rip, rip_script(menu, layout)), "RIP", names.rip) ||
+      !saved(save_output(files, names.txt, txt_menu(menu)), "TXT", names.txt) ||
+      !saved(save_output(files, names.ans, ans), "ANS", names.ans))
     return made;
-  }
   made.shown = !quiet;
   if (quiet || !out.abilities.terminal) return made;
 
@@ -264,7 +271,7 @@ int watch_menu(Session& session) {
   std::unique_ptr<FileWatch> watch;
   if (const int error = session.files.watch(datafile, watch)) {
     flush(out);
-    out.terminal.write_error("glymora: " + datafile + ": cannot be watched: " + std::strerror(error) + "\n");
+    out.terminal.write_error(reason(datafile, error));
     return exit_failure;
   }
   Made made = make_menu(session, datafile);
@@ -345,8 +352,7 @@ int run(const std::vector<std::string>& args, Terminal& terminal, FileSystem& fi
     FileStatus folder;
     const int error = files.status(options.output_dir, folder);
     if (error != 0 || !folder.directory) {
-      terminal.write_error("glymora: " + options.output_dir + ": " +
-                           (error != 0 ? std::strerror(error) : "Not a directory") + "\n");
+      terminal.write_error(reason(options.output_dir, error != 0 ? error : ENOTDIR));
       return exit_failure;
     }
   }

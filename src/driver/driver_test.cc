@@ -5,10 +5,12 @@
 #include "support/menu.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <vector>
 #include <unistd.h>
 
+#include "support/doubles.h"
 #include "support/run.h"
 
 namespace glymora {
@@ -119,7 +121,7 @@ TEST(Driver, CommandLines) {
        "glymora: nowhere: No such file or directory\n"},
       {"output folder is a file", {"-o", "MAIN.DAT", "MAIN.DAT"}, 2, {}, "", "", "glymora: MAIN.DAT: Not a directory\n"},
       {"two datafiles, one missing", {"MAIN.DAT", "NONE.DAT"}, 2, {"MAIN.RIP", "MAIN.ANS", "MAIN.TXT"}, kBannerLine,
-       kLastLine, ""},
+       kLastLine, "glymora: NONE.DAT: No such file or directory\n"},
       {"two datafiles, the first refused", {"WIDE.DAT", "MAIN.DAT"}, 1, {"MAIN.RIP", "MAIN.ANS", "MAIN.TXT"},
        kBannerLine, kLastLine, kWideWarning},
       {"watch takes one datafile", {"-w", "MAIN.DAT", "WIDE.DAT"}, 2, {}, "", "",
@@ -254,6 +256,22 @@ TEST(Driver, WritesOutputsBesideTheDatafile) {
       "The manual is GLYMORA.DOC, beside the examples in share/doc/glymora,\n"
       "and the manual page: man glymora\n"
       "Thank you for using glymora.\n"));
+}
+
+// In process, through the layers' doubles: the fixed message on standard
+// output, the reason on standard error, and the run ends there.
+TEST(Driver, AFailedWriteGivesItsReason) {
+  ScratchDir dir;
+  write_file(dir / "MENU.DAT", support::kWorkedExample);
+  support::RecordingTerminal terminal;
+  support::FaultyFiles files(system_files());
+  files.fail(support::FileCall::write, ENOSPC);
+  const int status = run({"-q", dir / "MENU.DAT"}, terminal, files);
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(terminal.output, "\nCannot write output RIPfile " + (dir / "MENU.RIP") + "\n");
+  EXPECT_EQ(terminal.errors, "glymora: " + (dir / "MENU.RIP") + ": No space left on device\n");
+  EXPECT_FALSE(exists(dir / "MENU.TXT"));
+  EXPECT_EQ(terminal.keys_waited, 0);
 }
 
 }  // namespace

@@ -39,37 +39,95 @@ int resolve_links(FileSystem& files, std::string& path) {
   return ELOOP;
 }
 
-SaveOutcome failed(SaveResult result, int error) { return {result, error}; }
+SaveOutcome failed(SaveResult result, int error, bool in_place = false) { return {result, error, in_place}; }
+
+// A file system that keeps no Unix modes or owners (FAT, SMB shares) says so
+// with these; the file is then written as that file system allows.
+bool not_kept(int error) { return error == ENOSYS || error == EPERM || error == EOPNOTSUPP; }
+
+// Durable before it is renamed into place; a file system without fsync is
+// no reason to fail.
+int synced(FileSystem& files, int fd) {
+  const int error = files.sync(fd);
+  return error == EINVAL || error == EOPNOTSUPP || error == EROFS ? 0 : error;
+}
+
+// Writes the existing file itself: owner, group, links and ACLs stay. A
+// caller may see a half-written menu for an instant, and a failed write
+// leaves it incomplete.
+SaveOutcome write_in_place(FileSystem& files, const std::string& target, const std::string& text) {
+  int fd = -1;
+  if (int error = files.open_existing(target, fd)) return failed(SaveResult::cannot_create, error, true);
+  int error = files.write(fd, text);
+  if (error == 0) error = synced(files, fd);
+  const int closed = files.close(fd);
+  if (error == 0) error = closed;
+  if (error != 0) return failed(SaveResult::cannot_write, error, true);
+  return {SaveResult::ok, 0, true};
+}
+
+// The temporary file beside the target: a short name of fixed length, so
+// that any name the folder takes can be written.
+std::string temporary_name(const std::string& target) {
+  const size_t slash = target.rfind('/');
+  return (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + ".glyXXXXXX";
+}
 
 }  // namespace
 
 SaveOutcome save_output(FileSystem& files, const std::string& name, std::string_view bytes) {
   std::string target = name;
   if (int error = resolve_links(files, target)) return failed(SaveResult::cannot_create, error);
+  const std::string text = to_dos_text(bytes);
 
-  unsigned mode = files.creation_mode();
-  FileStatus st;
-  if (files.status(target, st) == 0) {
-    if (!st.regular) return failed(SaveResult::cannot_create, EISDIR);
-    mode = st.mode & 0777;  // the permission bits; never set-id bits on new content
+  FileStatus existing;
+  const bool exists = files.status(target, existing) == 0;
+  if (exists) {
+    if (!existing.regular) return failed(SaveResult::cannot_create, existing.directory ? EISDIR : EINVAL);
+    // The operator's write protection holds, as opening the file would.
+    if (int error = files.may_write(target)) return failed(SaveResult::cannot_create, error);
+    // Renaming a new file into place would lose a hard link, or needs a
+    // folder this user may write.
+    if (existing.links > 1 || files.may_write(directory_of(target)) != 0)
+      return write_in_place(files, target, text);
   }
 
-  size_t slash = target.rfind('/');
-  std::string temp = slash == std::string::npos
-                         ? "." + target
-                         : target.substr(0, slash + 1) + "." + target.substr(slash + 1);
-  temp += ".XXXXXX";
+  std::string temp = temporary_name(target);
   int fd = -1;
-  if (int error = files.create_temporary(temp, fd)) return failed(SaveResult::cannot_create, error);
-
-  int error = files.change_mode(fd, mode);
-  if (error == 0) error = files.write(fd, to_dos_text(bytes));
-  const int closed = files.close(fd);
-  if (error == 0) error = closed;
-  if (error == 0) error = files.rename(temp, target);
-  if (error != 0) {
+  if (int error = files.create_temporary(temp, fd)) {
+    if (exists) return write_in_place(files, target, text);
+    return failed(SaveResult::cannot_create, error);
+  }
+  auto discard = [&](SaveResult result, int error) {
+    files.close(fd);
     files.remove(temp);
-    return failed(SaveResult::cannot_write, error);
+    return failed(result, error);
+  };
+
+  if (exists) {
+    // The same owner and group as before, or the existing file in place.
+    FileStatus made;
+    if (files.handle_status(fd, made) == 0 && (made.owner != existing.owner || made.group != existing.group) &&
+        files.change_owner(fd, existing.owner, existing.group) != 0) {
+      files.close(fd);
+      files.remove(temp);
+      return write_in_place(files, target, text);
+    }
+  }
+  // The permission bits, never set-id bits on new content.
+  const unsigned mode = exists ? existing.mode & 0777 : files.creation_mode();
+  if (int error = files.change_mode(fd, mode); error != 0 && !not_kept(error))
+    return discard(SaveResult::cannot_write, error);
+  int error = files.write(fd, text);
+  if (error == 0) error = synced(files, fd);
+  if (error != 0) return discard(SaveResult::cannot_write, error);
+  if (int closed = files.close(fd)) {
+    files.remove(temp);
+    return failed(SaveResult::cannot_write, closed);
+  }
+  if (int renamed = files.rename(temp, target)) {
+    files.remove(temp);
+    return failed(SaveResult::cannot_write, renamed);
   }
   return {};
 }

@@ -1,5 +1,6 @@
 // The file system of a POSIX machine.
 #include <cerrno>
+#include <csignal>
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
@@ -27,6 +28,61 @@ int write_all(int fd, std::string_view bytes) {
 namespace {
 
 int result(int returned) { return returned == 0 ? 0 : errno; }
+
+// The temporary file being written, removed if a signal ends the run before
+// it is renamed into place.
+char pending_temp[PATH_MAX + 16];
+volatile sig_atomic_t temp_pending = 0;
+
+void on_signal_while_saving(int sig) {
+  if (temp_pending) unlink(pending_temp);
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+void handle_ending_signals() {
+  for (int sig : kEndingSignals) {
+    struct sigaction earlier;
+    sigaction(sig, nullptr, &earlier);
+    if (earlier.sa_handler == SIG_IGN) continue;
+    struct sigaction action = {};
+    action.sa_handler = on_signal_while_saving;
+    sigemptyset(&action.sa_mask);
+    sigaction(sig, &action, nullptr);
+  }
+}
+
+// Those signals wait while a temporary file comes into being or goes, so
+// that none is left behind between the two steps.
+class SignalsHeld {
+ public:
+  SignalsHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (int sig : kEndingSignals) sigaddset(&held, sig);
+    sigprocmask(SIG_BLOCK, &held, &earlier_);
+  }
+  ~SignalsHeld() { sigprocmask(SIG_SETMASK, &earlier_, nullptr); }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t earlier_;
+};
+
+void remember_temporary(const std::string& path) {
+  temp_pending = 0;
+  if (path.size() >= sizeof pending_temp) return;
+  path.copy(pending_temp, path.size());
+  pending_temp[path.size()] = '\0';
+  temp_pending = 1;
+}
+
+void forget_temporary(const std::string& path) {
+  if (temp_pending && path == pending_temp) temp_pending = 0;
+}
 
 void fill(const struct stat& st, FileStatus& status) {
   status.regular = S_ISREG(st.st_mode);
@@ -118,9 +174,19 @@ class PosixFileSystem : public FileSystem {
     }
   }
 
+  PosixFileSystem() {
+    // A file-size limit then fails the write with EFBIG, reported as any
+    // other write error, instead of killing the run mid-file.
+    signal(SIGXFSZ, SIG_IGN);
+    handle_ending_signals();
+  }
+
   int create_temporary(std::string& path, int& fd) override {
+    SignalsHeld held;
     fd = mkostemp(path.data(), O_CLOEXEC);
-    return fd < 0 ? errno : 0;
+    if (fd < 0) return errno;
+    remember_temporary(path);
+    return 0;
   }
 
   int open_existing(const std::string& path, int& fd) override {
@@ -135,12 +201,24 @@ class PosixFileSystem : public FileSystem {
   int change_owner(int fd, unsigned owner, unsigned group) override {
     return result(fchown(fd, static_cast<uid_t>(owner), static_cast<gid_t>(group)));
   }
-  int may_write(const std::string& path) override { return result(access(path.c_str(), W_OK)); }
+  // As the kernel decides for this process's effective user: root may write
+  // a file whatever its mode.
+  int may_write(const std::string& path) override {
+    return result(faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS));
+  }
   unsigned user() override { return geteuid(); }
   int rename(const std::string& from, const std::string& to) override {
-    return result(::rename(from.c_str(), to.c_str()));
+    SignalsHeld held;
+    const int error = result(::rename(from.c_str(), to.c_str()));
+    if (error == 0) forget_temporary(from);
+    return error;
   }
-  int remove(const std::string& path) override { return result(unlink(path.c_str())); }
+  int remove(const std::string& path) override {
+    SignalsHeld held;
+    const int error = result(unlink(path.c_str()));
+    forget_temporary(path);
+    return error;
+  }
 
   int watch(const std::string& path, std::unique_ptr<FileWatch>& watch) override {
     const size_t slash = path.rfind('/');

@@ -56,7 +56,7 @@ TEST(Abilities, DecidedByTheEnvironmentAlone) {
   }
 }
 
-TEST(Output, CursorControlOnlyOnATerminalThatDraws) {
+TEST(TerminalOutput, CursorControlOnlyOnATerminalThatDraws) {
   support::RecordingTerminal terminal;
   Output out{terminal, terminal_abilities(on_terminal()), {}, false};
   clear_screen(out);

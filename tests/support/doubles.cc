@@ -15,7 +15,8 @@ void FaultyFiles::report(std::string path_part, std::function<void(FileStatus&)>
 int FaultyFiles::injected(FileCall call, const std::string& path) {
   calls.emplace_back(call, path);
   auto fault = std::find_if(faults_.begin(), faults_.end(), [&](const Fault& f) {
-    return f.call == call && path.find(f.path_part) != std::string::npos;
+    return f.call == call && path.size() >= f.path_part.size() &&
+           path.compare(path.size() - f.path_part.size(), f.path_part.size(), f.path_part) == 0;
   });
   if (fault == faults_.end()) return 0;
   const int error = fault->error;
@@ -25,7 +26,7 @@ int FaultyFiles::injected(FileCall call, const std::string& path) {
 
 void FaultyFiles::edited(const std::string& path, FileStatus& status) {
   for (auto& [part, edit] : reports_)
-    if (path.find(part) != std::string::npos) edit(status);
+    if (path.size() >= part.size() && path.compare(path.size() - part.size(), part.size(), part) == 0) edit(status);
 }
 
 int FaultyFiles::status(const std::string& path, FileStatus& st) {

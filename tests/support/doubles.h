@@ -52,10 +52,10 @@ class FaultyFiles : public FileSystem {
  public:
   explicit FaultyFiles(FileSystem& real) : real_(real) {}
 
-  // The next call of that kind (whose path contains `path_part`, when one
-  // is given) fails with `error`; earlier ones with other paths go through.
+  // The next call of that kind (whose path ends with `path_part`, when one
+  // is given) fails with `error`; calls with other paths go through.
   void fail(FileCall call, int error, std::string path_part = {});
-  // What status, link_status and handle_status report for paths containing
+  // What status, link_status and handle_status report for paths ending with
   // `path_part`, changed by `edit` after the real call.
   void report(std::string path_part, std::function<void(FileStatus&)> edit);
   // Every call made, in order, with its path where it has one.

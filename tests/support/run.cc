@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <sstream>
 #include <stdexcept>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,11 +47,16 @@ Run run_glymora(const std::vector<std::string>& args, const std::string& dir,
     close(out_pipe[0]);
     close(err_pipe[0]);
     if (options.file_size_limit >= 0) {
-      signal(SIGXFSZ, SIG_IGN);
       struct rlimit limit;
       limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(options.file_size_limit);
       setrlimit(RLIMIT_FSIZE, &limit);
     }
+    if (options.group >= 0 && (setgroups(0, nullptr) != 0 || setresgid(static_cast<gid_t>(options.group),
+        static_cast<gid_t>(options.group), static_cast<gid_t>(options.group)) != 0))
+      _exit(126);
+    if (options.user >= 0 && setresuid(static_cast<uid_t>(options.user), static_cast<uid_t>(options.user),
+                                       static_cast<uid_t>(options.user)) != 0)
+      _exit(126);
     std::vector<std::string> argv_strings{glymora_binary()};
     argv_strings.insert(argv_strings.end(), args.begin(), args.end());
     std::vector<char*> argv;

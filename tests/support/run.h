@@ -14,8 +14,9 @@ struct Run {
 };
 
 struct RunOptions {
-  long file_size_limit = -1;  // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored
+  long file_size_limit = -1;  // RLIMIT_FSIZE in bytes; SIGXFSZ as the shell leaves it
   std::string stdout_path;    // when set, standard output goes to this file
+  long user = -1, group = -1; // run as this user and group (needs root), as setpriv does
 };
 
 // A fresh directory under the system's temporary folder, removed with it.
