@@ -119,7 +119,9 @@ TEST(Examples, CommittedOutputsAreWhatTheProgramWrites) {
     write_file(scratch / (name + ".DAT"), read_file(entry.path()));
     support::Run run = support::run_glymora({name + ".DAT"}, scratch.path());
     EXPECT_TRUE(run.status == 0 || run.status == 1) << name;
-    EXPECT_EQ(run.err, "") << name;
+    // No warnings; a refused example says only what to change.
+    if (run.status == 0) EXPECT_EQ(run.err, "") << name;
+    else EXPECT_EQ(run.err.rfind("glymora: " + name + ".DAT: longest label ", 0), 0u) << run.err;
     for (const char* ext : {".RIP", ".ANS", ".TXT"}) {
       const fs::path committed = examples / (name + ext);
       ASSERT_EQ(fs::exists(committed), exists(scratch / (name + ext))) << name << ext;

@@ -1,6 +1,7 @@
 #include "driver/diagnostics.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <initializer_list>
 #include <string_view>
@@ -25,9 +26,107 @@ struct Findings {
   }
 };
 
-bool contains_hotkey(const std::string& label, char key) {
-  auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
-  return std::any_of(label.begin(), label.end(), [&](char c) { return lower(c) == lower(key); });
+// The other case of a letter, or the character itself.
+char other_case(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  if (std::islower(byte)) return static_cast<char>(std::toupper(byte));
+  if (std::isupper(byte)) return static_cast<char>(std::tolower(byte));
+  return c;
+}
+
+std::string hex_byte(unsigned char byte) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  return {'0', 'x', kHex[byte >> 4], kHex[byte & 15]};
+}
+
+// The length of the valid UTF-8 sequence at the start of `bytes`, or 0.
+size_t utf8_sequence(std::string_view bytes) {
+  const auto lead = static_cast<unsigned char>(bytes[0]);
+  const size_t length = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead <= 0xDF ? 2 : 0;
+  if (length == 0 || bytes.size() < length || (lead >= 0xE0 && lead < 0xF0 && length != 3)) return 0;
+  for (size_t k = 1; k < length; ++k)
+    if ((static_cast<unsigned char>(bytes[k]) & 0xC0) != 0x80) return 0;
+  const auto second = static_cast<unsigned char>(bytes[1]);
+  if ((lead == 0xE0 && second < 0xA0) || (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F) ||
+      (lead == 0xED && second > 0x9F))
+    return 0;  // overlong, beyond U+10FFFF, or a surrogate
+  return length;
+}
+
+// What a line lost, as the operator can read it: runs of valid UTF-8 as
+// their characters, every other byte in hex.
+std::string describe_dropped(std::string_view bytes) {
+  std::string text;
+  auto separate = [&] {
+    if (!text.empty()) text += ", ";
+  };
+  for (size_t at = 0; at < bytes.size();) {
+    size_t run = at;
+    while (run < bytes.size()) {
+      const size_t length = utf8_sequence(bytes.substr(run));
+      if (length == 0) break;
+      run += length;
+    }
+    if (run > at) {
+      separate();
+      text += "\"" + std::string(bytes.substr(at, run - at)) + "\" (UTF-8)";
+      at = run;
+      continue;
+    }
+    separate();
+    text += hex_byte(static_cast<unsigned char>(bytes[at++]));
+  }
+  return text;
+}
+
+// A code that BBS packages read inside display files, and who reads it.
+struct BoardCode {
+  std::string code;
+  const char* kind;
+  const char* readers;  // who reads it, with the verb
+};
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_capital(char c) { return c >= 'A' && c <= 'Z'; }
+bool is_hex(char c) { return is_digit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+bool is_macro_char(char c) { return is_capital(c) || (c >= 'a' && c <= 'z') || is_digit(c) || c == '_' || c == ':'; }
+
+// The first code of each kind in a text.
+std::vector<BoardCode> board_codes(std::string_view text) {
+  static constexpr const char* kPipeReaders = "Mystic, Renegade, WWIV, ENiGMA\u00BD and Talisman read";
+  static constexpr const char* kAtReaders = "PCBoard-style boards and Synchronet read";
+  std::vector<BoardCode> found;
+  auto add = [&](std::string code, const char* kind, const char* readers) {
+    for (const BoardCode& f : found)
+      if (f.kind == kind) return;
+    found.push_back({std::move(code), kind, readers});
+  };
+  for (size_t k = 0; k < text.size(); ++k) {
+    const std::string_view rest = text.substr(k);
+    if (rest.size() >= 3 && rest[0] == '|' && is_digit(rest[1]) && is_digit(rest[2]))
+      add(std::string(rest.substr(0, 3)), "a pipe code", kPipeReaders);
+    else if (rest.size() >= 2 && rest[0] == '|' && std::string_view("@#[{").find(rest[1]) != std::string_view::npos)
+      add(std::string(rest.substr(0, 2)), "a pipe code", kPipeReaders);
+    else if (rest.size() >= 4 && rest[0] == '@' && (rest[1] == 'X' || rest[1] == 'x') && is_hex(rest[2]) &&
+             is_hex(rest[3]))
+      add(std::string(rest.substr(0, 4)), "a colour code", kAtReaders);
+    else if (rest.size() >= 3 && rest[0] == '%' && is_capital(rest[1]) && is_capital(rest[2]))
+      add(std::string(rest.substr(0, 3)), "an MCI code", "ENiGMA\u00BD reads");
+    else if (rest[0] == '@') {
+      size_t end = 1;
+      while (end < rest.size() && is_macro_char(rest[end])) ++end;
+      if (end > 1 && end < rest.size() && rest[end] == '@')
+        add(std::string(rest.substr(0, end + 1)), "a macro", kAtReaders);
+    }
+  }
+  return found;
+}
+
+// Whether a line looks like a key line: the (X) form, or at least as short.
+bool key_form(const std::string& line) { return line.size() == 3 && line[0] == '(' && line[2] == ')'; }
+bool key_like(const std::string& line) { return key_form(line) || (line.size() >= 2 && line.size() <= 3); }
+bool comment_like(const std::string& line) {
+  return !line.empty() && (line[0] == ';' || line[0] == '#' || line.rfind("//", 0) == 0);
 }
 
 }  // namespace
@@ -89,14 +188,57 @@ std::string diagnose(const Menu& menu, const std::string& datafile) {
       findings.add(line_of(1), {"title holds \"<>\", which splits the RIP title button's fields"});
   }
 
+  auto check_codes = [&](int row, const char* what) {
+    for (const BoardCode& code : board_codes(menu.row(row)))
+      findings.add(line_of(row), {what, " holds \"", code.code, "\", ", code.kind, " that ", code.readers,
+                                  " inside display files"});
+  };
+  if (menu.line_count > 1) check_codes(1, "title");
+  for (const auto& [line, bytes] : menu.dropped)
+    findings.add(line, {"dropped ", describe_dropped(bytes), ": only printable ASCII is kept"});
+
   // The groups that the ANS and TXT menus leave out of their right column.
   std::vector<bool> left_out(kTableRows + 2 * kGroupRows);
   for (const ItemRow& row : item_rows(menu))
     if (row.right == 0) left_out[static_cast<size_t>(row.left + kGroupRows)] = true;
 
+  // The first key line whose choice sends the same hotkey, by hotkey.
+  std::array<int, 256> first_with_key{};
+  bool shift_told = false;
   for (int i = kFirstItemRow; i < menu.line_count; i += kGroupRows) {
     const char key = hotkey(menu, i);
     const std::string& label = menu.row(i + 1);
+    // Lines moved by one or two: every later finding is a symptom of it.
+    if (!shift_told && !key_like(menu.row(i))) {
+      const int later = key_form(menu.row(i + 1)) ? 1 : key_form(menu.row(i + 2)) ? 2 : 0;
+      if (later != 0) {
+        shift_told = true;
+        std::string cause = "a line is missing before here";
+        if (later == 1) {
+          cause = "an extra line moves every later line";
+          if (menu.row(i).empty()) cause = "a blank line moves every later line";
+          for (int r = 0; r <= i; ++r)
+            if (comment_like(menu.row(r))) {
+              cause = "line " + std::to_string(line_of(r)) +
+                      " looks like a comment, and a datafile has none: it moves every later line";
+              break;
+            }
+        }
+        findings.add(line_of(i), {"the lines from here on look shifted: a key line such as \"(F)\" belongs here, and line ",
+                                  std::to_string(line_of(i + later)), " looks like one; ", cause});
+      }
+    }
+    if (key != '\0') {
+      int& first = first_with_key[static_cast<unsigned char>(key)];
+      if (first != 0)
+        findings.add(line_of(i), {"hotkey '", std::string_view(&key, 1), "' is also the hotkey of line ",
+                                  std::to_string(line_of(first)), "; the board cannot tell the two choices apart"});
+      else
+        first = i;
+    }
+    if (key == '^' || key == '`')
+      findings.add(line_of(i), {"hotkey '", std::string_view(&key, 1),
+                                "' makes a RIP button that sends nothing in RIP clients"});
     if (menu.row(i).size() < 2)
       findings.add(line_of(i), {"key line \"", menu.row(i), "\" has no second character: the item has no hotkey"});
     if (left_out[static_cast<size_t>(i)] && !visible_hotkey(key))
@@ -106,9 +248,18 @@ std::string diagnose(const Menu& menu, const std::string& datafile) {
                          i + 1 >= menu.line_count ? "label or description" : "description", " line"});
       if (i + 1 >= menu.line_count) continue;
     }
-    if (key != '\0' && !contains_hotkey(label, key))
-      findings.add(line_of(i + 1), {"label \"", label, "\" does not contain its hotkey '", std::string_view(&key, 1),
-                             "'; the RIP button cannot highlight it"});
+    if (key != '\0' && label.find(key) == std::string::npos) {
+      const char other = other_case(key);
+      if (other != key && label.find(other) != std::string::npos)
+        findings.add(line_of(i + 1), {"label \"", label, "\" holds its hotkey '", std::string_view(&key, 1),
+                                      "' only as '", std::string_view(&other, 1),
+                                      "'; a RIP client highlights the exact character"});
+      else
+        findings.add(line_of(i + 1), {"label \"", label, "\" does not contain its hotkey '",
+                                      std::string_view(&key, 1), "'; the RIP button cannot highlight it"});
+    }
+    check_codes(i + 1, "label");
+    check_codes(i + 2, "description");
     if (label.find("<>") != std::string::npos)
       findings.add(line_of(i + 1), {"label holds \"<>\", which splits the RIP button's fields"});
   }
@@ -129,6 +280,30 @@ std::string diagnose(const Menu& menu, const std::string& datafile) {
     out += '\n';
   }
   return out;
+}
+
+std::string refusal_reason(const Menu& menu, const std::string& datafile) {
+  const RipLayout layout = rip_layout(menu);
+  const std::string start = "glymora: " + escaped_name(datafile) + ": ";
+  if (layout.fit == RipFit::too_many_buttons)
+    return start + std::to_string(layout.buttons) + " choices; the RIP screen holds " + std::to_string(kMaxButtons) +
+           "\n";
+  if (layout.fit != RipFit::too_wide) return {};
+  // The datafile lines of the longest label and the longest description,
+  // over the same groups the widths were measured on.
+  int label_row = 0, desc_row = 0;
+  for (int i = kFirstItemRow; i < menu.line_count; i += kGroupRows) {
+    if (label_row == 0 && static_cast<int>(menu.row(i + 1).size()) == menu.label_width) label_row = i + 1;
+    if (desc_row == 0 && static_cast<int>(menu.row(i + 2).size()) == menu.desc_width) desc_row = i + 2;
+  }
+  auto line = [&](int row) { return std::to_string(row < kTableRows ? menu.source_line[static_cast<size_t>(row)] : 0); };
+  const int sum = menu.label_width + menu.desc_width;
+  const int limit = two_columns(layout) ? kTwoColumnWidth : kOneColumnWidth;
+  return start + "longest label " + std::to_string(menu.label_width) + " (line " + line(label_row) +
+         ") + longest description " + std::to_string(menu.desc_width) + " (line " + line(desc_row) + ") = " +
+         std::to_string(sum) + " characters; " + std::to_string(kOneColumnWidth) + " fit in one column (at most " +
+         std::to_string(kOneColumnButtons) + " choices), " + std::to_string(kTwoColumnWidth) +
+         " in two: shorten by " + std::to_string(sum - limit) + "\n";
 }
 
 }  // namespace glymora

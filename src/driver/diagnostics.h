@@ -17,4 +17,8 @@ std::string escaped_name(std::string_view name);
 // of the datafile's lines; empty when all is well.
 std::string diagnose(const Menu& menu, const std::string& datafile);
 
+// For a menu the RIP screen refuses, what to change, as one line
+// "glymora: FILE: ..."; empty for a menu that fits.
+std::string refusal_reason(const Menu& menu, const std::string& datafile);
+
 }  // namespace glymora

@@ -94,6 +94,69 @@ TEST(Diagnostics, NamesStayOnOneLine) {
   EXPECT_EQ(warned.rfind("glymora: two\\nlines.dat:4: warning: ", 0), 0u);
 }
 
+// One datafile per finding, through the real program: exactly these lines
+// on standard error, and the menus written as without them.
+TEST(Warnings, EachFindingThroughTheProgram) {
+  const std::string w = "glymora: MAIN.DAT:";
+  const std::string pipe = "a pipe code that Mystic, Renegade, WWIV, ENiGMA\u00BD and Talisman read inside display files\n";
+  std::string many = "15\nT\n";
+  for (char k = 'A'; k < 'A' + 20; ++k) many += std::string("(") + k + ")\n" + k + "\nd\n";
+  const std::pair<std::string, std::string> cases[] = {
+      {support::kWorkedExample, ""},
+      {"15\nT\n(F)\nFiles\na\n(F)\nForum\nb\n",
+       w + "6: warning: hotkey 'F' is also the hotkey of line 3; the board cannot tell the two choices apart\n"},
+      {"15\nT\n(x)\neXpert mode\na\n",
+       w + "4: warning: label \"eXpert mode\" holds its hotkey 'x' only as 'X'; a RIP client highlights the exact "
+           "character\n"},
+      {"15\nT\n(^)\n^Up\na\n(`)\n`Tick\nb\n",
+       w + "3: warning: hotkey '^' makes a RIP button that sends nothing in RIP clients\n" + w +
+           "6: warning: hotkey '`' makes a RIP button that sends nothing in RIP clients\n"},
+      {"15\nT\n(C)\nCaf\xC3\xA9 Corner\na\n", w + "4: warning: dropped \"\xC3\xA9\" (UTF-8): only printable ASCII is kept\n"},
+      {"15\nT\n(F)\nFi\tles\xFF\na\n", w + "4: warning: dropped 0x09, 0xFF: only printable ASCII is kept\n"},
+      {"15\nT\n(F)\nFiles\na\n\n(M)\nMessages\nb\n",
+       w + "6: warning: the lines from here on look shifted: a key line such as \"(F)\" belongs here, and line 7 looks "
+           "like one; a blank line moves every later line\n" +
+           w + "6: warning: key line \"\" has no second character: the item has no hotkey\n" + w +
+           "6: warning: this item falls in the right column with no visible hotkey; the ANS and TXT menus leave it "
+           "out\n" +
+           w + "9: warning: key line \"b\" has no second character: the item has no hotkey\n" + w +
+           "9: warning: the last item group is incomplete: it has no label or description line\n"},
+      {"; main menu\n15\nMain Menu\n(F)\nFiles\na\n",
+       w + "1: warning: colour line \"; main menu\" is not a number from 0 to 15 (RIP colours); 0 is used\n" + w +
+           "3: warning: the lines from here on look shifted: a key line such as \"(F)\" belongs here, and line 4 looks "
+           "like one; line 1 looks like a comment, and a datafile has none: it moves every later line\n" +
+           w + "4: warning: label \"(F)\" does not contain its hotkey 'a'; the RIP button cannot highlight it\n" + w +
+           "6: warning: key line \"a\" has no second character: the item has no hotkey\n" + w +
+           "6: warning: this item falls in the right column with no visible hotkey; the ANS and TXT menus leave it "
+           "out\n" +
+           w + "6: warning: the last item group is incomplete: it has no label or description line\n"},
+      {"15\nT\n(F)\nFiles\n(M)\nMessages\nb\n(G)\nGoodbye\nc\n",
+       w + "6: warning: the lines from here on look shifted: a key line such as \"(F)\" belongs here, and line 8 looks "
+           "like one; a line is missing before here\n" +
+           w + "7: warning: label \"b\" does not contain its hotkey 'e'; the RIP button cannot highlight it\n" + w +
+           "9: warning: the last item group is incomplete: it has no description line\n" + w +
+           "10: warning: label \"c\" does not contain its hotkey 'o'; the RIP button cannot highlight it\n"},
+      {"15\n|07Main\n(F)\nFiles @USER@\n%UN and @X1F\n(M)\nMsg |@x\nd\n",
+       w + "2: warning: title holds \"|07\", " + pipe + w +
+           "4: warning: label holds \"@USER@\", a macro that PCBoard-style boards and Synchronet read inside display "
+           "files\n" +
+           w + "5: warning: description holds \"%UN\", an MCI code that ENiGMA\u00BD reads inside display files\n" + w +
+           "5: warning: description holds \"@X1F\", a colour code that PCBoard-style boards and Synchronet read "
+           "inside display files\n" +
+           w + "7: warning: label holds \"|@\", " + pipe},
+      {many, "glymora: MAIN.DAT: 20 choices; the RIP screen holds 16\n"},
+      {"15\nT\n(F)\nFiles\nd\n(A)\nA much longer label\n" + std::string(45, 'd') + "\n",
+       "glymora: MAIN.DAT: longest label 19 (line 7) + longest description 45 (line 8) = 64 characters; 59 fit in one "
+       "column (at most 4 choices), 27 in two: shorten by 5\n"},
+  };
+  for (const auto& [data, expected] : cases) {
+    support::ScratchDir dir;
+    support::write_file(dir / "MAIN.DAT", data);
+    const support::Run run = support::run_glymora({"-q", "MAIN.DAT"}, dir.path());
+    EXPECT_EQ(run.err, expected) << data;
+  }
+}
+
 // The colour stays two MegaNum digits in both places the script writes it,
 // and the warning judges the number as written and says what is used.
 TEST(Diagnostics, ColourOutsideTheRipColours) {

@@ -193,6 +193,7 @@ Made make_menu(Session& session, const std::string& datafile) {
                    ? "\n\n ** ERROR **  Too many buttons to fit on screen\n\n"
                    : "\n\n ** ERROR **  Required menu width exceeds display width\n\n");
     made.preview = out.pending.substr(start);
+    made.warnings += refusal_reason(menu, datafile);
     made.code = exit_refused;
     return made;
   }

@@ -97,7 +97,8 @@ const std::string kBannerLine = "glymora " GLYMORA_VERSION " - menu maker for bu
 const std::string kLastLine = "Thank you for using glymora.";
 const std::string kWideError = " ** ERROR **  Required menu width exceeds display width";
 const std::string kWideWarning =
-    "glymora: WIDE.DAT:4: warning: label \"Abcdefgh\" does not contain its hotkey 'X'; the RIP button cannot highlight it\n";
+    "glymora: WIDE.DAT: longest label 8 (line 4) + longest description 20 (line 5) = 28 characters; 59 fit in one "
+    "column (at most 4 choices), 27 in two: shorten by 1\n";
 
 TEST(Driver, CommandLines) {
   const CommandCase cases[] = {
@@ -128,7 +129,7 @@ TEST(Driver, CommandLines) {
        "glymora: --watch takes one datafile\n" + kTryHelp},
   };
   std::string wide = "1\nWide\n";
-  for (char k : std::string("XBCDE")) wide += std::string("(") + k + ")\nAbcdefgh\n" + std::string(20, 'd') + "\n";
+  for (char k : std::string("ABCDE")) wide += std::string("(") + k + ")\n" + k + "bcdefgh\n" + std::string(20, 'd') + "\n";
   for (const CommandCase& c : cases) {
     ScratchDir dir;
     std::filesystem::create_directory(dir / "out");

@@ -64,18 +64,26 @@ DatafileReader::DatafileReader(Menu& menu) : menu_(menu) {
   for (auto& line : menu_.lines) line.clear();
   menu_.source_line.fill(0);
   menu_.long_lines.clear();
+  menu_.dropped.clear();
   menu_.ignored_from = 0;
 }
 
 void DatafileReader::end_line() {
   if (line_rows_ > 1) menu_.long_lines.emplace_back(line_, line_length_);
+  if (!line_dropped_.empty()) menu_.dropped.emplace_back(line_, std::move(line_dropped_));
+  line_dropped_.clear();
   ++line_;
   line_length_ = 0;
   line_rows_ = 0;
 }
 
 void DatafileReader::end_piece() {
-  keep_printable(std::string_view(piece_.data(), piece_length_), menu_.lines[static_cast<size_t>(menu_.line_count)]);
+  const std::string_view piece(piece_.data(), piece_length_);
+  std::string& row = menu_.lines[static_cast<size_t>(menu_.line_count)];
+  keep_printable(piece, row);
+  if (row.size() < piece.size())
+    for (char c : piece)
+      if (!printable(c) && c != '\n') line_dropped_ += c;
   ++menu_.line_count;
   piece_length_ = 0;
   if (menu_.line_count == kTableRows - 1) done_ = true;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ansi/ansi.h"
+#include "driver/diagnostics.h"
 #include "menu/menu.h"
 #include "files/output.h"
 #include "rip/rip.h"
@@ -85,6 +86,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   require(menu.line_count >= 0 && menu.line_count <= 99, "at most 99 rows");
 
   check_txt(preview_txt(menu));
+  const std::string warnings = diagnose(menu, "MENU.DAT") + refusal_reason(menu, "MENU.DAT");
+  for (size_t at = 0; at < warnings.size(); at = warnings.find('\n', at) + 1)
+    require(warnings.compare(at, 9, "glymora: ") == 0, "every warning is one line of its own");
 
   RipLayout layout = rip_layout(menu);
   if (layout.fit != RipFit::fits) return 0;
