@@ -54,7 +54,7 @@ TEST(RealTerminal, AnsFilesShowThePaintedScreen) {
     Grid grid;
     ans_menu(menu, grid);
     Vterm term(25, 80);
-    term.feed(support::cp437_to_utf8(read_file(entry.path() / "MENU.ANS")));
+    term.feed(cp437_to_utf8(read_file(entry.path() / "MENU.ANS")));
     const std::string name = entry.path().filename().string();
     for (int row = 1; row <= 25; ++row) {
       for (int column = 1; column <= 80; ++column) {
@@ -72,6 +72,30 @@ TEST(RealTerminal, AnsFilesShowThePaintedScreen) {
   EXPECT_GE(checked, 12);
 }
 
+// The UTF-8 copy of every golden ANS screen shows, in a UTF-8 terminal, the
+// screen the code page 437 file shows, cell for cell.
+TEST(RealTerminal, Utf8ScreenIsTheCp437Screen) {
+  int checked = 0;
+  for (const auto& entry : fs::directory_iterator(fs::path(GLYMORA_SOURCE_DIR) / "tests/golden")) {
+    if (!fs::exists(entry.path() / "MENU.ANS")) continue;
+    support::ScratchDir dir;
+    support::write_file(dir / "MENU.DAT", read_file(entry.path() / "input.dat"));
+    ASSERT_EQ(support::run_glymora({"-q", "--utf8", "MENU.DAT"}, dir.path()).status, 0);
+    Vterm utf8(25, 80), cp437(25, 80);
+    utf8.feed(read_file(dir / "MENU.UTF8.ANS"));
+    cp437.feed(cp437_to_utf8(read_file(dir / "MENU.ANS")));
+    for (int row = 1; row <= 25; ++row)
+      for (int column = 1; column <= 80; ++column) {
+        const auto a = utf8.cell(row, column), b = cp437.cell(row, column);
+        ASSERT_TRUE(a.ch == b.ch && a.fg == b.fg && a.bg == b.bg)
+            << entry.path().filename() << " row " << row << " column " << column;
+      }
+    EXPECT_NE(utf8.text(2).find("┌──"), std::string::npos);
+    ++checked;
+  }
+  EXPECT_GE(checked, 12);
+}
+
 // Menus whose pairs would not fit side by side: each item has a row of its
 // own, nothing lands right of column 80, and every text is seen whole.
 TEST(RealTerminal, ItemsOnRowsOfTheirOwnStayInsideTheFrame) {
@@ -79,7 +103,7 @@ TEST(RealTerminal, ItemsOnRowsOfTheirOwnStayInsideTheFrame) {
     const fs::path dir = fs::path(GLYMORA_SOURCE_DIR) / "tests/golden" / name;
     const Menu menu = support::menu_from(read_file(dir / "input.dat"));
     ASSERT_TRUE(one_item_per_row(menu)) << name;
-    const std::string ans = support::cp437_to_utf8(read_file(dir / "MENU.ANS"));
+    const std::string ans = cp437_to_utf8(read_file(dir / "MENU.ANS"));
 
     Vterm wide(25, 132);
     wide.feed(ans);

@@ -2,15 +2,20 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 
 #include "ansi/ansi.h"
+#include "ansi/sauce.h"
 #include "driver/diagnostics.h"
 #include "driver/options.h"
 #include "files/output.h"
 #include "menu/menu.h"
 #include "rip/rip.h"
+#include "screen/cp437.h"
 #include "screen/present.h"
 #include "text/text.h"
 
@@ -44,6 +49,11 @@ constexpr std::string_view kHelp =
     "Several datafiles are made in turn.\n"
     "\n"
     "  -o, --output-dir=DIR  write the outputs into DIR instead\n"
+    "  -b, --board=NAME      the names that BBS package looks up, only the\n"
+    "                        files it shows; --board=list names them\n"
+    "      --utf8            also the ANS screen in UTF-8 (NAME.UTF8.ANS)\n"
+    "      --sauce           a SAUCE record after the ANS screen, with\n"
+    "      --author=NAME, --group=NAME\n"
     "  -q, --quiet           no banners, no preview, no key: for scripts\n"
     "  -n, --check           read and diagnose only; write nothing\n"
     "  -w, --watch           make the menu again each time the datafile is\n"
@@ -54,7 +64,7 @@ constexpr std::string_view kHelp =
     "  glymora MAIN.DAT              make MAIN.RIP, MAIN.ANS and MAIN.TXT\n"
     "  glymora -q *.DAT              every menu of the board, quietly\n"
     "  glymora -n *.DAT              check them all\n"
-    "  glymora -o /sbbs/text/menu MAIN.DAT\n"
+    "  glymora --board synchronet -o /sbbs/text/menu MAIN.DAT\n"
     "  glymora --watch MAIN.DAT      edit in one window, see it in another\n"
     "\n"
     "Exit codes: 0 the menus were written; 1 a menu does not fit the RIP\n"
@@ -124,7 +134,26 @@ struct Session {
   Output& out;
   FileSystem& files;
   const Options& options;
+  const Board* board;  // the package's names, or none
 };
+
+// The SAUCE record's fields: the date from SOURCE_DATE_EPOCH when set, so
+// that builds of a board's files can be reproduced, else today's.
+SauceFields sauce_fields(const Session& session, const Menu& menu) {
+  std::time_t when = std::time(nullptr);
+  struct tm date = {};
+  const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+  if (epoch != nullptr && *epoch != '\0') {
+    when = static_cast<std::time_t>(std::strtoll(epoch, nullptr, 10));
+    gmtime_r(&when, &date);
+  } else {
+    localtime_r(&when, &date);
+  }
+  char day[16];
+  std::snprintf(day, sizeof day, "%04d%02d%02d", (date.tm_year + 1900) % 10000, (date.tm_mon + 1) % 100,
+                date.tm_mday % 100);
+  return {menu.title, session.options.author, session.options.group, day};
+}
 
 // One datafile made: what the operator saw of it, for the prompt after it.
 struct Made {
@@ -161,12 +190,12 @@ Made make_menu(Session& session, const std::string& datafile) {
     return fail("\nCannot open input datafile " + datafile + "\n", reason(datafile, error));
   std::string base = strip_ext(datafile);
   if (!session.options.output_dir.empty()) base = session.options.output_dir + "/" + strip_ext(file_name(datafile));
-  const OutputNames names = output_names(base);
+  const OutputNames names = output_names(base, session.board);
 
   FileStatus input;
   if (files.handle_status(in_fd, input) == 0) {
-    for (const std::string* name : {&names.rip, &names.txt, &names.ans}) {
-      if (same_file(files, input, *name)) {
+    for (const std::string* name : {&names.rip, &names.txt, &names.ans, &names.utf8}) {
+      if (!name->empty() && same_file(files, input, *name)) {
         files.close(in_fd);
         return fail("\nOutput file " + *name + " would replace the input datafile\n");
       }
@@ -203,9 +232,14 @@ Made make_menu(Session& session, const std::string& datafile) {
   }
   Grid screen;
   const std::string ans = ans_menu(menu, screen);
-  if (!saved(save_output(files, names.rip, rip_script(menu, layout)), "RIP", names.rip) ||
-      !saved(save_output(files, names.txt, txt_menu(menu)), "TXT", names.txt) ||
-      !saved(save_output(files, names.ans, ans), "ANS", names.ans))
+  // A file the board never shows is not written.
+  auto write = [&](const std::string& name, std::string_view kind, const std::string& bytes) {
+    return name.empty() || saved(save_output(files, name, bytes), kind, name);
+  };
+  const std::string ans_file = session.options.sauce ? ans + sauce_record(sauce_fields(session, menu), ans.size()) : ans;
+  if (!write(names.rip, "RIP", rip_script(menu, layout)) || !write(names.txt, "TXT", txt_menu(menu)) ||
+      !write(names.ans, "ANS", ans_file) ||
+      !write(session.options.utf8 ? names.utf8 : std::string(), "ANS", cp437_to_utf8(ans)))
     return made;
   made.shown = !quiet;
   if (quiet || !out.abilities.terminal) return made;
@@ -331,10 +365,6 @@ std::string strip_ext(std::string_view path) {
   return std::string(path.substr(0, dot));
 }
 
-OutputNames output_names(const std::string& base_name) {
-  return {base_name + ".RIP", base_name + ".ANS", base_name + ".TXT"};
-}
-
 int run(const std::vector<std::string>& args, Terminal& terminal, FileSystem& files) {
   Output out{terminal, terminal_abilities(terminal.environment()), {}, false};
   const Options options = parse_options(args);
@@ -344,6 +374,10 @@ int run(const std::vector<std::string>& args, Terminal& terminal, FileSystem& fi
     return exit_failure;
   };
   if (!options.error.empty()) return usage_error(options.error);
+  if (options.board == "list") {
+    print(out, board_list());
+    return finish(out, exit_success, {});
+  }
   if (options.version && !options.help) {
     print(out, GLYMORA_NAME "\n");
     return finish(out, exit_success, {});
@@ -367,7 +401,15 @@ int run(const std::vector<std::string>& args, Terminal& terminal, FileSystem& fi
     print(out, kUsage);
     return finish(out, exit_failure, {});
   }
-  Session session{out, files, options};
+  const Board* board = nullptr;
+  if (!options.board.empty()) {
+    board = find_board(options.board);
+    if (!board) return usage_error("unknown board '" + options.board + "'; glymora --board=list names them");
+    if (options.sauce && !board->takes_sauce)
+      return usage_error("--sauce cannot go with --board " + options.board + ": " + options.board +
+                         " sees Ctrl-Z only at a line end, and the ANS file has none, so the record would show as text");
+  }
+  Session session{out, files, options, board};
   if (options.watch) return watch_menu(session);
   return make_all(session);
 }

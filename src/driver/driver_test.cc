@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <map>
 #include <vector>
 #include <unistd.h>
 
+#include "screen/cp437.h"
 #include "support/doubles.h"
 #include "support/run.h"
 
@@ -257,6 +259,115 @@ TEST(Driver, WritesOutputsBesideTheDatafile) {
       "The manual is GLYMORA.DOC, beside the examples in share/doc/glymora,\n"
       "and the manual page: man glymora\n"
       "Thank you for using glymora.\n"));
+}
+
+// Each package gets the names it looks up and only the files it shows,
+// with the bytes of the default names.
+TEST(Boards, NamesFilesAndBytes) {
+  const std::pair<const char*, std::map<std::string, std::string>> cases[] = {
+      {"synchronet", {{"main.rip", "MAIN.RIP"}, {"main.ans", "MAIN.ANS"}, {"main.asc", "MAIN.TXT"}}},
+      {"mystic", {{"main.ans", "MAIN.ANS"}, {"main.asc", "MAIN.TXT"}}},
+      {"wwiv", {{"main.ans", "MAIN.ANS"}, {"main.msg", "MAIN.TXT"}}},
+      {"enigma", {{"main.ans", "MAIN.ANS"}, {"main.asc", "MAIN.TXT"}}},
+      {"pcboard", {{"MAINR", "MAIN.RIP"}, {"MAING", "MAIN.ANS"}, {"MAIN", "MAIN.TXT"}}},
+      {"talisman", {{"main.ans", "MAIN.ANS"}, {"main.asc", "MAIN.TXT"}}},
+  };
+  ScratchDir plain;
+  write_file(plain / "Main.dat", support::kWorkedExample);
+  ASSERT_EQ(run_glymora({"-q", "Main.dat"}, plain.path()).status, 0);
+  std::map<std::string, std::string> bytes;
+  for (const char* name : {"MAIN.RIP", "MAIN.ANS", "MAIN.TXT"})
+    bytes[name] = support::read_file(plain / (std::string("Main") + (name + 4)));
+  for (const auto& [board, expected] : cases) {
+    ScratchDir dir;
+    std::filesystem::create_directory(dir / "out");
+    write_file(dir / "Main.dat", support::kWorkedExample);
+    auto run = run_glymora({"-q", "--board", board, "-o", "out", "Main.dat"}, dir.path());
+    EXPECT_EQ(run.status, 0) << board << run.err;
+    std::map<std::string, std::string> written;
+    for (auto& entry : std::filesystem::directory_iterator(dir / "out"))
+      written[entry.path().filename().string()] = support::read_file(entry.path().string());
+    std::map<std::string, std::string> wanted;
+    for (const auto& [name, like] : expected) wanted[name] = bytes.at(like);
+    EXPECT_EQ(written, wanted) << board;
+  }
+  // ENiGMA½ takes the UTF-8 screen under its own extension.
+  {
+    ScratchDir dir;
+    write_file(dir / "MAIN.DAT", support::kWorkedExample);
+    ASSERT_EQ(run_glymora({"-q", "--utf8", "--board=enigma", "MAIN.DAT"}, dir.path()).status, 0);
+    EXPECT_EQ(support::read_file(dir / "main.utf8ans"), cp437_to_utf8(bytes.at("MAIN.ANS")));
+  }
+  // Beside the datafile, and refused like any other menu.
+  ScratchDir dir;
+  write_file(dir / "MAIN.DAT", std::string("1\nT\n") + [] {
+    std::string many;
+    for (char k = 'A'; k < 'A' + 17; ++k) many += std::string("(") + k + ")\n" + k + "\nd\n";
+    return many;
+  }());
+  EXPECT_EQ(run_glymora({"-q", "-b", "synchronet", "MAIN.DAT"}, dir.path()).status, 1);
+  EXPECT_FALSE(exists(dir / "main.ans"));
+}
+
+TEST(Boards, ListAndUsageErrors) {
+  ScratchDir dir;
+  auto list = run_glymora({"--board=list"}, dir.path());
+  EXPECT_EQ(list.status, 0);
+  EXPECT_EQ(list.out.rfind("synchronet  main.rip main.ans main.asc in text/menu/\n", 0), 0u);
+  EXPECT_EQ(std::count(list.out.begin(), list.out.end(), '\n'), 6);
+  auto unknown = run_glymora({"--board=renegade", "MAIN.DAT"}, dir.path());
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_EQ(unknown.err, "glymora: unknown board 'renegade'; glymora --board=list names them\n" + kTryHelp);
+  auto wwiv = run_glymora({"--sauce", "--board", "wwiv", "MAIN.DAT"}, dir.path());
+  EXPECT_EQ(wwiv.status, 2);
+  EXPECT_EQ(wwiv.err.rfind("glymora: --sauce cannot go with --board wwiv: wwiv sees Ctrl-Z only at a line end", 0), 0u);
+  EXPECT_EQ(wwiv.out, "");
+}
+
+// The record's 128 bytes, field by field, behind a Ctrl-Z after the screen.
+TEST(Sauce, RecordAfterTheScreen) {
+  ScratchDir dir;
+  write_file(dir / "MAIN.DAT", support::kWorkedExample);
+  ASSERT_EQ(run_glymora({"-q", "MAIN.DAT"}, dir.path()).status, 0);
+  const std::string plain = support::read_file(dir / "MAIN.ANS");
+  support::RunOptions fixed;
+  fixed.env = {{"SOURCE_DATE_EPOCH", "1700000000"}};
+  ASSERT_EQ(run_glymora({"-q", "--sauce", "--author=Sysop", "--group", "Starport", "MAIN.DAT"}, dir.path(), fixed).status,
+            0);
+  const std::string ans = support::read_file(dir / "MAIN.ANS");
+  ASSERT_EQ(ans.size(), plain.size() + 129);
+  EXPECT_EQ(ans.substr(0, plain.size()), plain);
+  const std::string record = ans.substr(plain.size() + 1);
+  EXPECT_EQ(ans[plain.size()], '\x1A');
+  EXPECT_EQ(record.substr(0, 7), "SAUCE00");
+  EXPECT_EQ(record.substr(7, 35), "Main Menu" + std::string(26, ' '));
+  EXPECT_EQ(record.substr(42, 20), "Sysop" + std::string(15, ' '));
+  EXPECT_EQ(record.substr(62, 20), "Starport" + std::string(12, ' '));
+  EXPECT_EQ(record.substr(82, 8), "20231114");
+  auto le = [&](size_t at, int n) {
+    unsigned value = 0;
+    for (int k = n - 1; k >= 0; --k) value = value * 256 + static_cast<unsigned char>(record[at + static_cast<size_t>(k)]);
+    return value;
+  };
+  EXPECT_EQ(le(90, 4), plain.size());
+  EXPECT_EQ(record[94], 1);  // character
+  EXPECT_EQ(record[95], 1);  // ANSi
+  EXPECT_EQ(le(96, 2), 80u);
+  EXPECT_EQ(le(98, 2), 25u);
+  EXPECT_EQ(le(100, 4), 0u);
+  EXPECT_EQ(record[104], 0);  // no comments
+  EXPECT_EQ(record[105], 0);  // no iCE colours
+  EXPECT_EQ(record.substr(106), std::string("IBM VGA") + std::string(15, '\0'));
+
+  // ansilove, a viewer of the field, reads it, and draws the same screen.
+  if (std::system("command -v ansilove >/dev/null 2>&1") != 0) GTEST_SKIP() << "ansilove is not installed";
+  const std::string shown = dir / "shown.txt";
+  ASSERT_EQ(std::system(("ansilove -s " + (dir / "MAIN.ANS") + " > " + shown).c_str()), 0);
+  EXPECT_NE(support::read_file(shown).find("Title: Main Menu"), std::string::npos);
+  write_file(dir / "PLAIN.ANS", plain);
+  ASSERT_EQ(std::system(("ansilove -q -o " + (dir / "with.png") + " " + (dir / "MAIN.ANS")).c_str()), 0);
+  ASSERT_EQ(std::system(("ansilove -q -o " + (dir / "without.png") + " " + (dir / "PLAIN.ANS")).c_str()), 0);
+  EXPECT_EQ(support::read_file(dir / "with.png"), support::read_file(dir / "without.png"));
 }
 
 // In process, through the layers' doubles: the fixed message on standard

@@ -60,4 +60,15 @@ void append_utf8(std::string& out, char32_t cp) {
   }
 }
 
+std::string cp437_to_utf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 2);
+  for (char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) out += c;
+    else append_utf8(out, cp437_code_point(byte));
+  }
+  return out;
+}
+
 }  // namespace glymora

@@ -57,6 +57,7 @@ Run run_glymora(const std::vector<std::string>& args, const std::string& dir,
     if (options.user >= 0 && setresuid(static_cast<uid_t>(options.user), static_cast<uid_t>(options.user),
                                        static_cast<uid_t>(options.user)) != 0)
       _exit(126);
+    for (const auto& [name, value] : options.env) setenv(name.c_str(), value.c_str(), 1);
     std::vector<std::string> argv_strings{glymora_binary()};
     argv_strings.insert(argv_strings.end(), args.begin(), args.end());
     std::vector<char*> argv;

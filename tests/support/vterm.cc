@@ -63,14 +63,4 @@ int Vterm::cursor_column() const {
   return pos.col + 1;
 }
 
-std::string cp437_to_utf8(const std::string& bytes) {
-  std::string out;
-  for (char c : bytes) {
-    auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x80) out += c;
-    else append_utf8(out, cp437_code_point(byte));
-  }
-  return out;
-}
-
 }  // namespace glymora::support

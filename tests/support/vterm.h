@@ -34,7 +34,5 @@ class Vterm {
   int columns_;
 };
 
-// Code page 437 bytes as UTF-8; ASCII (and so every escape sequence) stays.
-std::string cp437_to_utf8(const std::string& bytes);
 
 }  // namespace glymora::support
