@@ -59,7 +59,7 @@ OutputNames output_names(const std::string& base_path, const Board* board) {
   const std::string base =
       base_path.substr(0, start) + (board ? cased(std::string_view(base_path).substr(start), b.upper) : base_path.substr(start));
   auto name = [&](const char* suffix) { return suffix ? base + suffix : std::string(); };
-  return {name(b.rip), name(b.ans), name(b.txt), name(b.utf8)};
+  return {name(b.rip), name(b.ans), name(b.txt), name(b.utf8), base + ".RIP.png", base + ".ANS.png"};
 }
 
 }  // namespace glymora

@@ -29,6 +29,7 @@ std::string board_list();
 // name is a file that is not written.
 struct OutputNames {
   std::string rip, ans, txt, utf8;
+  std::string rip_picture, ans_picture;  // NAME.RIP.png, NAME.ANS.png
 };
 OutputNames output_names(const std::string& base_path, const Board* board = nullptr);
 

@@ -69,7 +69,9 @@ std::string describe_dropped(std::string_view bytes) {
     }
     if (run > at) {
       separate();
-      text += "\"" + std::string(bytes.substr(at, run - at)) + "\" (UTF-8)";
+      text += '"';
+      text.append(bytes.substr(at, run - at));
+      text += "\" (UTF-8)";
       at = run;
       continue;
     }

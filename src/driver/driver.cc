@@ -18,6 +18,10 @@
 #include "screen/cp437.h"
 #include "screen/present.h"
 #include "text/text.h"
+#ifdef GLYMORA_PNG
+#include "picture/picture.h"
+#include "riprender/riprender.h"
+#endif
 
 namespace glymora {
 
@@ -54,6 +58,7 @@ constexpr std::string_view kHelp =
     "      --utf8            also the ANS screen in UTF-8 (NAME.UTF8.ANS)\n"
     "      --sauce           a SAUCE record after the ANS screen, with\n"
     "      --author=NAME, --group=NAME\n"
+    "  -p, --png             also pictures: NAME.ANS.png and NAME.RIP.png\n"
     "  -q, --quiet           no banners, no preview, no key: for scripts\n"
     "  -n, --check           read and diagnose only; write nothing\n"
     "  -w, --watch           make the menu again each time the datafile is\n"
@@ -237,10 +242,20 @@ Made make_menu(Session& session, const std::string& datafile) {
     return name.empty() || saved(save_output(files, name, bytes), kind, name);
   };
   const std::string ans_file = session.options.sauce ? ans + sauce_record(sauce_fields(session, menu), ans.size()) : ans;
-  if (!write(names.rip, "RIP", rip_script(menu, layout)) || !write(names.txt, "TXT", txt_menu(menu)) ||
-      !write(names.ans, "ANS", ans_file) ||
+  const std::string rip = rip_script(menu, layout);
+  if (!write(names.rip, "RIP", rip) || !write(names.txt, "TXT", txt_menu(menu)) || !write(names.ans, "ANS", ans_file) ||
       !write(session.options.utf8 ? names.utf8 : std::string(), "ANS", cp437_to_utf8(ans)))
     return made;
+#ifdef GLYMORA_PNG
+  // The pictures: the screen as painted, and the RIP file as a client draws it.
+  if (session.options.png) {
+    auto picture = [&](const std::string& name, const Image& image) {
+      return saved(save_output(files, name, png_bytes(image), Content::binary), "PNG", name);
+    };
+    if (!picture(names.ans_picture, ans_picture(screen)) || !picture(names.rip_picture, draw_rip(to_dos_text(rip))))
+      return made;
+  }
+#endif
   made.shown = !quiet;
   if (quiet || !out.abilities.terminal) return made;
 
@@ -401,6 +416,9 @@ int run(const std::vector<std::string>& args, Terminal& terminal, FileSystem& fi
     print(out, kUsage);
     return finish(out, exit_failure, {});
   }
+#ifndef GLYMORA_PNG
+  if (options.png) return usage_error("--png is not in this build of glymora (it was built without libpng)");
+#endif
   const Board* board = nullptr;
   if (!options.board.empty()) {
     board = find_board(options.board);

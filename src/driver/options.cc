@@ -18,7 +18,7 @@ Options parse_options(const std::vector<std::string>& args) {
       {"output-dir", required_argument, nullptr, 'o'}, {"watch", no_argument, nullptr, 'w'},
       {"board", required_argument, nullptr, 'b'},   {"utf8", no_argument, nullptr, kUtf8},
       {"sauce", no_argument, nullptr, kSauce},      {"author", required_argument, nullptr, kAuthor},
-      {"group", required_argument, nullptr, kGroup},
+      {"group", required_argument, nullptr, kGroup}, {"png", no_argument, nullptr, 'p'},
       {nullptr, 0, nullptr, 0},
   };
   std::vector<std::string> words{"glymora"};
@@ -31,7 +31,7 @@ Options parse_options(const std::vector<std::string>& args) {
   opterr = 0;  // the messages are ours
   optind = 0;  // glibc: start afresh, also when called again
   const int argc = static_cast<int>(words.size());
-  for (int c; (c = getopt_long(argc, argv.data(), ":hVqno:wb:", kLong, nullptr)) != -1;) {
+  for (int c; (c = getopt_long(argc, argv.data(), ":hVqno:wb:p", kLong, nullptr)) != -1;) {
     switch (c) {
       case 'h': options.help = true; break;
       case 'V': options.version = true; break;
@@ -41,6 +41,7 @@ Options parse_options(const std::vector<std::string>& args) {
       case 'w': options.watch = true; break;
       case 'b': options.board = optarg; break;
       case kUtf8: options.utf8 = true; break;
+      case 'p': options.png = true; break;
       case kSauce: options.sauce = true; break;
       case kAuthor: options.author = optarg; break;
       case kGroup: options.group = optarg; break;

@@ -75,10 +75,10 @@ std::string temporary_name(const std::string& target) {
 
 }  // namespace
 
-SaveOutcome save_output(FileSystem& files, const std::string& name, std::string_view bytes) {
+SaveOutcome save_output(FileSystem& files, const std::string& name, std::string_view bytes, Content content) {
   std::string target = name;
   if (int error = resolve_links(files, target)) return failed(SaveResult::cannot_create, error);
-  const std::string text = to_dos_text(bytes);
+  const std::string text = content == Content::dos_text ? to_dos_text(bytes) : std::string(bytes);
 
   FileStatus existing;
   const bool exists = files.status(target, existing) == 0;

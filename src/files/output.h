@@ -23,10 +23,13 @@ struct SaveOutcome {
 // Each line feed becomes CR LF; no other byte changes.
 std::string to_dos_text(std::string_view bytes);
 
-// Creates or replaces `name` with `bytes` as DOS text. A symbolic link is
+// Creates or replaces `name` with `bytes` as DOS text (or as they are, for
+// a picture). A symbolic link is
 // followed: its target is written and the link stays. A replaced file keeps
 // its permission bits, owner and group; a new one gets 0666 less the umask.
 // An existing file this user may not write is refused, untouched.
-SaveOutcome save_output(FileSystem& files, const std::string& name, std::string_view bytes);
+enum class Content { dos_text, binary };
+SaveOutcome save_output(FileSystem& files, const std::string& name, std::string_view bytes,
+                        Content content = Content::dos_text);
 
 }  // namespace glymora
