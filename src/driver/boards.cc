@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "files/files.h"
+
 namespace glymora {
 
 namespace {
@@ -54,8 +56,7 @@ std::string board_list() {
 
 OutputNames output_names(const std::string& base_path, const Board* board) {
   const Board& b = board ? *board : kDefault;
-  const size_t slash = base_path.rfind('/');
-  const size_t start = slash == std::string::npos ? 0 : slash + 1;
+  const size_t start = name_start(base_path);
   const std::string base =
       base_path.substr(0, start) + (board ? cased(std::string_view(base_path).substr(start), b.upper) : base_path.substr(start));
   auto name = [&](const char* suffix) { return suffix ? base + suffix : std::string(); };

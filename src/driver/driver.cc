@@ -130,10 +130,7 @@ int read_datafile(FileSystem& files, int fd, Menu& menu) {
 }
 
 // The datafile's path without its folders.
-std::string_view file_name(std::string_view path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
+std::string_view file_name(std::string_view path) { return path.substr(name_start(path)); }
 
 struct Session {
   Output& out;
@@ -148,12 +145,15 @@ SauceFields sauce_fields(const Session& session, const Menu& menu) {
   std::time_t when = std::time(nullptr);
   struct tm date = {};
   const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
-  if (epoch != nullptr && *epoch != '\0') {
-    when = static_cast<std::time_t>(std::strtoll(epoch, nullptr, 10));
-    gmtime_r(&when, &date);
-  } else {
-    localtime_r(&when, &date);
-  }
+  const bool fixed = epoch != nullptr && *epoch != '\0';
+  if (fixed) when = static_cast<std::time_t>(std::strtoll(epoch, nullptr, 10));
+#ifdef _WIN32
+  if (fixed) gmtime_s(&date, &when);
+  else localtime_s(&date, &when);
+#else
+  if (fixed) gmtime_r(&when, &date);
+  else localtime_r(&when, &date);
+#endif
   char day[16];
   std::snprintf(day, sizeof day, "%04d%02d%02d", (date.tm_year + 1900) % 10000, (date.tm_mon + 1) % 100,
                 date.tm_mday % 100);
@@ -321,6 +321,10 @@ int watch_menu(Session& session) {
   std::unique_ptr<FileWatch> watch;
   if (const int error = session.files.watch(datafile, watch)) {
     flush(out);
+    if (error == ENOSYS) {
+      out.terminal.write_error("glymora: --watch is not available on this system\n");
+      return exit_failure;
+    }
     out.terminal.write_error(reason(datafile, error));
     return exit_failure;
   }
@@ -373,9 +377,8 @@ int make_all(Session& session) {
 }  // namespace
 
 std::string strip_ext(std::string_view path) {
-  size_t component = path.rfind('/');
-  component = component == std::string_view::npos ? 0 : component + 1;
-  size_t dot = path.rfind('.');
+  const size_t component = name_start(path);
+  const size_t dot = path.rfind('.');
   if (component >= path.size() || dot == std::string_view::npos || dot <= component) return std::string(path);
   return std::string(path.substr(0, dot));
 }

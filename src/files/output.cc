@@ -20,10 +20,10 @@ std::string to_dos_text(std::string_view bytes) {
 namespace {
 
 std::string directory_of(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
+  const size_t start = name_start(path);
+  if (start == 0) return ".";
+  if (start == 1) return path.substr(0, 1);
+  return path.substr(0, start - 1);
 }
 
 // Where the bytes must go: the name itself, or the file at the end of its
@@ -68,10 +68,7 @@ SaveOutcome write_in_place(FileSystem& files, const std::string& target, const s
 
 // The temporary file beside the target: a short name of fixed length, so
 // that any name the folder takes can be written.
-std::string temporary_name(const std::string& target) {
-  const size_t slash = target.rfind('/');
-  return (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + ".glyXXXXXX";
-}
+std::string temporary_name(const std::string& target) { return target.substr(0, name_start(target)) + ".glyXXXXXX"; }
 
 }  // namespace
 

@@ -1,0 +1,165 @@
+// The file system of Windows: names are UTF-8 inside glymora and UTF-16 at
+// the system; every file is opened in binary mode, so the CR LF of DOS text
+// is glymora's own and the C runtime adds none.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <algorithm>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <io.h>
+#include <random>
+#include <share.h>
+#include <sys/stat.h>
+
+#include "files/descriptor.h"
+#include "files/files.h"
+
+namespace glymora {
+
+namespace {
+
+std::wstring wide(const std::string& utf8) {
+  if (utf8.empty()) return {};
+  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring out(static_cast<size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
+  return out;
+}
+
+// The errno a Windows error stands for, so that reasons read as elsewhere.
+int errno_of(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND: case ERROR_PATH_NOT_FOUND: case ERROR_INVALID_DRIVE: case ERROR_BAD_NETPATH:
+      return ENOENT;
+    case ERROR_ACCESS_DENIED: case ERROR_SHARING_VIOLATION: case ERROR_LOCK_VIOLATION: case ERROR_WRITE_PROTECT:
+      return EACCES;
+    case ERROR_FILE_EXISTS: case ERROR_ALREADY_EXISTS: return EEXIST;
+    case ERROR_DISK_FULL: case ERROR_HANDLE_DISK_FULL: return ENOSPC;
+    case ERROR_NOT_SAME_DEVICE: return EXDEV;
+    case ERROR_FILENAME_EXCED_RANGE: return ENAMETOOLONG;
+    case ERROR_DIRECTORY: return ENOTDIR;
+    case ERROR_NOT_SUPPORTED: case ERROR_CALL_NOT_IMPLEMENTED: return ENOSYS;
+    default: return EIO;
+  }
+}
+
+void fill(const BY_HANDLE_FILE_INFORMATION& info, FileStatus& status) {
+  status.directory = info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
+  status.regular = !status.directory && !(info.dwFileAttributes & FILE_ATTRIBUTE_DEVICE);
+  status.mode = info.dwFileAttributes & FILE_ATTRIBUTE_READONLY ? 0444 : 0666;
+  status.links = info.nNumberOfLinks;
+  status.device = info.dwVolumeSerialNumber;
+  status.inode = static_cast<unsigned long long>(info.nFileIndexHigh) << 32 | info.nFileIndexLow;
+}
+
+int status_of(HANDLE handle, FileStatus& status) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(handle, &info)) return errno_of(GetLastError());
+  fill(info, status);
+  return 0;
+}
+
+class WindowsFileSystem : public FileSystem {
+ public:
+  int status(const std::string& path, FileStatus& status) override {
+    // Folders open only with backup semantics; reading attributes is enough.
+    HANDLE handle = CreateFileW(wide(path).c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return errno_of(GetLastError());
+    const int error = status_of(handle, status);
+    CloseHandle(handle);
+    return error;
+  }
+  // Links are not followed here: a name is the file it names.
+  int link_status(const std::string& path, FileStatus& status) override { return this->status(path, status); }
+  int read_link(const std::string&, std::string&) override { return EINVAL; }
+
+  int open_read(const std::string& path, int& fd) override {
+    if (_wsopen_s(&fd, wide(path).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT, _SH_DENYNO, 0) != 0) return errno;
+    return 0;
+  }
+  int handle_status(int fd, FileStatus& status) override {
+    return status_of(reinterpret_cast<HANDLE>(_get_osfhandle(fd)), status);
+  }
+  int read(int fd, char* buffer, size_t size, size_t& got) override {
+    const int n = _read(fd, buffer, static_cast<unsigned>(std::min<size_t>(size, 1 << 30)));
+    if (n < 0) return errno;
+    got = static_cast<size_t>(n);
+    return 0;
+  }
+
+  int create_temporary(std::string& path, int& fd) override {
+    static std::mt19937 random(static_cast<unsigned>(GetTickCount64() ^ GetCurrentProcessId()));
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    const size_t x = path.rfind("XXXXXX");
+    if (x == std::string::npos) return EINVAL;
+    for (int tries = 0; tries < 100; ++tries) {
+      for (size_t k = 0; k < 6; ++k) path[x + k] = kLetters[random() % 36];
+      if (_wsopen_s(&fd, wide(path).c_str(), _O_RDWR | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _SH_DENYNO,
+                    _S_IREAD | _S_IWRITE) == 0)
+        return 0;
+      if (errno != EEXIST) return errno;
+    }
+    return EEXIST;
+  }
+  int open_existing(const std::string& path, int& fd) override {
+    if (_wsopen_s(&fd, wide(path).c_str(), _O_WRONLY | _O_TRUNC | _O_BINARY | _O_NOINHERIT, _SH_DENYNO, 0) != 0)
+      return errno;
+    return 0;
+  }
+  int write(int fd, std::string_view bytes) override { return write_all(fd, bytes); }
+  int sync(int fd) override { return _commit(fd) == 0 ? 0 : errno; }
+  int close(int fd) override { return _close(fd) == 0 ? 0 : errno; }
+  // Windows keeps no Unix modes or owners: the files take the folder's.
+  int change_mode(int, unsigned) override { return ENOSYS; }
+  int change_owner(int, unsigned, unsigned) override { return ENOSYS; }
+
+  int rename(const std::string& from, const std::string& to) override {
+    const std::wstring source = wide(from), target = wide(to);
+    // ReplaceFileW keeps the replaced file's ACL and attributes; a new name
+    // is moved into place.
+    if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES &&
+        ReplaceFileW(target.c_str(), source.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
+      return 0;
+    if (MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return 0;
+    return errno_of(GetLastError());
+  }
+  int remove(const std::string& path) override {
+    return DeleteFileW(wide(path).c_str()) ? 0 : errno_of(GetLastError());
+  }
+  // A read-only file is write-protected; a folder's read-only attribute
+  // protects nothing on Windows.
+  int may_write(const std::string& path) override {
+    const DWORD attributes = GetFileAttributesW(wide(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return errno_of(GetLastError());
+    return !(attributes & FILE_ATTRIBUTE_DIRECTORY) && (attributes & FILE_ATTRIBUTE_READONLY) ? EACCES : 0;
+  }
+  unsigned user() override { return 0; }
+  unsigned creation_mode() override { return 0666; }
+  // Watching is not offered on Windows.
+  int watch(const std::string&, std::unique_ptr<FileWatch>&) override { return ENOSYS; }
+};
+
+}  // namespace
+
+int write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const int n = _write(fd, bytes.data(), static_cast<unsigned>(std::min<size_t>(bytes.size(), 1 << 30)));
+    if (n < 0) return errno;
+    if (n == 0) return EIO;
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return 0;
+}
+
+FileSystem& system_files() {
+  static WindowsFileSystem files;
+  return files;
+}
+
+}  // namespace glymora

@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# glymora.exe, cross-built with MinGW-w64, run under Wine: every golden case
+# and example byte for byte against its committed files, the fault cases
+# that need no POSIX, names with other characters and other separators,
+# --help and --version. Skips (77) where MinGW-w64 or Wine is missing.
+#   run_under_wine.sh SOURCE_DIR BUILD_DIR
+set -uo pipefail
+src=$1 build=$2
+command -v x86_64-w64-mingw32-g++-posix >/dev/null || { echo "skipped: no MinGW-w64 (g++-mingw-w64-x86-64-posix)"; exit 77; }
+wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
+[ -x "$wine" ] || { echo "skipped: no Wine (wine64)"; exit 77; }
+
+cmake -S "$src" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$src/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release >/dev/null &&
+  cmake --build "$build" -j"$(nproc)" >/dev/null || { echo "the cross build failed"; exit 1; }
+exe=$build/glymora.exe
+
+scratch=$(mktemp -d)
+export WINEPREFIX=$scratch/prefix WINEDEBUG=-all
+trap 'wineserver -k >/dev/null 2>&1; rm -rf "$scratch"' EXIT
+# A prefix made once, and one server for every run.
+"$wine" "$exe" --version >/dev/null 2>&1
+wineserver -p >/dev/null 2>&1
+
+passed=0 failed=0
+check() {  # name, then a command that succeeds when the case holds
+  local name=$1; shift
+  if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $name"; fi
+}
+# Runs glymora.exe in a folder: run DIR ARGS...; leaves out, err, status there.
+run() {
+  local dir=$1; shift
+  (cd "$dir" && "$wine" "$exe" "$@" </dev/null >out 2>err; echo $? >status)
+}
+same() { cmp -s "$1" "$2"; }
+
+for case_dir in "$src"/tests/golden/*/; do
+  [ -f "$case_dir/input.dat" ] || continue
+  name=$(basename "$case_dir")
+  d=$scratch/golden-$name; mkdir -p "$d"; cp "$case_dir/input.dat" "$d/MENU.DAT"
+  run "$d" MENU.DAT
+  check "$name: exit code" same "$d/status" "$case_dir/status"
+  check "$name: standard output" same "$d/out" "$case_dir/stdout"
+  check "$name: standard error" same "$d/err" "$case_dir/stderr"
+  for f in MENU.RIP MENU.ANS MENU.TXT; do
+    if [ -f "$case_dir/$f" ]; then check "$name: $f" same "$d/$f" "$case_dir/$f"
+    else check "$name: no $f" test ! -e "$d/$f"; fi
+  done
+done
+
+for datafile in "$src"/examples/*.DAT; do
+  name=$(basename "$datafile" .DAT)
+  d=$scratch/example-$name; mkdir -p "$d"; cp "$datafile" "$d/"
+  run "$d" "$name.DAT"
+  for ext in RIP ANS TXT; do
+    if [ -f "$src/examples/$name.$ext" ]; then check "$name.$ext" same "$d/$name.$ext" "$src/examples/$name.$ext"
+    else check "no $name.$ext" test ! -e "$d/$name.$ext"; fi
+  done
+done
+
+input=$src/tests/golden/worked-example/input.dat
+expect() {  # name, dir, status, text standard output ends with
+  local name=$1 dir=$2 status=$3 text=$4
+  check "$name: exit code" test "$(cat "$dir/status")" = "$status"
+  check "$name: message" bash -c '[[ "$(cat "$1")" == *"$2" ]]' _ "$dir/out" "$text"
+}
+d=$scratch/missing; mkdir -p "$d"; run "$d" NONE.DAT
+expect "missing datafile" "$d" 2 "Cannot open input datafile NONE.DAT"
+check "missing datafile: reason" same "$d/err" <(printf 'glymora: NONE.DAT: No such file or directory\n')
+d=$scratch/folder; mkdir -p "$d/MENU.D"; run "$d" MENU.D
+expect "folder as datafile" "$d" 2 "input datafile MENU.D"
+d=$scratch/rip-folder; mkdir -p "$d/MENU.RIP"; cp "$input" "$d/MENU.DAT"; run "$d" MENU.DAT
+expect "output that is a folder" "$d" 2 "Cannot create output RIPfile MENU.RIP"
+check "output that is a folder: nothing else" test ! -e "$d/MENU.TXT"
+d=$scratch/read-only; mkdir -p "$d"; cp "$input" "$d/MENU.DAT"; printf 'earlier' >"$d/MENU.RIP"; chmod 444 "$d/MENU.RIP"
+run "$d" MENU.DAT
+expect "read-only output" "$d" 2 "Cannot create output RIPfile MENU.RIP"
+check "read-only output: untouched" same "$d/MENU.RIP" <(printf 'earlier')
+d=$scratch/names; mkdir -p "$d/menüs" "$d/sub"; cp "$input" "$d/menüs/MENU.DAT"; cp "$input" "$d/sub/MENU.DAT"
+run "$d" menüs/MENU.DAT
+check "a folder with other characters" same "$d/menüs/MENU.ANS" "$src/tests/golden/worked-example/MENU.ANS"
+run "$d" 'sub\MENU.DAT'
+check "backslash separates folders" same "$d/sub/MENU.RIP" "$src/tests/golden/worked-example/MENU.RIP"
+d=$scratch/options; mkdir -p "$d"; run "$d" --version
+check "--version" bash -c 'grep -q "^glymora [0-9]" "$1" && [ "$(cat "$2")" = 0 ]' _ "$d/out" "$d/status"
+run "$d" --help
+check "--help" bash -c 'grep -q "glymora -q \*.DAT" "$1" && [ "$(cat "$2")" = 0 ]' _ "$d/out" "$d/status"
+run "$d" --watch MENU.DAT
+check "--watch is not available" bash -c '[ "$(cat "$1")" = 2 ] && grep -q "not available" "$2"' _ "$d/status" "$d/err"
+
+echo "windows: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
