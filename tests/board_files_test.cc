@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "support/run.h"
+#include "support/worked.h"
 
 namespace glymora {
 namespace {
@@ -20,10 +21,8 @@ using support::read_file;
 using support::ScratchDir;
 using support::write_file;
 
-const fs::path kExample = fs::path(GLYMORA_SOURCE_DIR) / "tests/golden/worked-example";
-const char* const kNames[] = {"MENU.RIP", "MENU.TXT", "MENU.ANS"};
-
-std::string golden(const std::string& name) { return read_file(kExample / name); }
+const auto& kNames = support::kOutputNames;
+std::string golden(const std::string& name) { return support::worked_golden(name); }
 
 int shell(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()); }
 
@@ -59,7 +58,7 @@ class ScratchUser {
 // A scratch folder the scratch user may enter, holding the datafile.
 void board_folder(const ScratchDir& dir) {
   chmod(dir.path().c_str(), 0755);
-  write_file(dir / "MENU.DAT", read_file(kExample / "input.dat"));
+  write_file(dir / "MENU.DAT", golden("input.dat"));
   chmod((dir / "MENU.DAT").c_str(), 0644);
 }
 
@@ -150,7 +149,7 @@ TEST(BoardFiles, AFatVolumeTakesAllThreeFiles) {
   fs::create_directory(mount);
   ASSERT_EQ(shell("truncate -s 4M " + image + " && mkfs.vfat " + image), 0);
   if (shell("fusefat -o rw+ " + image + " " + mount) != 0) GTEST_SKIP() << "fusefat could not mount here";
-  write_file(mount + "/MENU.DAT", read_file(kExample / "input.dat"));
+  write_file(mount + "/MENU.DAT", golden("input.dat"));
   support::Run run = support::run_glymora({"MENU.DAT"}, mount);
   std::string contents[3];
   for (int k = 0; k < 3; ++k) contents[k] = read_file(mount + "/" + kNames[k]);

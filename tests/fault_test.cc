@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "support/run.h"
+#include "support/worked.h"
 
 namespace glymora {
 namespace {
@@ -25,10 +26,8 @@ using support::read_file;
 using support::ScratchDir;
 using support::write_file;
 
-const fs::path kExample = fs::path(GLYMORA_SOURCE_DIR) / "tests/golden/worked-example";
-const char* const kNames[] = {"MENU.RIP", "MENU.TXT", "MENU.ANS"};
-
-std::string golden(const std::string& name) { return read_file(kExample / name); }
+const auto& kNames = support::kOutputNames;
+std::string golden(const std::string& name) { return support::worked_golden(name); }
 
 std::vector<std::string> entries(const std::string& dir) {
   std::vector<std::string> names;
@@ -53,11 +52,11 @@ struct FaultCase {
 };
 
 void with_earlier_outputs(const ScratchDir& dir) {
-  write_file(dir / "MENU.DAT", read_file(kExample / "input.dat"));
+  write_file(dir / "MENU.DAT", golden("input.dat"));
   for (const char* name : kNames) write_file(dir / name, std::string("earlier ") + name + "\r\n");
 }
 
-void datafile_only(const ScratchDir& dir) { write_file(dir / "MENU.DAT", read_file(kExample / "input.dat")); }
+void datafile_only(const ScratchDir& dir) { write_file(dir / "MENU.DAT", golden("input.dat")); }
 
 support::RunOptions size_limit(long bytes) {
   support::RunOptions options;

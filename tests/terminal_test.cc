@@ -452,10 +452,35 @@ TEST(RealTerminal, WatchMakesTheMenuAgainAtEverySave) {
   EXPECT_NE(term.text(4).find("Second Save"), std::string::npos);
   EXPECT_NE(read_file(dir / "MAIN.ANS").find("Second Save"), std::string::npos);
 
+  // A save that makes the menu too big: its refusal shows, no file changes.
+  std::string many = "4\nToo Many\n";
+  for (char k = 'A'; k < 'A' + 17; ++k) many += std::string("(") + k + ")\n" + k + "\nd\n";
+  support::write_file(dir / "MAIN.DAT", many);
+  read_until(run.master, "Too many buttons to fit on screen", output);
+  EXPECT_NE(read_file(dir / "MAIN.ANS").find("Second Save"), std::string::npos);
+
+  // The datafile's removal ends the watch with the last run's exit code.
+  ASSERT_EQ(unlink((dir / "MAIN.DAT").c_str()), 0);
+  std::string rest;
+  read_until(run.master, "", rest);
+  EXPECT_EQ(wait_status(run.pid), 1);
+  close(run.master);
+}
+
+TEST(RealTerminal, WatchEndsOnQ) {
+  support::ScratchDir dir;
+  support::write_file(dir / "MAIN.DAT", kMainMenu);
+  PtyOptions options;
+  options.args = {"-w"};
+  PtyRun run = start_on_pty(dir.path(), "MAIN.DAT", 25, 80, options);
+  ASSERT_GT(run.pid, 0);
+  std::string output;
+  read_until(run.master, "Watching: q ends. No warnings.", output);
   ASSERT_EQ(write(run.master, "q", 1), 1);
   std::string rest;
   read_until(run.master, "", rest);
   EXPECT_EQ(wait_status(run.pid), 0);
+  EXPECT_NE(rest.find("Thank you for using glymora."), std::string::npos);
   close(run.master);
 }
 

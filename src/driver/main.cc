@@ -1,11 +1,8 @@
 #include "driver/driver.h"
 
 #ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
+#include "files/windows_api.h"
+
 #include <shellapi.h>
 
 // The arguments as the system holds them, UTF-16, made UTF-8 for the run,
@@ -14,12 +11,7 @@ int main() {
   int argc = 0;
   LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
   std::vector<std::string> args;
-  for (int k = 1; argv && k < argc; ++k) {
-    const int n = WideCharToMultiByte(CP_UTF8, 0, argv[k], -1, nullptr, 0, nullptr, nullptr);
-    std::string arg(static_cast<size_t>(n > 0 ? n - 1 : 0), '\0');
-    if (n > 1) WideCharToMultiByte(CP_UTF8, 0, argv[k], -1, arg.data(), n, nullptr, nullptr);
-    args.push_back(std::move(arg));
-  }
+  for (int k = 1; argv && k < argc; ++k) args.push_back(glymora::narrow(argv[k]));
   LocalFree(argv);
   return glymora::run(args, glymora::system_terminal(), glymora::system_files());
 }

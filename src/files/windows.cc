@@ -1,12 +1,6 @@
 // The file system of Windows: names are UTF-8 inside glymora and UTF-16 at
 // the system; every file is opened in binary mode, so the CR LF of DOS text
 // is glymora's own and the C runtime adds none.
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
-
 #include <algorithm>
 
 #include <cerrno>
@@ -18,18 +12,11 @@
 
 #include "files/descriptor.h"
 #include "files/files.h"
+#include "files/windows_api.h"
 
 namespace glymora {
 
 namespace {
-
-std::wstring wide(const std::string& utf8) {
-  if (utf8.empty()) return {};
-  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring out(static_cast<size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
-  return out;
-}
 
 // The errno a Windows error stands for, so that reasons read as elsewhere.
 int errno_of(DWORD error) {

@@ -2,15 +2,10 @@
 // processing for the picture (Windows 10 and later); where that cannot be
 // had, the plain-text preview. One key without Enter from the console's
 // input; Ctrl-C and closing the window give the console its modes back.
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
-
 #include <algorithm>
 #include <cstdlib>
 
+#include "files/windows_api.h"
 #include "terminal/terminal.h"
 
 namespace glymora {
