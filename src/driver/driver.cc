@@ -165,6 +165,7 @@ struct Made {
   int code = exit_success;
   bool shown = false;         // something was printed for it on standard output
   std::string preview;        // the bytes that show its preview again
+  bool picture = false;       // the preview is the painted screen
   std::string warnings;       // its warnings and reasons, for standard error
 };
 
@@ -261,8 +262,8 @@ Made make_menu(Session& session, const std::string& datafile) {
 
   // The menu as the ANS file draws it; a terminal that cannot draw gets the
   // plain-text menu instead.
-  if (out.abilities.draw) made.preview = present_grid(screen, out.abilities);
-  else made.preview = preview_txt(menu) + "\n\n";
+  made.picture = out.abilities.draw;
+  made.preview = made.picture ? present_grid(screen, out.abilities) : preview_txt(menu) + "\n\n";
   print(out, made.preview);
   return made;
 }
@@ -295,9 +296,9 @@ bool prompt_and_wait(Output& out, const std::string& preview) {
 }
 
 // The terminal is smaller than the menu: the operator is told what was cut.
-std::string cut_picture_note(const Output& out, bool preview_drawn) {
+std::string cut_picture_note(const Output& out, bool picture_shown) {
   const Abilities& a = out.abilities;
-  if (!preview_drawn || !a.draw || (a.columns >= kScreenColumns && a.rows >= kScreenRows)) return {};
+  if (!picture_shown || (a.columns >= kScreenColumns && a.rows >= kScreenRows)) return {};
   return "glymora: the terminal is " + std::to_string(a.columns) + "x" + std::to_string(a.rows) +
          ", smaller than the 80x25 menu: the picture shown was cut\n";
 }
@@ -345,7 +346,7 @@ int watch_menu(Session& session) {
   }
   clear_screen(out);
   print(out, kClosingBanner);
-  return finish(out, made.code, made.warnings + cut_picture_note(out, !made.preview.empty()));
+  return finish(out, made.code, made.warnings + cut_picture_note(out, made.picture));
 }
 
 int make_all(Session& session) {
@@ -359,7 +360,7 @@ int make_all(Session& session) {
     Made made = make_menu(session, datafiles[k]);
     errors += made.warnings;
     code = std::max(code, made.code);
-    drawn = drawn || !made.preview.empty();
+    drawn = drawn || made.picture;
     // Between two datafiles, and after a single one that was made, the
     // prompt and a key, so that each preview can be looked at.
     const bool last = k + 1 == datafiles.size();
