@@ -118,6 +118,12 @@ TEST(Output, PathsAndFailuresThroughTheDouble) {
          f.fail(FileCall::change_owner, EPERM);
        },
        SaveResult::ok, 0, true},
+      {"no owners kept (ENOSYS) and a foreign owner: in place", true,
+       [](auto& f, auto&) {
+         f.report("MENU.RIP", [](FileStatus& st) { st.group = 4242; });
+         f.fail(FileCall::change_owner, ENOSYS);
+       },
+       SaveResult::ok, 0, true},
       {"a folder this user may not write: in place", true,
        [](auto& f, const std::string& dir) { f.fail(FileCall::may_write, EACCES, dir); }, SaveResult::ok, 0, true},
       {"write-protected: refused", true, [](auto& f, auto&) { f.fail(FileCall::may_write, EACCES, "MENU.RIP"); },
