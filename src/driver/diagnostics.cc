@@ -54,11 +54,17 @@ size_t utf8_sequence(std::string_view bytes) {
 }
 
 // What a line lost, as the operator can read it: runs of valid UTF-8 as
-// their characters, every other byte in hex.
-std::string describe_dropped(std::string_view bytes) {
-  std::string text;
-  auto separate = [&] {
-    if (!text.empty()) text += ", ";
+// their characters, every other byte in hex; each only once, with how often
+// it came, and the first few of them; `total` counts what was not kept.
+std::string describe_dropped(std::string_view bytes, size_t total) {
+  constexpr size_t kShown = 8;
+  std::vector<std::pair<std::string, int>> items;
+  size_t more = 0;
+  auto add = [&](std::string item, int times) {
+    for (auto& [seen, count] : items)
+      if (seen == item) return void(count += times);
+    if (items.size() < kShown) items.emplace_back(std::move(item), times);
+    else ++more;
   };
   for (size_t at = 0; at < bytes.size();) {
     size_t run = at;
@@ -68,16 +74,27 @@ std::string describe_dropped(std::string_view bytes) {
       run += length;
     }
     if (run > at) {
-      separate();
-      text += '"';
-      text.append(bytes.substr(at, run - at));
-      text += "\" (UTF-8)";
+      std::string item = "\"";
+      item.append(bytes.substr(at, run - at));
+      item += "\" (UTF-8)";
+      add(std::move(item), 1);
       at = run;
-      continue;
+    } else {
+      // A run of the same byte at once: a file of NULs is read quickly.
+      size_t same = 1;
+      while (at + same < bytes.size() && bytes[at + same] == bytes[at]) ++same;
+      add(hex_byte(static_cast<unsigned char>(bytes[at])), static_cast<int>(same));
+      at += same;
     }
-    separate();
-    text += hex_byte(static_cast<unsigned char>(bytes[at++]));
   }
+  std::string text;
+  for (const auto& [item, count] : items) {
+    if (!text.empty()) text += ", ";
+    text += item;
+    if (count > 1) text += " x" + std::to_string(count);
+  }
+  if (more > 0) text += " and " + std::to_string(more) + " more";
+  if (total > bytes.size()) text += ", " + std::to_string(total) + " bytes in all";
   return text;
 }
 
@@ -196,8 +213,8 @@ std::string diagnose(const Menu& menu, const std::string& datafile) {
                                   " inside display files"});
   };
   if (menu.line_count > 1) check_codes(1, "title");
-  for (const auto& [line, bytes] : menu.dropped)
-    findings.add(line, {"dropped ", describe_dropped(bytes), ": only printable ASCII is kept"});
+  for (const Menu::Dropped& d : menu.dropped)
+    findings.add(d.line, {"dropped ", describe_dropped(d.first, d.total), ": only printable ASCII is kept"});
 
   // The groups that the ANS and TXT menus leave out of their right column.
   std::vector<bool> left_out(kTableRows + 2 * kGroupRows);

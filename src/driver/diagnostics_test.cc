@@ -113,6 +113,9 @@ TEST(Warnings, EachFindingThroughTheProgram) {
            "6: warning: hotkey '`' makes a RIP button that sends nothing in RIP clients\n"},
       {"15\nT\n(C)\nCaf\xC3\xA9 Corner\na\n", w + "4: warning: dropped \"\xC3\xA9\" (UTF-8): only printable ASCII is kept\n"},
       {"15\nT\n(F)\nFi\tles\xFF\na\n", w + "4: warning: dropped 0x09, 0xFF: only printable ASCII is kept\n"},
+      {"15\nT\n(F)\nF\t\ti\tl\x01\x02\x03\x04\x05\x06\x07\x08e\x0Bs\na\n",
+       w + "4: warning: dropped 0x09 x3, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07 and 2 more: only printable ASCII is "
+           "kept\n"},
       {"15\nT\n(F)\nFiles\na\n\n(M)\nMessages\nb\n",
        w + "6: warning: the lines from here on look shifted: a key line such as \"(F)\" belongs here, and line 7 looks "
            "like one; a blank line moves every later line\n" +

@@ -245,7 +245,7 @@ Made make_menu(Session& session, const std::string& datafile) {
   const std::string ans_file = session.options.sauce ? ans + sauce_record(sauce_fields(session, menu), ans.size()) : ans;
   const std::string rip = rip_script(menu, layout);
   if (!write(names.rip, "RIP", rip) || !write(names.txt, "TXT", txt_menu(menu)) || !write(names.ans, "ANS", ans_file) ||
-      !write(session.options.utf8 ? names.utf8 : std::string(), "ANS", cp437_to_utf8(ans)))
+      (session.options.utf8 && !write(names.utf8, "ANS", cp437_to_utf8(ans))))
     return made;
 #ifdef GLYMORA_PNG
   // The pictures: the screen as painted, and the RIP file as a client draws it.
@@ -289,10 +289,8 @@ bool prompt_and_wait(Output& out, const std::string& preview) {
     print(out, prompt);
     return flush(out);
   }
-  if (!flush(out)) return false;
   const std::string repaint = preview + prompt;
-  out.terminal.wait_for_key({prompt, repaint});
-  return true;
+  return !show_and_wait(out, {prompt, repaint}).output_failed;
 }
 
 // The terminal is smaller than the menu: the operator is told what was cut.
@@ -335,9 +333,9 @@ int watch_menu(Session& session) {
     set_cursor(row, 0, std::min(24, out.abilities.rows - 1));
     print(row, fit_row(out, watch_status(made), 0));
     if (!out.abilities.draw) print(row, "\n");
-    if (!flush(out)) return finish(out, exit_failure, made.warnings);
     const std::string repaint = made.preview + row.pending;
-    const Wake wake = out.terminal.wait_for_key({row.pending, repaint, watch->descriptor(), true});
+    const Wake wake = show_and_wait(out, {row.pending, repaint, watch->descriptor(), true});
+    if (wake.output_failed) return finish(out, exit_failure, made.warnings);
     if (wake.key && (wake.input_ended || wake.ch == 'q' || wake.ch == 'Q' || wake.ch == '\x03')) break;
     if (!wake.descriptor) continue;
     const FileWatch::Change change = watch->take();

@@ -52,7 +52,6 @@ class FileSystem {
   // An existing file opened for writing and cut to nothing.
   virtual int open_existing(const std::string& path, int& fd) = 0;
   virtual int write(int fd, std::string_view bytes) = 0;  // every byte
-  virtual int sync(int fd) = 0;
   virtual int close(int fd) = 0;
   virtual int change_mode(int fd, unsigned mode) = 0;
   virtual int change_owner(int fd, unsigned owner, unsigned group) = 0;

@@ -45,13 +45,6 @@ SaveOutcome failed(SaveResult result, int error, bool in_place = false) { return
 // with these; the file is then written as that file system allows.
 bool not_kept(int error) { return error == ENOSYS || error == EPERM || error == EOPNOTSUPP; }
 
-// Durable before it is renamed into place; a file system without fsync is
-// no reason to fail.
-int synced(FileSystem& files, int fd) {
-  const int error = files.sync(fd);
-  return error == EINVAL || error == EOPNOTSUPP || error == EROFS ? 0 : error;
-}
-
 // Writes the existing file itself: owner, group, links and ACLs stay. A
 // caller may see a half-written menu for an instant, and a failed write
 // leaves it incomplete.
@@ -59,7 +52,6 @@ SaveOutcome write_in_place(FileSystem& files, const std::string& target, const s
   int fd = -1;
   if (int error = files.open_existing(target, fd)) return failed(SaveResult::cannot_create, error, true);
   int error = files.write(fd, text);
-  if (error == 0) error = synced(files, fd);
   const int closed = files.close(fd);
   if (error == 0) error = closed;
   if (error != 0) return failed(SaveResult::cannot_write, error, true);
@@ -115,9 +107,7 @@ SaveOutcome save_output(FileSystem& files, const std::string& name, std::string_
   const unsigned mode = exists ? existing.mode & 0777 : files.creation_mode();
   if (int error = files.change_mode(fd, mode); error != 0 && !not_kept(error))
     return discard(SaveResult::cannot_write, error);
-  int error = files.write(fd, text);
-  if (error == 0) error = synced(files, fd);
-  if (error != 0) return discard(SaveResult::cannot_write, error);
+  if (int error = files.write(fd, text)) return discard(SaveResult::cannot_write, error);
   if (int closed = files.close(fd)) {
     files.remove(temp);
     return failed(SaveResult::cannot_write, closed);

@@ -100,7 +100,6 @@ TEST(Output, PathsAndFailuresThroughTheDouble) {
        EFBIG, false},
       {"disk full, new", false, [](auto& f, auto&) { f.fail(FileCall::write, ENOSPC); }, SaveResult::cannot_write,
        ENOSPC, false},
-      {"fsync fails", true, [](auto& f, auto&) { f.fail(FileCall::sync, EIO); }, SaveResult::cannot_write, EIO, false},
       {"close fails", true, [](auto& f, auto&) { f.fail(FileCall::close, EIO); }, SaveResult::cannot_write, EIO, false},
       {"rename across devices", true, [](auto& f, auto&) { f.fail(FileCall::rename, EXDEV); },
        SaveResult::cannot_write, EXDEV, false},

@@ -195,7 +195,6 @@ class PosixFileSystem : public FileSystem {
   }
 
   int write(int fd, std::string_view bytes) override { return write_all(fd, bytes); }
-  int sync(int fd) override { return result(fsync(fd)); }
   int close(int fd) override { return result(::close(fd)); }
   int change_mode(int fd, unsigned mode) override { return result(fchmod(fd, static_cast<mode_t>(mode))); }
   int change_owner(int fd, unsigned owner, unsigned group) override {

@@ -100,7 +100,6 @@ class WindowsFileSystem : public FileSystem {
     return 0;
   }
   int write(int fd, std::string_view bytes) override { return write_all(fd, bytes); }
-  int sync(int fd) override { return _commit(fd) == 0 ? 0 : errno; }
   int close(int fd) override { return _close(fd) == 0 ? 0 : errno; }
   // Windows keeps no Unix modes or owners: the files take the folder's.
   int change_mode(int, unsigned) override { return ENOSYS; }

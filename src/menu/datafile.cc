@@ -51,9 +51,10 @@ bool printable(char c) { return c >= 0x20 && c <= 0x7E; }
 
 void keep_printable(std::string_view piece, std::string& row) {
   row.resize(piece.size());
+  char* const out = row.data();
   size_t kept = 0;
   for (char c : piece) {
-    row[kept] = c;
+    out[kept] = c;
     kept += printable(c);
   }
   row.resize(kept);
@@ -70,8 +71,9 @@ DatafileReader::DatafileReader(Menu& menu) : menu_(menu) {
 
 void DatafileReader::end_line() {
   if (line_rows_ > 1) menu_.long_lines.emplace_back(line_, line_length_);
-  if (!line_dropped_.empty()) menu_.dropped.emplace_back(line_, std::move(line_dropped_));
+  if (line_dropped_total_ > 0) menu_.dropped.push_back({line_, std::move(line_dropped_), line_dropped_total_});
   line_dropped_.clear();
+  line_dropped_total_ = 0;
   ++line_;
   line_length_ = 0;
   line_rows_ = 0;
@@ -81,9 +83,13 @@ void DatafileReader::end_piece() {
   const std::string_view piece(piece_.data(), piece_length_);
   std::string& row = menu_.lines[static_cast<size_t>(menu_.line_count)];
   keep_printable(piece, row);
-  if (row.size() < piece.size())
-    for (char c : piece)
-      if (!printable(c) && c != '\n') line_dropped_ += c;
+  // What was left out, for the warnings: how much, and its first bytes.
+  const size_t lost = piece.size() - row.size() - (!piece.empty() && piece.back() == '\n');
+  if (lost > 0) {
+    line_dropped_total_ += lost;
+    for (size_t k = 0; k < piece.size() && line_dropped_.size() < Menu::kDroppedKept; ++k)
+      if (!printable(piece[k]) && piece[k] != '\n') line_dropped_ += piece[k];
+  }
   ++menu_.line_count;
   piece_length_ = 0;
   if (menu_.line_count == kTableRows - 1) done_ = true;

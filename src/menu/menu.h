@@ -28,9 +28,16 @@ struct Menu {
   std::array<int, kTableRows> source_line{};
   std::vector<std::pair<int, int>> long_lines;
   int ignored_from = 0;
-  // The bytes each line lost for not being printable ASCII (tabs, UTF-8,
-  // control characters; never the CR of a DOS line end), by datafile line.
-  std::vector<std::pair<int, std::string>> dropped;
+  // What each line lost for not being printable ASCII (tabs, UTF-8,
+  // control characters; never the CR of a DOS line end), by datafile line:
+  // its first bytes, and how many it lost in all.
+  struct Dropped {
+    int line = 0;
+    std::string first;
+    size_t total = 0;
+  };
+  static constexpr size_t kDroppedKept = 256;
+  std::vector<Dropped> dropped;
 
   // A row at or beyond the table reads as the empty string, so a group cut
   // short at the end of the table is as safe as one cut short by the file.
@@ -91,7 +98,8 @@ class DatafileReader {
   int line_ = 1;         // the datafile line being read
   int line_length_ = 0;  // its characters so far, line feed not counted
   int line_rows_ = 0;    // the rows it has begun; none at the start of a line
-  std::string line_dropped_;  // what keep_printable left out of it
+  std::string line_dropped_;  // the first bytes keep_printable left out of it
+  size_t line_dropped_total_ = 0;
 };
 
 // Reads a whole datafile held in memory.

@@ -25,6 +25,21 @@ bool flush(Output& out) {
   return !out.failed;
 }
 
+Wake show_and_wait(Output& out, KeyWait wait) {
+  std::string shown = std::move(out.pending);
+  out.pending.clear();
+  shown += wait.show;
+  wait.show = shown;
+  if (out.failed) {
+    Wake ended;
+    ended.key = ended.input_ended = ended.output_failed = true;
+    return ended;
+  }
+  const Wake wake = out.terminal.wait_for_key(wait);
+  out.failed = out.failed || wake.output_failed;
+  return wake;
+}
+
 std::string_view fit_row(const Output& out, std::string_view text, int column) {
   if (!out.abilities.terminal) return text;
   // The last column is left free: some terminals wrap as soon as it is written.

@@ -126,7 +126,7 @@ class PosixTerminal : public Terminal {
     }
     Wake wake;
     if (write_all(STDOUT_FILENO, wait.show) != 0) {
-      wake.key = wake.input_ended = true;
+      wake.key = wake.input_ended = wake.output_failed = true;
       wait_over(raw);
       return wake;
     }

@@ -27,11 +27,12 @@ struct Wake {
   char ch = '\0';
   bool input_ended = false;
   bool descriptor = false;  // the other descriptor is readable
+  bool output_failed = false;  // what was to be shown could not be written
 };
 
 struct KeyWait {
-  std::string_view show;     // written once the one-key mode is on, so that
-                             // a key pressed on seeing it counts
+  std::string_view show;     // written, in one write, once the one-key mode
+                             // is on, so that a key pressed on seeing it counts
   std::string_view repaint;
   int also = -1;                  // a descriptor whose input also ends the wait
   bool interrupt_is_key = false;  // Ctrl-C ends the wait as the key 0x03
@@ -70,6 +71,9 @@ void set_cursor(Output& out, int column, int row);
 void clear_screen(Output& out);
 // Writes what is pending; false once any write failed.
 bool flush(Output& out);
+// Waits for a key after showing what is pending and then `wait.show`, all
+// in one write; a failed write counts as the end of input.
+Wake show_and_wait(Output& out, KeyWait wait);
 // `text` cut so that it fits on one row of the terminal without wrapping.
 std::string_view fit_row(const Output& out, std::string_view text, int column);
 

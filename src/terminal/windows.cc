@@ -84,7 +84,10 @@ class WindowsTerminal : public Terminal {
 
   Wake wait_for_key(const KeyWait& wait) override {
     Wake wake;
-    write_output(wait.show);
+    if (write_output(wait.show) != 0) {
+      wake.key = wake.input_ended = wake.output_failed = true;
+      return wake;
+    }
     HANDLE in = input_handle();
     DWORD mode = 0;
     if (!GetConsoleMode(in, &mode)) {

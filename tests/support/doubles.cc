@@ -86,11 +86,6 @@ int FaultyFiles::write(int fd, std::string_view bytes) {
   return real_.write(fd, bytes);
 }
 
-int FaultyFiles::sync(int fd) {
-  if (int e = injected(FileCall::sync, paths_[fd])) return e;
-  return real_.sync(fd);
-}
-
 int FaultyFiles::close(int fd) {
   const std::string path = paths_[fd];
   paths_.erase(fd);

@@ -45,7 +45,7 @@ class RecordingTerminal : public Terminal {
 
 enum class FileCall {
   status, link_status, read_link, open_read, handle_status, read, create_temporary,
-  write, sync, close, change_mode, change_owner, open_existing, rename, remove, may_write,
+  write, close, change_mode, change_owner, open_existing, rename, remove, may_write,
 };
 
 class FaultyFiles : public FileSystem {
@@ -69,7 +69,6 @@ class FaultyFiles : public FileSystem {
   int read(int fd, char* buffer, size_t size, size_t& got) override;
   int create_temporary(std::string& path, int& fd) override;
   int write(int fd, std::string_view bytes) override;
-  int sync(int fd) override;
   int close(int fd) override;
   int change_mode(int fd, unsigned mode) override;
   int change_owner(int fd, unsigned owner, unsigned group) override;
