@@ -230,6 +230,13 @@ PtyRun run_to_prompt(const support::ScratchDir& dir, unsigned short rows, unsign
   return run;
 }
 
+// The example menu started on a pseudo-terminal with these options.
+PtyRun main_menu_on_pty(const support::ScratchDir& dir, const PtyOptions& options, unsigned short rows = 25,
+                        unsigned short columns = 80) {
+  support::write_file(dir / "MAIN.DAT", kMainMenu);
+  return start_on_pty(dir.path(), "MAIN.DAT", rows, columns, options);
+}
+
 // The terminal shows the example menu as the painters drew it.
 void expect_main_menu(const Vterm& term, int rows, int columns) {
   Grid grid;
@@ -341,10 +348,9 @@ bool becomes(int master, bool wanted) {
 
 TEST(RealTerminal, OutputToAFileNeedsNoKey) {
   support::ScratchDir dir;
-  support::write_file(dir / "MAIN.DAT", kMainMenu);
   PtyOptions options;
   options.stdout_path = dir / "log";
-  PtyRun run = start_on_pty(dir.path(), "MAIN.DAT", 25, 80, options);
+  PtyRun run = main_menu_on_pty(dir, options);
   ASSERT_GT(run.pid, 0);
   std::string output;
   read_until(run.master, "", output);  // ends when the program does, no key sent
@@ -358,10 +364,9 @@ TEST(RealTerminal, OutputToAFileNeedsNoKey) {
 
 TEST(RealTerminal, StopAndContinueKeepOneKeyModeAndRepaint) {
   support::ScratchDir dir;
-  support::write_file(dir / "MAIN.DAT", kMainMenu);
   PtyOptions options;
   options.job_control = true;
-  PtyRun run = start_on_pty(dir.path(), "MAIN.DAT", 25, 80, options);
+  PtyRun run = main_menu_on_pty(dir, options);
   ASSERT_GT(run.pid, 0);
   std::string output;
   read_until(run.master, "Press any key to continue...", output);
@@ -385,10 +390,9 @@ TEST(RealTerminal, StopAndContinueKeepOneKeyModeAndRepaint) {
 
 TEST(RealTerminal, DumbTerminalGetsThePlainMenu) {
   support::ScratchDir dir;
-  support::write_file(dir / "MAIN.DAT", kMainMenu);
   PtyOptions options;
   options.term = "dumb";
-  PtyRun run = start_on_pty(dir.path(), "MAIN.DAT", 25, 80, options);
+  PtyRun run = main_menu_on_pty(dir, options);
   ASSERT_GT(run.pid, 0);
   std::string output;
   read_until(run.master, "Press any key to continue...", output);
@@ -403,8 +407,7 @@ TEST(RealTerminal, DumbTerminalGetsThePlainMenu) {
 
 TEST(RealTerminal, NarrowTerminalNeitherWrapsThePromptNorHidesTheCut) {
   support::ScratchDir dir;
-  support::write_file(dir / "MAIN.DAT", kMainMenu);
-  PtyRun run = start_on_pty(dir.path(), "MAIN.DAT", 10, 20);
+  PtyRun run = main_menu_on_pty(dir, {}, 10, 20);
   ASSERT_GT(run.pid, 0);
   std::string output;
   read_until(run.master, "Press any key to co", output);
@@ -422,10 +425,9 @@ TEST(RealTerminal, NarrowTerminalNeitherWrapsThePromptNorHidesTheCut) {
 
 TEST(RealTerminal, WatchMakesTheMenuAgainAtEverySave) {
   support::ScratchDir dir;
-  support::write_file(dir / "MAIN.DAT", kMainMenu);
   PtyOptions options;
   options.args = {"--watch"};
-  PtyRun run = start_on_pty(dir.path(), "MAIN.DAT", 25, 80, options);
+  PtyRun run = main_menu_on_pty(dir, options);
   ASSERT_GT(run.pid, 0);
   std::string output;
   read_until(run.master, "Watching: q ends.", output);
@@ -469,10 +471,9 @@ TEST(RealTerminal, WatchMakesTheMenuAgainAtEverySave) {
 
 TEST(RealTerminal, WatchEndsOnQ) {
   support::ScratchDir dir;
-  support::write_file(dir / "MAIN.DAT", kMainMenu);
   PtyOptions options;
   options.args = {"-w"};
-  PtyRun run = start_on_pty(dir.path(), "MAIN.DAT", 25, 80, options);
+  PtyRun run = main_menu_on_pty(dir, options);
   ASSERT_GT(run.pid, 0);
   std::string output;
   read_until(run.master, "Watching: q ends. No warnings.", output);
