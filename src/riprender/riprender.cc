@@ -30,6 +30,8 @@ enum : int {
 };
 enum : int { kHighlightKey = 2, kLeftJustify = 8, kRightJustify = 16 };
 
+constexpr int kMaxBevel = 64;
+
 struct ButtonStyle {
   int width = 0, height = 0, orient = 2, flags = 0, bevel = 0;
   int fore = 15, back = 0, bright = 15, dark = 8, surface = 7, flags2 = 0, underline = 15, corner = 7;
@@ -268,6 +270,9 @@ void command(State& s, std::string_view cmd) {
                     {&st.underline, 2}, {&st.corner, 2}, {&reserved, 6}});
     for (int* colour : {&st.fore, &st.back, &st.bright, &st.dark, &st.surface, &st.underline, &st.corner})
       *colour &= 0x0F;
+    // A bevel wider than the screen's own margins draws nothing more, and
+    // must not make a hostile script slow.
+    st.bevel = std::min(st.bevel, kMaxBevel);
   } else if (name == "1U") {
     button(s, args);
   }
