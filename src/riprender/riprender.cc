@@ -161,7 +161,7 @@ void button_label(State& s, int x0, int y0, int x1, int y1, const std::string& l
   const int width = rip_text_width(label, s.font, s.size);
   const Metric& m = metric(s.font, s.size);
   const bool descends = std::any_of(label.begin(), label.end(), [](char c) {
-    return std::string_view("Qgjpqy,;").find(c) != std::string_view::npos;
+    return std::string_view("Qgjpqy").find(c) != std::string_view::npos;  // RIPscrip's low_char table, in ASCII
   });
   const int height = ((b.flags & kAdjustCentering) && descends ? m.drop : m.base) - m.top + 1;
   const int indent = b.flags & kChisel ? 20 : 10;
