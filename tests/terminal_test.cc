@@ -244,15 +244,20 @@ void expect_main_menu(const Vterm& term, int rows, int columns) {
   expect_shows(term, grid, rows, columns);
 }
 
+int wait_status(pid_t pid) {
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
 // One key at the prompt; what follows it is read into `rest`, and the exit
 // status returned.
 int press_key(PtyRun& run, std::string& rest) {
   if (write(run.master, "x", 1) != 1) return -1;
   read_until(run.master, "", rest);
-  int status = 0;
-  waitpid(run.pid, &status, 0);
+  const int status = wait_status(run.pid);
   close(run.master);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return status;
 }
 
 TEST(RealTerminal, LiveRunShowsTheMenuAndEndsOnOneKey) {
@@ -275,7 +280,8 @@ TEST(RealTerminal, LiveRunShowsTheMenuAndEndsOnOneKey) {
   EXPECT_EQ(press_key(run, rest), 0);
 
   term.feed(rest);
-  EXPECT_EQ(term.text(2).substr(0, 61), "glymora 1.0.0 - RIP, ANSI and ASCII menus for bulletin boards");
+  const std::string closing = "glymora " GLYMORA_VERSION " - RIP, ANSI and ASCII menus for bulletin boards";
+  EXPECT_EQ(term.text(2).substr(0, closing.size()), closing);
   EXPECT_EQ(term.text(1), std::string(80, ' '));
   for (int row = 8; row <= 25; ++row) EXPECT_EQ(term.text(row), std::string(80, ' ')) << row;
   EXPECT_EQ(read_file(dir / "MAIN.TXT").empty(), false);
@@ -324,12 +330,6 @@ TEST(RealTerminal, SignalAtThePromptRestoresTheTerminal) {
       EXPECT_EQ(read_file(dir / name),
                 read_file(std::string(GLYMORA_SOURCE_DIR) + "/tests/golden/worked-example/" + name)) << name;
   }
-}
-
-int wait_status(pid_t pid) {
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 bool line_mode(int master) {
