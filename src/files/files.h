@@ -59,9 +59,7 @@ class FileSystem {
   virtual int remove(const std::string& path) = 0;
   // 0 when this user may write the file or folder (as the kernel decides).
   virtual int may_write(const std::string& path) = 0;
-  // Who this process is (its effective user), and the permission bits a
-  // new file gets (0666 less the umask).
-  virtual unsigned user() = 0;
+  // The permission bits a new file gets (0666 less the umask).
   virtual unsigned creation_mode() = 0;
 
   // Watches the folder of `path` for what happens to that name.

@@ -87,10 +87,10 @@ SaveOutcome save_output(FileSystem& files, const std::string& name, std::string_
     if (exists) return write_in_place(files, target, text);
     return failed(SaveResult::cannot_create, error);
   }
-  auto discard = [&](SaveResult result, int error) {
+  // The temporary file given up: closed and removed.
+  auto drop = [&] {
     files.close(fd);
     files.remove(temp);
-    return failed(result, error);
   };
 
   if (exists) {
@@ -98,16 +98,19 @@ SaveOutcome save_output(FileSystem& files, const std::string& name, std::string_
     FileStatus made;
     if (files.handle_status(fd, made) == 0 && (made.owner != existing.owner || made.group != existing.group) &&
         files.change_owner(fd, existing.owner, existing.group) != 0) {
-      files.close(fd);
-      files.remove(temp);
+      drop();
       return write_in_place(files, target, text);
     }
   }
   // The permission bits, never set-id bits on new content.
   const unsigned mode = exists ? existing.mode & 0777 : files.creation_mode();
-  if (int error = files.change_mode(fd, mode); error != 0 && !not_kept(error))
-    return discard(SaveResult::cannot_write, error);
-  if (int error = files.write(fd, text)) return discard(SaveResult::cannot_write, error);
+  int error = files.change_mode(fd, mode);
+  if (not_kept(error)) error = 0;
+  if (error == 0) error = files.write(fd, text);
+  if (error != 0) {
+    drop();
+    return failed(SaveResult::cannot_write, error);
+  }
   if (int closed = files.close(fd)) {
     files.remove(temp);
     return failed(SaveResult::cannot_write, closed);

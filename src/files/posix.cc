@@ -205,7 +205,6 @@ class PosixFileSystem : public FileSystem {
   int may_write(const std::string& path) override {
     return result(faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS));
   }
-  unsigned user() override { return geteuid(); }
   int rename(const std::string& from, const std::string& to) override {
     SignalsHeld held;
     const int error = result(::rename(from.c_str(), to.c_str()));

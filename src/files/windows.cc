@@ -125,7 +125,6 @@ class WindowsFileSystem : public FileSystem {
     if (attributes == INVALID_FILE_ATTRIBUTES) return errno_of(GetLastError());
     return !(attributes & FILE_ATTRIBUTE_DIRECTORY) && (attributes & FILE_ATTRIBUTE_READONLY) ? EACCES : 0;
   }
-  unsigned user() override { return 0; }
   unsigned creation_mode() override { return 0666; }
   // Watching is not offered on Windows.
   int watch(const std::string&, std::unique_ptr<FileWatch>&) override { return ENOSYS; }

@@ -5,7 +5,6 @@
 
 #include <functional>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,11 +75,9 @@ class FaultyFiles : public FileSystem {
   int rename(const std::string& from, const std::string& to) override;
   int remove(const std::string& path) override;
   int may_write(const std::string& path) override;
-  unsigned user() override { return user_ ? *user_ : real_.user(); }
   unsigned creation_mode() override { return real_.creation_mode(); }
   int watch(const std::string& path, std::unique_ptr<FileWatch>& watch) override { return real_.watch(path, watch); }
 
-  std::optional<unsigned> user_;  // who this process is, as the double says
 
  private:
   int injected(FileCall call, const std::string& path);
