@@ -4,11 +4,11 @@
 // for the scratch user and the mounts; elsewhere these tests skip.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cstdlib>
+#include <filesystem>
 
 #include "support/run.h"
 #include "support/worked.h"
@@ -24,7 +24,9 @@ using support::write_file;
 const auto& kNames = support::kOutputNames;
 std::string golden(const std::string& name) { return support::worked_golden(name); }
 
-int shell(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()); }
+int shell(const std::string& command) {
+  return std::system((command + " >/dev/null 2>&1").c_str());
+}
 
 // A system account made for one test and removed after it.
 class ScratchUser {
@@ -34,7 +36,8 @@ class ScratchUser {
     // Tests run side by side: useradd may find the user database locked.
     bool added = false;
     for (int tries = 0; tries < 50 && !added; ++tries) {
-      added = shell("useradd --system --no-create-home --user-group --shell /usr/sbin/nologin " + name_) == 0;
+      added = shell("useradd --system --no-create-home --user-group --shell /usr/sbin/nologin " +
+                    name_) == 0;
       if (!added) usleep(100000);
     }
     if (!added) return;
@@ -44,7 +47,8 @@ class ScratchUser {
     }
   }
   ~ScratchUser() {
-    for (int tries = 0; uid_ >= 0 && tries < 50 && shell("userdel " + name_) != 0; ++tries) usleep(100000);
+    for (int tries = 0; uid_ >= 0 && tries < 50 && shell("userdel " + name_) != 0; ++tries)
+      usleep(100000);
   }
   bool ok() const { return uid_ >= 0; }
   long uid() const { return uid_; }
@@ -127,7 +131,8 @@ TEST(BoardFiles, WriteProtectedMenusAreRefused) {
   NEEDS_SCRATCH_USER(op);
   ScratchDir dir;
   board_folder(dir);
-  ASSERT_EQ(chown(dir.path().c_str(), static_cast<uid_t>(op.uid()), static_cast<gid_t>(op.gid())), 0);
+  ASSERT_EQ(chown(dir.path().c_str(), static_cast<uid_t>(op.uid()), static_cast<gid_t>(op.gid())),
+            0);
   earlier_outputs(dir, op.uid(), op.gid(), 0444);
   support::RunOptions as_operator;
   as_operator.user = op.uid();
@@ -137,7 +142,8 @@ TEST(BoardFiles, WriteProtectedMenusAreRefused) {
   const std::string message = "\nCannot create output RIPfile MENU.RIP\n";
   EXPECT_EQ(run.out.substr(run.out.size() - message.size()), message);
   EXPECT_EQ(run.err, "glymora: MENU.RIP: Permission denied\n");
-  for (const char* name : kNames) EXPECT_EQ(read_file(dir / name), std::string("earlier ") + name) << name;
+  for (const char* name : kNames)
+    EXPECT_EQ(read_file(dir / name), std::string("earlier ") + name) << name;
 }
 
 TEST(BoardFiles, AFatVolumeTakesAllThreeFiles) {
@@ -148,7 +154,8 @@ TEST(BoardFiles, AFatVolumeTakesAllThreeFiles) {
   const std::string image = dir / "fat.img", mount = dir / "mnt";
   fs::create_directory(mount);
   ASSERT_EQ(shell("truncate -s 4M " + image + " && mkfs.vfat " + image), 0);
-  if (shell("fusefat -o rw+ " + image + " " + mount) != 0) GTEST_SKIP() << "fusefat could not mount here";
+  if (shell("fusefat -o rw+ " + image + " " + mount) != 0)
+    GTEST_SKIP() << "fusefat could not mount here";
   write_file(mount + "/MENU.DAT", golden("input.dat"));
   support::Run run = support::run_glymora({"MENU.DAT"}, mount);
   std::string contents[3];

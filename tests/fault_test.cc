@@ -2,17 +2,17 @@
 // binary: what it says, how it exits, and that nothing is lost.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <fcntl.h>
-#include <filesystem>
-#include <functional>
-#include <map>
-#include <random>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <random>
 
 #include "support/run.h"
 #include "support/worked.h"
@@ -69,36 +69,107 @@ const std::string kTooMany = "\n\n ** ERROR **  Too many buttons to fit on scree
 std::vector<FaultCase> fault_cases() {
   const long rip = static_cast<long>(golden("MENU.RIP").size());
   return {
-      {"rip_write_fails", with_earlier_outputs, {"MENU.DAT"}, size_limit(rip - 1), 2,
-       "\nCannot write output RIPfile MENU.RIP\n", After::earlier, After::earlier, After::earlier,
+      {"rip_write_fails",
+       with_earlier_outputs,
+       {"MENU.DAT"},
+       size_limit(rip - 1),
+       2,
+       "\nCannot write output RIPfile MENU.RIP\n",
+       After::earlier,
+       After::earlier,
+       After::earlier,
        "glymora: MENU.RIP: File too large\n"},
-      {"ans_write_fails", with_earlier_outputs, {"MENU.DAT"}, size_limit(rip), 2,
-       "\nCannot write output ANSfile MENU.ANS\n", After::written, After::written, After::earlier,
+      {"ans_write_fails",
+       with_earlier_outputs,
+       {"MENU.DAT"},
+       size_limit(rip),
+       2,
+       "\nCannot write output ANSfile MENU.ANS\n",
+       After::written,
+       After::written,
+       After::earlier,
        "glymora: MENU.ANS: File too large\n"},
-      {"rip_name_is_a_directory", [](const ScratchDir& d) { datafile_only(d); fs::create_directory(d / "MENU.RIP"); },
-       {"MENU.DAT"}, {}, 2, "\nCannot create output RIPfile MENU.RIP\n", After::absent, After::absent, After::absent,
+      {"rip_name_is_a_directory",
+       [](const ScratchDir& d) {
+         datafile_only(d);
+         fs::create_directory(d / "MENU.RIP");
+       },
+       {"MENU.DAT"},
+       {},
+       2,
+       "\nCannot create output RIPfile MENU.RIP\n",
+       After::absent,
+       After::absent,
+       After::absent,
        "glymora: MENU.RIP: Is a directory\n"},
-      {"txt_name_is_a_directory", [](const ScratchDir& d) { datafile_only(d); fs::create_directory(d / "MENU.TXT"); },
-       {"MENU.DAT"}, {}, 2, "\nCannot create output TXTfile MENU.TXT\n", After::written, After::absent, After::absent,
+      {"txt_name_is_a_directory",
+       [](const ScratchDir& d) {
+         datafile_only(d);
+         fs::create_directory(d / "MENU.TXT");
+       },
+       {"MENU.DAT"},
+       {},
+       2,
+       "\nCannot create output TXTfile MENU.TXT\n",
+       After::written,
+       After::absent,
+       After::absent,
        "glymora: MENU.TXT: Is a directory\n"},
-      {"ans_name_is_a_directory", [](const ScratchDir& d) { datafile_only(d); fs::create_directory(d / "MENU.ANS"); },
-       {"MENU.DAT"}, {}, 2, "\nCannot create output ANSfile MENU.ANS\n", After::written, After::written, After::absent,
+      {"ans_name_is_a_directory",
+       [](const ScratchDir& d) {
+         datafile_only(d);
+         fs::create_directory(d / "MENU.ANS");
+       },
+       {"MENU.DAT"},
+       {},
+       2,
+       "\nCannot create output ANSfile MENU.ANS\n",
+       After::written,
+       After::written,
+       After::absent,
        "glymora: MENU.ANS: Is a directory\n"},
-      {"datafile_missing", [](const ScratchDir&) {}, {"MENU.DAT"}, {}, 2,
-       "\nCannot open input datafile MENU.DAT\n", After::absent, After::absent, After::absent,
+      {"datafile_missing",
+       [](const ScratchDir&) {},
+       {"MENU.DAT"},
+       {},
+       2,
+       "\nCannot open input datafile MENU.DAT\n",
+       After::absent,
+       After::absent,
+       After::absent,
        "glymora: MENU.DAT: No such file or directory\n"},
-      {"datafile_is_a_directory", [](const ScratchDir& d) { fs::create_directory(d / "MENU.DAT"); }, {"MENU.DAT"}, {},
-       2, "\nCannot read input datafile MENU.DAT\n", After::absent, After::absent, After::absent,
+      {"datafile_is_a_directory",
+       [](const ScratchDir& d) { fs::create_directory(d / "MENU.DAT"); },
+       {"MENU.DAT"},
+       {},
+       2,
+       "\nCannot read input datafile MENU.DAT\n",
+       After::absent,
+       After::absent,
+       After::absent,
        "glymora: MENU.DAT: Is a directory\n"},
-      {"datafile_empty", [](const ScratchDir& d) { write_file(d / "MENU.DAT", ""); }, {"MENU.DAT"}, {}, 0,
-       "Thank you for using glymora.\n", After::written, After::written, After::written},
+      {"datafile_empty",
+       [](const ScratchDir& d) { write_file(d / "MENU.DAT", ""); },
+       {"MENU.DAT"},
+       {},
+       0,
+       "Thank you for using glymora.\n",
+       After::written,
+       After::written,
+       After::written},
       {"datafile_sparse_1gb",
        [](const ScratchDir& d) {
          int fd = open((d / "MENU.DAT").c_str(), O_CREAT | O_WRONLY, 0644);
          ASSERT_EQ(ftruncate(fd, 1L << 30), 0);
          close(fd);
        },
-       {"MENU.DAT"}, {}, 1, kTooMany, After::absent, After::absent, After::absent},
+       {"MENU.DAT"},
+       {},
+       1,
+       kTooMany,
+       After::absent,
+       After::absent,
+       After::absent},
       {"datafile_random_64kb",
        [](const ScratchDir& d) {
          std::mt19937 random(1994);
@@ -107,24 +178,47 @@ std::vector<FaultCase> fault_cases() {
          write_file(d / "MENU.DAT", bytes);
        },
        // A Ctrl-Z comes early in random bytes and ends the file: a small menu.
-       {"MENU.DAT"}, {}, 0, "Thank you for using glymora.\n", After::written, After::written, After::written},
+       {"MENU.DAT"},
+       {},
+       0,
+       "Thank you for using glymora.\n",
+       After::written,
+       After::written,
+       After::written},
       {"datafile_10000_lines",
        [](const ScratchDir& d) {
          std::string lines;
          for (int k = 0; k < 10000; ++k) lines += "(A)\n";
          write_file(d / "MENU.DAT", lines);
        },
-       {"MENU.DAT"}, {}, 1, kTooMany, After::absent, After::absent, After::absent},
-      {"datafile_named_like_an_output", [](const ScratchDir& d) { write_file(d / "MENU.ANS", golden("input.dat")); },
-       {"MENU.ANS"}, {}, 2, "\nOutput file MENU.ANS would replace the input datafile\n", After::absent, After::absent,
+       {"MENU.DAT"},
+       {},
+       1,
+       kTooMany,
+       After::absent,
+       After::absent,
+       After::absent},
+      {"datafile_named_like_an_output",
+       [](const ScratchDir& d) { write_file(d / "MENU.ANS", golden("input.dat")); },
+       {"MENU.ANS"},
+       {},
+       2,
+       "\nOutput file MENU.ANS would replace the input datafile\n",
+       After::absent,
+       After::absent,
        After::earlier},
       {"datafile_linked_from_an_output",
        [](const ScratchDir& d) {
          datafile_only(d);
          ASSERT_EQ(symlink("MENU.DAT", (d / "MENU.TXT").c_str()), 0);
        },
-       {"MENU.DAT"}, {}, 2, "\nOutput file MENU.TXT would replace the input datafile\n", After::absent,
-       After::earlier, After::absent},
+       {"MENU.DAT"},
+       {},
+       2,
+       "\nOutput file MENU.TXT would replace the input datafile\n",
+       After::absent,
+       After::earlier,
+       After::absent},
   };
 }
 
@@ -172,7 +266,8 @@ TEST_P(Faults, MessageExitCodeAndFiles) {
   }
   // No temporary file is ever left behind.
   for (const std::string& entry : entries(dir.path()))
-    EXPECT_TRUE(std::find(listing.begin(), listing.end(), entry) != listing.end() || entry.rfind("MENU.", 0) == 0)
+    EXPECT_TRUE(std::find(listing.begin(), listing.end(), entry) != listing.end() ||
+                entry.rfind("MENU.", 0) == 0)
         << entry;
 }
 
@@ -224,7 +319,8 @@ TEST(Faults, TxtWriteFailsOnAFullDisk) {
   ASSERT_EQ(symlink("full/MENU.TXT", (dir / "MENU.TXT").c_str()), 0);
   pid_t pid = fork();
   if (pid == 0) {
-    if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+    if (unshare(CLONE_NEWNS) != 0 ||
+        mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
         mount("tmpfs", (dir / "full").c_str(), "tmpfs", 0, "size=4k") != 0)
       _exit(77);
     write_file(dir / "full/MENU.TXT", "earlier MENU.TXT\r\n");
@@ -298,7 +394,8 @@ TEST(Concurrency, TwentyRunsAtOnceLeaveWholeFiles) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
   for (const char* name : kNames) EXPECT_EQ(read_file(dir / name), golden(name)) << name;
-  EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"MENU.ANS", "MENU.DAT", "MENU.RIP", "MENU.TXT"}));
+  EXPECT_EQ(entries(dir.path()),
+            (std::vector<std::string>{"MENU.ANS", "MENU.DAT", "MENU.RIP", "MENU.TXT"}));
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 // rewrites the expected files, for review with git diff.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -48,8 +48,9 @@ std::string difference(const std::string& expected, const std::string& actual) {
     }
     return hex;
   };
-  return "first difference at offset " + std::to_string(at) + " (sizes " + std::to_string(expected.size()) + " and " +
-         std::to_string(actual.size()) + ")\n  expected: " + window(expected) + "\n  actual:   " + window(actual);
+  return "first difference at offset " + std::to_string(at) + " (sizes " +
+         std::to_string(expected.size()) + " and " + std::to_string(actual.size()) +
+         ")\n  expected: " + window(expected) + "\n  actual:   " + window(actual);
 }
 
 std::string screen_dump(const std::string& input) {
@@ -74,7 +75,8 @@ TEST_P(Golden, Outputs) {
   std::vector<std::pair<std::string, std::optional<std::string>>> actual = {
       {"status", std::to_string(run.status) + "\n"}, {"stdout", run.out}, {"stderr", run.err}};
   for (const char* name : kOutputs)
-    actual.emplace_back(name, exists(scratch / name) ? std::optional(read_file(scratch / name)) : std::nullopt);
+    actual.emplace_back(
+        name, exists(scratch / name) ? std::optional(read_file(scratch / name)) : std::nullopt);
   std::string dump = screen_dump(input);
   actual.emplace_back("screen.dump", dump.empty() ? std::nullopt : std::optional(dump));
 
@@ -83,8 +85,10 @@ TEST_P(Golden, Outputs) {
   for (const auto& [name, bytes] : actual) {
     const fs::path expected_path = dir / name;
     if (regold) {
-      if (bytes) write_file(expected_path, *bytes);
-      else fs::remove(expected_path);
+      if (bytes)
+        write_file(expected_path, *bytes);
+      else
+        fs::remove(expected_path);
       continue;
     }
     if (!bytes) {
@@ -96,14 +100,16 @@ TEST_P(Golden, Outputs) {
     if (expected != *bytes) {
       fs::create_directories(kept);
       write_file(kept / name, *bytes);
-      ADD_FAILURE() << name << ": " << difference(expected, *bytes) << "\n  actual bytes kept in " << (kept / name);
+      ADD_FAILURE() << name << ": " << difference(expected, *bytes) << "\n  actual bytes kept in "
+                    << (kept / name);
     }
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Golden, ::testing::ValuesIn(cases()), [](const auto& param_info) {
   std::string name = param_info.param;
-  for (char& c : name) if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   return name;
 });
 
@@ -120,8 +126,10 @@ TEST(Examples, CommittedOutputsAreWhatTheProgramWrites) {
     support::Run run = support::run_glymora({name + ".DAT"}, scratch.path());
     EXPECT_TRUE(run.status == 0 || run.status == 1) << name;
     // No warnings; a refused example says only what to change.
-    if (run.status == 0) EXPECT_EQ(run.err, "") << name;
-    else EXPECT_EQ(run.err.rfind("glymora: " + name + ".DAT: longest label ", 0), 0u) << run.err;
+    if (run.status == 0)
+      EXPECT_EQ(run.err, "") << name;
+    else
+      EXPECT_EQ(run.err.rfind("glymora: " + name + ".DAT: longest label ", 0), 0u) << run.err;
     for (const char* ext : {".RIP", ".ANS", ".TXT"}) {
       const fs::path committed = examples / (name + ext);
       ASSERT_EQ(fs::exists(committed), exists(scratch / (name + ext))) << name << ext;

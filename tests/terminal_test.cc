@@ -4,15 +4,15 @@
 
 #include "support/menu.h"
 
-#include <csignal>
 #include <fcntl.h>
-#include <fstream>
-#include <filesystem>
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
 
 #include "ansi/ansi.h"
 #include "cells/cells.h"
@@ -60,7 +60,8 @@ TEST(RealTerminal, AnsFilesShowThePaintedScreen) {
       for (int column = 1; column <= 80; ++column) {
         const Cell& painted = grid.at(row, column);
         const auto seen = term.cell(row, column);
-        ASSERT_EQ(shown(seen.ch), shown(painted.ch)) << name << " row " << row << " column " << column;
+        ASSERT_EQ(shown(seen.ch), shown(painted.ch))
+            << name << " row " << row << " column " << column;
         ASSERT_EQ(seen.bg, bg_of(painted.attr)) << name << " row " << row << " column " << column;
         if (shown(painted.ch) != U' ') {
           ASSERT_EQ(seen.fg, fg_of(painted.attr)) << name << " row " << row << " column " << column;
@@ -99,7 +100,8 @@ TEST(RealTerminal, Utf8ScreenIsTheCp437Screen) {
 // Menus whose pairs would not fit side by side: each item has a row of its
 // own, nothing lands right of column 80, and every text is seen whole.
 TEST(RealTerminal, ItemsOnRowsOfTheirOwnStayInsideTheFrame) {
-  for (const char* name : {"single-rows-two", "single-rows-four", "single-rows-wide-label", "long-description"}) {
+  for (const char* name :
+       {"single-rows-two", "single-rows-four", "single-rows-wide-label", "long-description"}) {
     const fs::path dir = fs::path(GLYMORA_SOURCE_DIR) / "tests/golden" / name;
     const Menu menu = support::menu_from(read_file(dir / "input.dat"));
     ASSERT_TRUE(one_item_per_row(menu)) << name;
@@ -109,7 +111,8 @@ TEST(RealTerminal, ItemsOnRowsOfTheirOwnStayInsideTheFrame) {
     wide.feed(ans);
     for (int row = 1; row <= 25; ++row)
       for (int column = 81; column <= 132; ++column)
-        ASSERT_EQ(shown(wide.cell(row, column).ch), U' ') << name << " row " << row << " column " << column;
+        ASSERT_EQ(shown(wide.cell(row, column).ch), U' ')
+            << name << " row " << row << " column " << column;
 
     Vterm term(25, 80);
     term.feed(ans);
@@ -141,7 +144,9 @@ void expect_shows(const Vterm& term, const Grid& grid, int rows, int columns) {
 
 TEST(RealTerminal, PresenterDrawsTheGridCellForCell) {
   Grid grid;
-  ans_menu(support::menu_from(read_file(std::string(GLYMORA_SOURCE_DIR) + "/tests/golden/items-16/input.dat")), grid);
+  ans_menu(support::menu_from(
+               read_file(std::string(GLYMORA_SOURCE_DIR) + "/tests/golden/items-16/input.dat")),
+           grid);
   // A NUL hotkey and every colour the painters use.
   show_item(grid, 22, '\0', "Solo", "d", Column::left, 16);
   Vterm term(25, 80);
@@ -164,8 +169,8 @@ struct PtyRun {
 struct PtyOptions {
   std::vector<std::string> args;  // before the datafile
   std::string term = "xterm";
-  std::string stdout_path;        // standard output to this file instead
-  bool job_control = false;       // in a process group of its own, as a shell starts it
+  std::string stdout_path;   // standard output to this file instead
+  bool job_control = false;  // in a process group of its own, as a shell starts it
 };
 
 PtyRun start_on_pty(const std::string& dir, const std::string& datafile, unsigned short rows = 25,
@@ -179,7 +184,8 @@ PtyRun start_on_pty(const std::string& dir, const std::string& datafile, unsigne
     setenv("TERM", options.term.c_str(), 1);
     unsetenv("LC_ALL");
     unsetenv("NO_COLOR");
-    if (!options.stdout_path.empty()) dup2(open(options.stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+    if (!options.stdout_path.empty())
+      dup2(open(options.stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
     if (options.job_control) {
       // Like a shell: the program in a foreground group of its own, whose
       // parent stays in the session, so that Ctrl-Z stops it.
@@ -223,7 +229,8 @@ const std::string kMainMenu = read_file(std::string(GLYMORA_SOURCE_DIR) + "/exam
 
 // The example menu on a pseudo-terminal of the given size, read up to the
 // prompt into `output`.
-PtyRun run_to_prompt(const support::ScratchDir& dir, unsigned short rows, unsigned short columns, std::string& output) {
+PtyRun run_to_prompt(const support::ScratchDir& dir, unsigned short rows, unsigned short columns,
+                     std::string& output) {
   support::write_file(dir / "MAIN.DAT", kMainMenu);
   PtyRun run = start_on_pty(dir.path(), "MAIN.DAT", rows, columns);
   if (run.pid > 0) read_until(run.master, "Press any key to continue...", output);
@@ -231,8 +238,8 @@ PtyRun run_to_prompt(const support::ScratchDir& dir, unsigned short rows, unsign
 }
 
 // The example menu started on a pseudo-terminal with these options.
-PtyRun main_menu_on_pty(const support::ScratchDir& dir, const PtyOptions& options, unsigned short rows = 25,
-                        unsigned short columns = 80) {
+PtyRun main_menu_on_pty(const support::ScratchDir& dir, const PtyOptions& options,
+                        unsigned short rows = 25, unsigned short columns = 80) {
   support::write_file(dir / "MAIN.DAT", kMainMenu);
   return start_on_pty(dir.path(), "MAIN.DAT", rows, columns, options);
 }
@@ -268,7 +275,8 @@ TEST(RealTerminal, LiveRunShowsTheMenuAndEndsOnOneKey) {
   Vterm term(25, 80);
   term.feed(output);
   expect_main_menu(term, 24, 80);
-  EXPECT_EQ(term.text(25), std::string(50, ' ') + "Press any key to continue..." + std::string(2, ' '));
+  EXPECT_EQ(term.text(25),
+            std::string(50, ' ') + "Press any key to continue..." + std::string(2, ' '));
   EXPECT_EQ(term.cursor_row(), 25);
   EXPECT_EQ(term.cursor_column(), 79);
 
@@ -280,7 +288,8 @@ TEST(RealTerminal, LiveRunShowsTheMenuAndEndsOnOneKey) {
   EXPECT_EQ(press_key(run, rest), 0);
 
   term.feed(rest);
-  const std::string closing = "glymora " GLYMORA_VERSION " - RIP, ANSI and ASCII menus for bulletin boards";
+  const std::string closing =
+      "glymora " GLYMORA_VERSION " - RIP, ANSI and ASCII menus for bulletin boards";
   EXPECT_EQ(term.text(2).substr(0, closing.size()), closing);
   EXPECT_EQ(term.text(1), std::string(80, ' '));
   for (int row = 8; row <= 25; ++row) EXPECT_EQ(term.text(row), std::string(80, ' ')) << row;
@@ -296,7 +305,8 @@ TEST(RealTerminal, SmallTerminalShowsWhatFitsWithoutScrolling) {
   term.feed(output);
   expect_main_menu(term, 14, 60);
   std::string prompt;
-  for (int column = 32; column <= 59; ++column) prompt += static_cast<char>(term.cell(15, column).ch);
+  for (int column = 32; column <= 59; ++column)
+    prompt += static_cast<char>(term.cell(15, column).ch);
   EXPECT_EQ(prompt, "Press any key to continue...");
   std::string rest;
   EXPECT_EQ(press_key(run, rest), 0);
@@ -306,7 +316,8 @@ TEST(RealTerminal, SmallTerminalShowsWhatFitsWithoutScrolling) {
 // line mode and echo back, the process dies of the signal, and the outputs,
 // already complete, stay.
 TEST(RealTerminal, SignalAtThePromptRestoresTheTerminal) {
-  const std::string data = read_file(std::string(GLYMORA_SOURCE_DIR) + "/tests/golden/worked-example/input.dat");
+  const std::string data =
+      read_file(std::string(GLYMORA_SOURCE_DIR) + "/tests/golden/worked-example/input.dat");
   for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGUSR1, SIGALRM, SIGPIPE}) {
     support::ScratchDir dir;
     support::write_file(dir / "MENU.DAT", data);
@@ -317,8 +328,10 @@ TEST(RealTerminal, SignalAtThePromptRestoresTheTerminal) {
     struct termios settings;
     ASSERT_EQ(tcgetattr(run.master, &settings), 0);
     ASSERT_EQ(settings.c_lflag & (ICANON | ECHO), 0u) << sig;
-    if (sig == SIGINT) ASSERT_EQ(write(run.master, "\x03", 1), 1);
-    else kill(run.pid, sig);
+    if (sig == SIGINT)
+      ASSERT_EQ(write(run.master, "\x03", 1), 1);
+    else
+      kill(run.pid, sig);
     int status = 0;
     ASSERT_EQ(waitpid(run.pid, &status, 0), run.pid);
     ASSERT_EQ(tcgetattr(run.master, &settings), 0);
@@ -328,13 +341,15 @@ TEST(RealTerminal, SignalAtThePromptRestoresTheTerminal) {
     EXPECT_EQ(settings.c_lflag & (ICANON | ECHO), static_cast<tcflag_t>(ICANON | ECHO)) << sig;
     for (const char* name : {"MENU.RIP", "MENU.TXT", "MENU.ANS"})
       EXPECT_EQ(read_file(dir / name),
-                read_file(std::string(GLYMORA_SOURCE_DIR) + "/tests/golden/worked-example/" + name)) << name;
+                read_file(std::string(GLYMORA_SOURCE_DIR) + "/tests/golden/worked-example/" + name))
+          << name;
   }
 }
 
 bool line_mode(int master) {
   struct termios settings;
-  return tcgetattr(master, &settings) == 0 && (settings.c_lflag & (ICANON | ECHO)) == (ICANON | ECHO);
+  return tcgetattr(master, &settings) == 0 &&
+         (settings.c_lflag & (ICANON | ECHO)) == (ICANON | ECHO);
 }
 
 // Waits up to two seconds for the terminal to reach the wanted mode.
@@ -419,8 +434,10 @@ TEST(RealTerminal, NarrowTerminalNeitherWrapsThePromptNorHidesTheCut) {
   EXPECT_EQ(term.cursor_row(), 10);
   std::string rest;
   EXPECT_EQ(press_key(run, rest), 0);
-  EXPECT_NE(rest.find("glymora: the terminal is 20x10, smaller than the 80x25 menu: the picture shown was cut"),
-            std::string::npos);
+  EXPECT_NE(
+      rest.find(
+          "glymora: the terminal is 20x10, smaller than the 80x25 menu: the picture shown was cut"),
+      std::string::npos);
 }
 
 TEST(RealTerminal, WatchMakesTheMenuAgainAtEverySave) {

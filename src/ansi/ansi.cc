@@ -44,7 +44,8 @@ void title_bar_edge(std::string& out) {
   out += "\xD9" ESC "[37m " ESC "[30m         \xB3" ESC "[37m";
 }
 
-void left_item(std::string& out, int row, char hotkey, std::string_view label, std::string_view desc, int label_width) {
+void left_item(std::string& out, int row, char hotkey, std::string_view label,
+               std::string_view desc, int label_width) {
   append_cursor_position(out, row, 1);
   out += "\xB3 " ESC "[0;37;44m\xB3" ESC "[1m";
   out += shown_hotkey(hotkey);
@@ -55,7 +56,8 @@ void left_item(std::string& out, int row, char hotkey, std::string_view label, s
   out += ' ';
 }
 
-void right_item(std::string& out, int row, char hotkey, std::string_view label, std::string_view desc, int label_width) {
+void right_item(std::string& out, int row, char hotkey, std::string_view label,
+                std::string_view desc, int label_width) {
   append_cursor_position(out, row, 40);
   out += ESC "[0;37;44m\xB3";
   append_cursor_position(out, row, 41);
@@ -71,8 +73,8 @@ void right_item(std::string& out, int row, char hotkey, std::string_view label, 
 // An item on a row of its own: the left item's start, the description's
 // colour to column 79, and the frame's side line at 80 as a right item
 // draws it, so nothing lands past column 80.
-void single_item(std::string& out, int row, char hotkey, std::string_view label, std::string_view desc,
-                 int label_width) {
+void single_item(std::string& out, int row, char hotkey, std::string_view label,
+                 std::string_view desc, int label_width) {
   append_cursor_position(out, row, 1);
   out += "\xB3 " ESC "[0;37;44m\xB3" ESC "[1m";
   out += shown_hotkey(hotkey);
@@ -106,8 +108,10 @@ void item(std::string& out, Grid& grid, const Menu& menu, int key_row, int row, 
   const std::string& label = menu.row(key_row + 1);
   const std::string& desc = menu.row(key_row + 2);
   show_item(grid, row, key, label, desc, column, menu.label_width);
-  if (column == Column::left) left_item(out, row, key, label, desc, menu.label_width);
-  else right_item(out, row, key, label, desc, menu.label_width);
+  if (column == Column::left)
+    left_item(out, row, key, label, desc, menu.label_width);
+  else
+    right_item(out, row, key, label, desc, menu.label_width);
 }
 
 }  // namespace
@@ -136,12 +140,15 @@ std::string ans_menu(const Menu& menu, Grid& grid) {
     if (single) {
       const int key_row = rows[k].left;
       const char key = hotkey(menu, key_row);
-      show_single_item(grid, row, key, menu.row(key_row + 1), menu.row(key_row + 2), menu.label_width);
+      show_single_item(grid, row, key, menu.row(key_row + 1), menu.row(key_row + 2),
+                       menu.label_width);
       single_item(out, row, key, menu.row(key_row + 1), menu.row(key_row + 2), menu.label_width);
     } else {
       item(out, grid, menu, rows[k].left, row, Column::left);
-      if (rows[k].right != 0) item(out, grid, menu, rows[k].right, row, Column::right);
-      else empty_right_cell(out, row);
+      if (rows[k].right != 0)
+        item(out, grid, menu, rows[k].right, row, Column::right);
+      else
+        empty_right_cell(out, row);
     }
     ++row;
     if (k + 1 < rows.size()) ans_blank_row(out, row++);

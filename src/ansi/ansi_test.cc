@@ -9,7 +9,8 @@ namespace {
 
 std::string items(int n) {
   std::string data = "15\nMain Menu\n";
-  for (int k = 0; k < n; ++k) data += "(" + std::string(1, static_cast<char>('A' + k)) + ")\nItem\nAbout it\n";
+  for (int k = 0; k < n; ++k)
+    data += "(" + std::string(1, static_cast<char>('A' + k)) + ")\nItem\nAbout it\n";
   return data;
 }
 
@@ -38,7 +39,8 @@ TEST(Ans, RowsOfPairsSeparatorsAndBottom) {
   EXPECT_NE(three.find("\x1b[6;40H"), std::string::npos);
   EXPECT_NE(three.find("\x1b[7;1H\xB3\x1b[30m"), std::string::npos);
   EXPECT_NE(three.find("\x1b[8;43H"), std::string::npos);  // item 3 has no partner
-  EXPECT_EQ(three.substr(three.size() - 58), "\x1b[9;40H" + std::string(40, '\xC4') + "\xD9\x1b[0;37;40m");
+  EXPECT_EQ(three.substr(three.size() - 58),
+            "\x1b[9;40H" + std::string(40, '\xC4') + "\xD9\x1b[0;37;40m");
 
   std::string none = ans_of(items(0));
   EXPECT_NE(none.find("\x1b[6;1H\xC0\x1b[30m"), std::string::npos);
@@ -87,7 +89,9 @@ TEST(Ans, RightItemShownOnlyWithVisibleHotkey) {
   }
   // Without its description line the right item still shows, with blanks.
   std::string ans = ans_of("15\nT\n(F)\nFiles\na\n(N)\nNews\n");
-  EXPECT_NE(ans.find("\x1b[6;41H\x1b[1mN\x1b[0;37;44m\xB3" "ews   \x1b[1;47m \x1b[0;30;47m" + std::string(30, ' ')),
+  EXPECT_NE(ans.find("\x1b[6;41H\x1b[1mN\x1b[0;37;44m\xB3"
+                     "ews   \x1b[1;47m \x1b[0;30;47m" +
+                     std::string(30, ' ')),
             std::string::npos);
 }
 

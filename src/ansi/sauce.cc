@@ -27,8 +27,8 @@ std::string sauce_record(const SauceFields& fields, size_t file_size) {
   field(out, fields.group, 20);
   field(out, fields.date, 8);
   number(out, static_cast<uint32_t>(file_size), 4);
-  out += '\x01';  // data type: character
-  out += '\x01';  // file type: ANSi
+  out += '\x01';       // data type: character
+  out += '\x01';       // file type: ANSi
   number(out, 80, 2);  // columns
   number(out, 25, 2);  // rows
   number(out, 0, 4);   // TInfo3 and TInfo4

@@ -16,7 +16,8 @@ constexpr size_t kLongDescription = 34;
 
 }  // namespace
 
-LabelCellLayout label_cell_layout(std::string_view label, char hotkey, int label_width, Column column) {
+LabelCellLayout label_cell_layout(std::string_view label, char hotkey, int label_width,
+                                  Column column) {
   const size_t field = column == Column::left ? kLeftLabelField : kRightLabelField;
   const size_t limit = static_cast<size_t>(label_width) + 1;
   size_t at = 1;
@@ -31,11 +32,13 @@ LabelCellLayout label_cell_layout(std::string_view label, char hotkey, int label
 }
 
 size_t desc_cell_width(size_t length, int label_width) {
-  const size_t width = label_width >= kCellsWidth ? 0 : static_cast<size_t>(kCellsWidth - label_width);
+  const size_t width =
+      label_width >= kCellsWidth ? 0 : static_cast<size_t>(kCellsWidth - label_width);
   return length <= width ? width : std::max(length, kLongDescription);
 }
 
-void append_label_cell(std::string& out, std::string_view label, char hotkey, int label_width, Column column) {
+void append_label_cell(std::string& out, std::string_view label, char hotkey, int label_width,
+                       Column column) {
   const LabelCellLayout cell = label_cell_layout(label, hotkey, label_width, column);
   out.append(cell.before, ' ');
   out.append(cell.text.data(), cell.shown);
@@ -47,7 +50,8 @@ void append_desc_cell(std::string& out, std::string_view description, int label_
   out.append(desc_cell_width(description.size(), label_width) - description.size(), ' ');
 }
 
-void append_single_label_cell(std::string& out, std::string_view label, char hotkey, int label_width) {
+void append_single_label_cell(std::string& out, std::string_view label, char hotkey,
+                              int label_width) {
   const size_t start = out.size();
   append_label_cell(out, label, hotkey, label_width, Column::left);
   out.append(static_cast<size_t>(label_width) + 1 - (out.size() - start), ' ');
@@ -79,13 +83,16 @@ std::vector<ItemRow> item_pairs(const Menu& menu) {
   std::vector<ItemRow> rows;
   for (int i = kFirstItemRow; i < menu.line_count; i += 2 * kGroupRows) {
     ItemRow row{i, i + kGroupRows};
-    if (!(visible_hotkey(hotkey(menu, row.right)) && row.right + 1 < menu.line_count)) row.right = 0;
+    if (!(visible_hotkey(hotkey(menu, row.right)) && row.right + 1 < menu.line_count))
+      row.right = 0;
     rows.push_back(row);
   }
   return rows;
 }
 
-bool one_item_per_row(const Menu& menu) { return menu.label_width + menu.desc_width > kTwoColumnWidth; }
+bool one_item_per_row(const Menu& menu) {
+  return menu.label_width + menu.desc_width > kTwoColumnWidth;
+}
 
 std::vector<ItemRow> item_rows(const Menu& menu) {
   if (!one_item_per_row(menu)) return item_pairs(menu);

@@ -27,15 +27,18 @@ struct LabelCellLayout {
   std::string_view text;
   size_t before, shown, width;
 };
-LabelCellLayout label_cell_layout(std::string_view label, char hotkey, int label_width, Column column);
+LabelCellLayout label_cell_layout(std::string_view label, char hotkey, int label_width,
+                                  Column column);
 size_t desc_cell_width(size_t description_length, int label_width);
 
 // The same cells appended to `out`, for the writers.
-void append_label_cell(std::string& out, std::string_view label, char hotkey, int label_width, Column column);
+void append_label_cell(std::string& out, std::string_view label, char hotkey, int label_width,
+                       Column column);
 void append_desc_cell(std::string& out, std::string_view description, int label_width);
 // An item on a row of its own: the left column's label cell, padded to
 // label_width + 1 so that every description starts in the same column.
-void append_single_label_cell(std::string& out, std::string_view label, char hotkey, int label_width);
+void append_single_label_cell(std::string& out, std::string_view label, char hotkey,
+                              int label_width);
 // Removes trailing spaces, in place.
 void trim_right(std::string& s);
 

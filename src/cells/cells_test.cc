@@ -55,7 +55,8 @@ TEST(ItemCells, DescriptionCell) {
       {"", 35, ""},
       {"abc", 40, "abc" + sp(31)},
   };
-  for (const auto& [desc, width, cell] : cases) EXPECT_EQ(desc_cell(desc, width), cell) << desc << " w=" << width;
+  for (const auto& [desc, width, cell] : cases)
+    EXPECT_EQ(desc_cell(desc, width), cell) << desc << " w=" << width;
 }
 
 TEST(ItemCells, TrimRight) {

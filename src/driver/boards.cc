@@ -14,7 +14,8 @@ constexpr Board kBoards[] = {
     {"synchronet", false, ".rip", ".ans", ".asc", ".utf8.ans", true, "text/menu/"},
     {"mystic", false, nullptr, ".ans", ".asc", ".utf8.ans", true, "the theme's text folder"},
     {"wwiv", false, nullptr, ".ans", ".msg", ".utf8.ans", false, "the menu set's folder"},
-    {"enigma", false, nullptr, ".ans", ".asc", ".utf8ans", true, "art/themes/THEME/ or art/general/"},
+    {"enigma", false, nullptr, ".ans", ".asc", ".utf8ans", true,
+     "art/themes/THEME/ or art/general/"},
     {"pcboard", true, "R", "G", "", "G.UTF8", true, "the display-file folder"},
     {"talisman", false, nullptr, ".ans", ".asc", ".utf8.ans", true, "gfiles/"},
 };
@@ -58,9 +59,11 @@ OutputNames output_names(const std::string& base_path, const Board* board) {
   const Board& b = board ? *board : kDefault;
   const size_t start = name_start(base_path);
   const std::string base =
-      base_path.substr(0, start) + (board ? cased(std::string_view(base_path).substr(start), b.upper) : base_path.substr(start));
+      base_path.substr(0, start) +
+      (board ? cased(std::string_view(base_path).substr(start), b.upper) : base_path.substr(start));
   auto name = [&](const char* suffix) { return suffix ? base + suffix : std::string(); };
-  return {name(b.rip), name(b.ans), name(b.txt), name(b.utf8), base + ".RIP.png", base + ".ANS.png"};
+  return {name(b.rip),  name(b.ans),       name(b.txt),
+          name(b.utf8), base + ".RIP.png", base + ".ANS.png"};
 }
 
 }  // namespace glymora

@@ -42,13 +42,17 @@ std::string hex_byte(unsigned char byte) {
 // The length of the valid UTF-8 sequence at the start of `bytes`, or 0.
 size_t utf8_sequence(std::string_view bytes) {
   const auto lead = static_cast<unsigned char>(bytes[0]);
-  const size_t length = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead <= 0xDF ? 2 : 0;
-  if (length == 0 || bytes.size() < length || (lead >= 0xE0 && lead < 0xF0 && length != 3)) return 0;
+  const size_t length = lead >= 0xF0 && lead <= 0xF4   ? 4
+                        : lead >= 0xE0                 ? 3
+                        : lead >= 0xC2 && lead <= 0xDF ? 2
+                                                       : 0;
+  if (length == 0 || bytes.size() < length || (lead >= 0xE0 && lead < 0xF0 && length != 3))
+    return 0;
   for (size_t k = 1; k < length; ++k)
     if ((static_cast<unsigned char>(bytes[k]) & 0xC0) != 0x80) return 0;
   const auto second = static_cast<unsigned char>(bytes[1]);
-  if ((lead == 0xE0 && second < 0xA0) || (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F) ||
-      (lead == 0xED && second > 0x9F))
+  if ((lead == 0xE0 && second < 0xA0) || (lead == 0xF0 && second < 0x90) ||
+      (lead == 0xF4 && second > 0x8F) || (lead == 0xED && second > 0x9F))
     return 0;  // overlong, beyond U+10FFFF, or a surrogate
   return length;
 }
@@ -63,8 +67,10 @@ std::string describe_dropped(std::string_view bytes, size_t total) {
   auto add = [&](std::string item, int times) {
     for (auto& [seen, count] : items)
       if (seen == item) return void(count += times);
-    if (items.size() < kShown) items.emplace_back(std::move(item), times);
-    else ++more;
+    if (items.size() < kShown)
+      items.emplace_back(std::move(item), times);
+    else
+      ++more;
   };
   for (size_t at = 0; at < bytes.size();) {
     size_t run = at;
@@ -108,11 +114,14 @@ struct BoardCode {
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_capital(char c) { return c >= 'A' && c <= 'Z'; }
 bool is_hex(char c) { return is_digit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
-bool is_macro_char(char c) { return is_capital(c) || (c >= 'a' && c <= 'z') || is_digit(c) || c == '_' || c == ':'; }
+bool is_macro_char(char c) {
+  return is_capital(c) || (c >= 'a' && c <= 'z') || is_digit(c) || c == '_' || c == ':';
+}
 
 // The first code of each kind in a text.
 std::vector<BoardCode> board_codes(std::string_view text) {
-  static constexpr const char* kPipeReaders = "Mystic, Renegade, WWIV, ENiGMA\u00BD and Talisman read";
+  static constexpr const char* kPipeReaders =
+      "Mystic, Renegade, WWIV, ENiGMA\u00BD and Talisman read";
   static constexpr const char* kAtReaders = "PCBoard-style boards and Synchronet read";
   std::vector<BoardCode> found;
   auto add = [&](std::string code, const char* kind, const char* readers) {
@@ -124,10 +133,11 @@ std::vector<BoardCode> board_codes(std::string_view text) {
     const std::string_view rest = text.substr(k);
     if (rest.size() >= 3 && rest[0] == '|' && is_digit(rest[1]) && is_digit(rest[2]))
       add(std::string(rest.substr(0, 3)), "a pipe code", kPipeReaders);
-    else if (rest.size() >= 2 && rest[0] == '|' && std::string_view("@#[{").find(rest[1]) != std::string_view::npos)
+    else if (rest.size() >= 2 && rest[0] == '|' &&
+             std::string_view("@#[{").find(rest[1]) != std::string_view::npos)
       add(std::string(rest.substr(0, 2)), "a pipe code", kPipeReaders);
-    else if (rest.size() >= 4 && rest[0] == '@' && (rest[1] == 'X' || rest[1] == 'x') && is_hex(rest[2]) &&
-             is_hex(rest[3]))
+    else if (rest.size() >= 4 && rest[0] == '@' && (rest[1] == 'X' || rest[1] == 'x') &&
+             is_hex(rest[2]) && is_hex(rest[3]))
       add(std::string(rest.substr(0, 4)), "a colour code", kAtReaders);
     else if (rest.size() >= 3 && rest[0] == '%' && is_capital(rest[1]) && is_capital(rest[2]))
       add(std::string(rest.substr(0, 3)), "an MCI code", "ENiGMA\u00BD reads");
@@ -142,8 +152,12 @@ std::vector<BoardCode> board_codes(std::string_view text) {
 }
 
 // Whether a line looks like a key line: the (X) form, or at least as short.
-bool key_form(const std::string& line) { return line.size() == 3 && line[0] == '(' && line[2] == ')'; }
-bool key_like(const std::string& line) { return key_form(line) || (line.size() >= 2 && line.size() <= 3); }
+bool key_form(const std::string& line) {
+  return line.size() == 3 && line[0] == '(' && line[2] == ')';
+}
+bool key_like(const std::string& line) {
+  return key_form(line) || (line.size() >= 2 && line.size() <= 3);
+}
 bool comment_like(const std::string& line) {
   return !line.empty() && (line[0] == ';' || line[0] == '#' || line.rfind("//", 0) == 0);
 }
@@ -154,9 +168,12 @@ std::string escaped_name(std::string_view name) {
   std::string shown;
   for (char c : name) {
     const auto byte = static_cast<unsigned char>(c);
-    if (c == '\n') shown += "\\n";
-    else if (c == '\t') shown += "\\t";
-    else if (c == '\r') shown += "\\r";
+    if (c == '\n')
+      shown += "\\n";
+    else if (c == '\t')
+      shown += "\\t";
+    else if (c == '\r')
+      shown += "\\r";
     else if (byte < 0x20 || byte == 0x7F) {
       static constexpr char kHex[] = "0123456789ABCDEF";
       shown += "\\x";
@@ -176,45 +193,52 @@ std::string diagnose(const Menu& menu, const std::string& datafile) {
   auto line_of = [&](int row) {
     return row >= 0 && row < kTableRows && menu.source_line[static_cast<size_t>(row)] > 0
                ? menu.source_line[static_cast<size_t>(row)]
-               : std::max(1, menu.source_line[static_cast<size_t>(std::max(0, menu.line_count - 1))]);
+               : std::max(1,
+                          menu.source_line[static_cast<size_t>(std::max(0, menu.line_count - 1))]);
   };
 
   // A split line first: it explains what the other findings on it say.
   for (auto [line, length] : menu.long_lines)
-    findings.add(line, {"line is ", std::to_string(length),
-                 " characters long; it is read as several rows of at most 98, moving every later line"});
+    findings.add(
+        line,
+        {"line is ", std::to_string(length),
+         " characters long; it is read as several rows of at most 98, moving every later line"});
   if (menu.line_count > 0) {
     // Judged as written, before the number wraps to 16 bits.
     const ColourLine colour = read_colour_line(menu.row(0));
     if (!colour.clean || colour.written < 0 || colour.written > 15) {
       const int16_t used = rip_colour(colour.value);
-      findings.add(line_of(0), {"colour line \"", menu.row(0), "\" is not a number from 0 to 15 (RIP colours); ",
-                                std::to_string(used), used == colour.value ? " is used" : " is used in the RIP file"});
+      findings.add(
+          line_of(0),
+          {"colour line \"", menu.row(0), "\" is not a number from 0 to 15 (RIP colours); ",
+           std::to_string(used), used == colour.value ? " is used" : " is used in the RIP file"});
     }
   }
   if (menu.line_count > 1) {
     const size_t len = menu.title.size();
     if (len > kTitleField)
-      findings.add(line_of(1), {"title is ", std::to_string(len), " characters long; the ANS screen shows its first ",
-                         std::to_string(kTitleField)});
+      findings.add(line_of(1), {"title is ", std::to_string(len),
+                                " characters long; the ANS screen shows its first ",
+                                std::to_string(kTitleField)});
     RipLayout layout = rip_layout(menu);
     const size_t title_units = len * kUnitsPerCharacter;
     if (layout.fit == RipFit::fits && title_units > static_cast<size_t>(layout.width))
-      findings.add(line_of(1), {"title is wider than the RIP window (", std::to_string(title_units), " units at ",
-                         std::to_string(kUnitsPerCharacter), " a character, the window ",
-                         std::to_string(layout.width), ")"});
+      findings.add(line_of(1), {"title is wider than the RIP window (", std::to_string(title_units),
+                                " units at ", std::to_string(kUnitsPerCharacter),
+                                " a character, the window ", std::to_string(layout.width), ")"});
     if (menu.title.find("<>") != std::string::npos)
       findings.add(line_of(1), {"title holds \"<>\", which splits the RIP title button's fields"});
   }
 
   auto check_codes = [&](int row, const char* what) {
     for (const BoardCode& code : board_codes(menu.row(row)))
-      findings.add(line_of(row), {what, " holds \"", code.code, "\", ", code.kind, " that ", code.readers,
-                                  " inside display files"});
+      findings.add(line_of(row), {what, " holds \"", code.code, "\", ", code.kind, " that ",
+                                  code.readers, " inside display files"});
   };
   if (menu.line_count > 1) check_codes(1, "title");
   for (const Menu::Dropped& d : menu.dropped)
-    findings.add(d.line, {"dropped ", describe_dropped(d.first, d.total), ": only printable ASCII is kept"});
+    findings.add(
+        d.line, {"dropped ", describe_dropped(d.first, d.total), ": only printable ASCII is kept"});
 
   // The groups that the ANS and TXT menus leave out of their right column.
   std::vector<bool> left_out(kTableRows + 2 * kGroupRows);
@@ -243,15 +267,17 @@ std::string diagnose(const Menu& menu, const std::string& datafile) {
               break;
             }
         }
-        findings.add(line_of(i), {"the lines from here on look shifted: a key line such as \"(F)\" belongs here, and line ",
+        findings.add(line_of(i), {"the lines from here on look shifted: a key line such as \"(F)\" "
+                                  "belongs here, and line ",
                                   std::to_string(line_of(i + later)), " looks like one; ", cause});
       }
     }
     if (key != '\0') {
       int& first = first_with_key[static_cast<unsigned char>(key)];
       if (first != 0)
-        findings.add(line_of(i), {"hotkey '", std::string_view(&key, 1), "' is also the hotkey of line ",
-                                  std::to_string(line_of(first)), "; the board cannot tell the two choices apart"});
+        findings.add(line_of(i), {"hotkey '", std::string_view(&key, 1),
+                                  "' is also the hotkey of line ", std::to_string(line_of(first)),
+                                  "; the board cannot tell the two choices apart"});
       else
         first = i;
     }
@@ -259,23 +285,28 @@ std::string diagnose(const Menu& menu, const std::string& datafile) {
       findings.add(line_of(i), {"hotkey '", std::string_view(&key, 1),
                                 "' makes a RIP button that sends nothing in RIP clients"});
     if (menu.row(i).size() < 2)
-      findings.add(line_of(i), {"key line \"", menu.row(i), "\" has no second character: the item has no hotkey"});
+      findings.add(line_of(i), {"key line \"", menu.row(i),
+                                "\" has no second character: the item has no hotkey"});
     if (left_out[static_cast<size_t>(i)] && !visible_hotkey(key))
-      findings.add(line_of(i), {"this item falls in the right column with no visible hotkey; the ANS and TXT menus leave it out"});
+      findings.add(line_of(i), {"this item falls in the right column with no visible hotkey; the "
+                                "ANS and TXT menus leave it out"});
     if (i + 2 >= menu.line_count) {
-      findings.add(line_of(i), {"the last item group is incomplete: it has no ",
-                         i + 1 >= menu.line_count ? "label or description" : "description", " line"});
+      findings.add(line_of(i),
+                   {"the last item group is incomplete: it has no ",
+                    i + 1 >= menu.line_count ? "label or description" : "description", " line"});
       if (i + 1 >= menu.line_count) continue;
     }
     if (key != '\0' && label.find(key) == std::string::npos) {
       const char other = other_case(key);
       if (other != key && label.find(other) != std::string::npos)
-        findings.add(line_of(i + 1), {"label \"", label, "\" holds its hotkey '", std::string_view(&key, 1),
-                                      "' only as '", std::string_view(&other, 1),
-                                      "'; a RIP client highlights the exact character"});
+        findings.add(
+            line_of(i + 1),
+            {"label \"", label, "\" holds its hotkey '", std::string_view(&key, 1), "' only as '",
+             std::string_view(&other, 1), "'; a RIP client highlights the exact character"});
       else
-        findings.add(line_of(i + 1), {"label \"", label, "\" does not contain its hotkey '",
-                                      std::string_view(&key, 1), "'; the RIP button cannot highlight it"});
+        findings.add(line_of(i + 1),
+                     {"label \"", label, "\" does not contain its hotkey '",
+                      std::string_view(&key, 1), "'; the RIP button cannot highlight it"});
     }
     check_codes(i + 1, "label");
     check_codes(i + 2, "description");
@@ -305,24 +336,29 @@ std::string refusal_reason(const Menu& menu, const std::string& datafile) {
   const RipLayout layout = rip_layout(menu);
   const std::string start = "glymora: " + escaped_name(datafile) + ": ";
   if (layout.fit == RipFit::too_many_buttons)
-    return start + std::to_string(layout.buttons) + " choices; the RIP screen holds " + std::to_string(kMaxButtons) +
-           "\n";
+    return start + std::to_string(layout.buttons) + " choices; the RIP screen holds " +
+           std::to_string(kMaxButtons) + "\n";
   if (layout.fit != RipFit::too_wide) return {};
   // The datafile lines of the longest label and the longest description,
   // over the same groups the widths were measured on.
   int label_row = 0, desc_row = 0;
   for (int i = kFirstItemRow; i < menu.line_count; i += kGroupRows) {
-    if (label_row == 0 && static_cast<int>(menu.row(i + 1).size()) == menu.label_width) label_row = i + 1;
-    if (desc_row == 0 && static_cast<int>(menu.row(i + 2).size()) == menu.desc_width) desc_row = i + 2;
+    if (label_row == 0 && static_cast<int>(menu.row(i + 1).size()) == menu.label_width)
+      label_row = i + 1;
+    if (desc_row == 0 && static_cast<int>(menu.row(i + 2).size()) == menu.desc_width)
+      desc_row = i + 2;
   }
-  auto line = [&](int row) { return std::to_string(row < kTableRows ? menu.source_line[static_cast<size_t>(row)] : 0); };
+  auto line = [&](int row) {
+    return std::to_string(row < kTableRows ? menu.source_line[static_cast<size_t>(row)] : 0);
+  };
   const int sum = menu.label_width + menu.desc_width;
   const int limit = two_columns(layout) ? kTwoColumnWidth : kOneColumnWidth;
   return start + "longest label " + std::to_string(menu.label_width) + " (line " + line(label_row) +
-         ") + longest description " + std::to_string(menu.desc_width) + " (line " + line(desc_row) + ") = " +
-         std::to_string(sum) + " characters; " + std::to_string(kOneColumnWidth) + " fit in one column (at most " +
-         std::to_string(kOneColumnButtons) + " choices), " + std::to_string(kTwoColumnWidth) +
-         " in two: shorten by " + std::to_string(sum - limit) + "\n";
+         ") + longest description " + std::to_string(menu.desc_width) + " (line " + line(desc_row) +
+         ") = " + std::to_string(sum) + " characters; " + std::to_string(kOneColumnWidth) +
+         " fit in one column (at most " + std::to_string(kOneColumnButtons) + " choices), " +
+         std::to_string(kTwoColumnWidth) + " in two: shorten by " + std::to_string(sum - limit) +
+         "\n";
 }
 
 }  // namespace glymora

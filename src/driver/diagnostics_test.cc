@@ -18,41 +18,53 @@ std::string warnings_for(const std::string& bytes) {
   return diagnose(support::menu_from(bytes), "MAIN.DAT");
 }
 
-
 TEST(Diagnostics, NoneForAGoodMenu) { EXPECT_EQ(warnings_for(support::kWorkedExample), ""); }
 
 TEST(Diagnostics, OneLinePerFinding) {
   const std::pair<std::string, std::string> cases[] = {
       {"15\nT\nF\nFiles\nd\n",
-       "glymora: MAIN.DAT:3: warning: key line \"F\" has no second character: the item has no hotkey\n"},
+       "glymora: MAIN.DAT:3: warning: key line \"F\" has no second character: the item has no "
+       "hotkey\n"},
       {"15\nT\n(F)\nFiles\nd\n( )\nSpace\nd\n",
-       "glymora: MAIN.DAT:6: warning: this item falls in the right column with no visible hotkey; the ANS and TXT "
+       "glymora: MAIN.DAT:6: warning: this item falls in the right column with no visible hotkey; "
+       "the ANS and TXT "
        "menus leave it out\n"
-       "glymora: MAIN.DAT:7: warning: label \"Space\" does not contain its hotkey ' '; the RIP button cannot "
+       "glymora: MAIN.DAT:7: warning: label \"Space\" does not contain its hotkey ' '; the RIP "
+       "button cannot "
        "highlight it\n"},
       {"15\nT\n(X)\nFiles\nd\n",
-       "glymora: MAIN.DAT:4: warning: label \"Files\" does not contain its hotkey 'X'; the RIP button cannot "
+       "glymora: MAIN.DAT:4: warning: label \"Files\" does not contain its hotkey 'X'; the RIP "
+       "button cannot "
        "highlight it\n"},
-      {"15\n" + std::string(36, 't') + "\n(T)\nThis is a long enough label\nand a long description\n",
-       "glymora: MAIN.DAT:2: warning: title is 36 characters long; the ANS screen shows its first 35\n"},
+      {"15\n" + std::string(36, 't') +
+           "\n(T)\nThis is a long enough label\nand a long description\n",
+       "glymora: MAIN.DAT:2: warning: title is 36 characters long; the ANS screen shows its first "
+       "35\n"},
       {"15\nA wide title for a tiny menu\n(F)\nF\nd\n",
-       "glymora: MAIN.DAT:2: warning: title is wider than the RIP window (280 units at 10 a character, the window "
+       "glymora: MAIN.DAT:2: warning: title is wider than the RIP window (280 units at 10 a "
+       "character, the window "
        "60)\n"},
       {"bright\nT\n(F)\nFiles\nd\n",
-       "glymora: MAIN.DAT:1: warning: colour line \"bright\" is not a number from 0 to 15 (RIP colours); 0 is "
+       "glymora: MAIN.DAT:1: warning: colour line \"bright\" is not a number from 0 to 15 (RIP "
+       "colours); 0 is "
        "used\n"},
       {"16\nT\n(F)\nFiles\nd\n",
-       "glymora: MAIN.DAT:1: warning: colour line \"16\" is not a number from 0 to 15 (RIP colours); 16 is used\n"},
+       "glymora: MAIN.DAT:1: warning: colour line \"16\" is not a number from 0 to 15 (RIP "
+       "colours); 16 is used\n"},
       {"15\nT\n(F)\nFiles\n" + std::string(100, 'd') + "\n",
-       "glymora: MAIN.DAT:5: warning: line is 100 characters long; it is read as several rows of at most 98, "
+       "glymora: MAIN.DAT:5: warning: line is 100 characters long; it is read as several rows of "
+       "at most 98, "
        "moving every later line\n"
-       "glymora: MAIN.DAT:5: warning: the last item group is incomplete: it has no label or description line\n"},
+       "glymora: MAIN.DAT:5: warning: the last item group is incomplete: it has no label or "
+       "description line\n"},
       {"15\nT\n(F)\nFiles\n",
-       "glymora: MAIN.DAT:3: warning: the last item group is incomplete: it has no description line\n"},
+       "glymora: MAIN.DAT:3: warning: the last item group is incomplete: it has no description "
+       "line\n"},
       {"15\nT\n(F)\nFi<>les\nd\n",
        "glymora: MAIN.DAT:4: warning: label holds \"<>\", which splits the RIP button's fields\n"},
       {"15\nA<>B\n(F)\nFiles\nd\n",
-       "glymora: MAIN.DAT:2: warning: title holds \"<>\", which splits the RIP title button's fields\n"},
+       "glymora: MAIN.DAT:2: warning: title holds \"<>\", which splits the RIP title button's "
+       "fields\n"},
   };
   for (const auto& [data, expected] : cases) EXPECT_EQ(warnings_for(data), expected) << data;
 }
@@ -61,7 +73,8 @@ TEST(Diagnostics, LinesBeyondTheTable) {
   std::string data = support::kWorkedExample;
   for (int k = 0; k < 100; ++k) data += "x\n";
   const std::string w = warnings_for(data);
-  EXPECT_NE(w.find("glymora: MAIN.DAT:100: warning: lines from here on are ignored: at most 99 rows are read\n"),
+  EXPECT_NE(w.find("glymora: MAIN.DAT:100: warning: lines from here on are ignored: at most 99 "
+                   "rows are read\n"),
             std::string::npos)
       << w;
   // Exactly 99 lines: nothing is ignored.
@@ -79,17 +92,20 @@ TEST(Diagnostics, OnStandardErrorOnly) {
   EXPECT_EQ(warned.status, 0);
   EXPECT_EQ(warned.out, good.out);
   EXPECT_EQ(warned.err,
-            "glymora: MAIN.DAT:4: warning: label \"Files\" does not contain its hotkey 'X'; the RIP button cannot "
+            "glymora: MAIN.DAT:4: warning: label \"Files\" does not contain its hotkey 'X'; the "
+            "RIP button cannot "
             "highlight it\n");
   EXPECT_EQ(good.err, "");
 }
 
 TEST(Diagnostics, NamesStayOnOneLine) {
   const std::pair<std::string, std::string> cases[] = {
-      {"MAIN.DAT", "MAIN.DAT"}, {"a\nb.dat", "a\\nb.dat"}, {"tab\there", "tab\\there"},
-      {std::string("nul\0x", 5), "nul\\x00x"}, {"del\x7f", "del\\x7F"}, {"caf\xC3\xA9", "caf\xC3\xA9"}};
+      {"MAIN.DAT", "MAIN.DAT"},    {"a\nb.dat", "a\\nb.dat"},
+      {"tab\there", "tab\\there"}, {std::string("nul\0x", 5), "nul\\x00x"},
+      {"del\x7f", "del\\x7F"},     {"caf\xC3\xA9", "caf\xC3\xA9"}};
   for (const auto& [name, shown] : cases) EXPECT_EQ(escaped_name(name), shown);
-  const std::string warned = diagnose(support::menu_from("15\nT\n(X)\nFiles\nd\n"), "two\nlines.dat");
+  const std::string warned =
+      diagnose(support::menu_from("15\nT\n(X)\nFiles\nd\n"), "two\nlines.dat");
   EXPECT_EQ(std::count(warned.begin(), warned.end(), '\n'), 1);
   EXPECT_EQ(warned.rfind("glymora: two\\nlines.dat:4: warning: ", 0), 0u);
 }
@@ -98,58 +114,87 @@ TEST(Diagnostics, NamesStayOnOneLine) {
 // on standard error, and the menus written as without them.
 TEST(Warnings, EachFindingThroughTheProgram) {
   const std::string w = "glymora: MAIN.DAT:";
-  const std::string pipe = "a pipe code that Mystic, Renegade, WWIV, ENiGMA\u00BD and Talisman read inside display files\n";
+  const std::string pipe =
+      "a pipe code that Mystic, Renegade, WWIV, ENiGMA\u00BD and Talisman read inside display "
+      "files\n";
   std::string many = "15\nT\n";
   for (char k = 'A'; k < 'A' + 20; ++k) many += std::string("(") + k + ")\n" + k + "\nd\n";
   const std::pair<std::string, std::string> cases[] = {
       {support::kWorkedExample, ""},
       {"15\nT\n(F)\nFiles\na\n(F)\nForum\nb\n",
-       w + "6: warning: hotkey 'F' is also the hotkey of line 3; the board cannot tell the two choices apart\n"},
-      {"15\nT\n(x)\neXpert mode\na\n",
-       w + "4: warning: label \"eXpert mode\" holds its hotkey 'x' only as 'X'; a RIP client highlights the exact "
-           "character\n"},
+       w + "6: warning: hotkey 'F' is also the hotkey of line 3; the board cannot tell the two "
+           "choices apart\n"},
+      {"15\nT\n(x)\neXpert mode\na\n", w + "4: warning: label \"eXpert mode\" holds its hotkey 'x' "
+                                           "only as 'X'; a RIP client highlights the exact "
+                                           "character\n"},
       {"15\nT\n(^)\n^Up\na\n(`)\n`Tick\nb\n",
        w + "3: warning: hotkey '^' makes a RIP button that sends nothing in RIP clients\n" + w +
            "6: warning: hotkey '`' makes a RIP button that sends nothing in RIP clients\n"},
-      {"15\nT\n(C)\nCaf\xC3\xA9 Corner\na\n", w + "4: warning: dropped \"\xC3\xA9\" (UTF-8): only printable ASCII is kept\n"},
-      {"15\nT\n(F)\nFi\tles\xFF\na\n", w + "4: warning: dropped 0x09, 0xFF: only printable ASCII is kept\n"},
+      {"15\nT\n(C)\nCaf\xC3\xA9 Corner\na\n",
+       w + "4: warning: dropped \"\xC3\xA9\" (UTF-8): only printable ASCII is kept\n"},
+      {"15\nT\n(F)\nFi\tles\xFF\na\n",
+       w + "4: warning: dropped 0x09, 0xFF: only printable ASCII is kept\n"},
       {"15\nT\n(F)\nF\t\ti\tl\x01\x02\x03\x04\x05\x06\x07\x08e\x0Bs\na\n",
-       w + "4: warning: dropped 0x09 x3, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07 and 2 more: only printable ASCII is "
+       w + "4: warning: dropped 0x09 x3, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07 and 2 more: only "
+           "printable ASCII is "
            "kept\n"},
       {"15\nT\n(F)\nFiles\na\n\n(M)\nMessages\nb\n",
-       w + "6: warning: the lines from here on look shifted: a key line such as \"(F)\" belongs here, and line 7 looks "
+       w +
+           "6: warning: the lines from here on look shifted: a key line such as \"(F)\" belongs "
+           "here, and line 7 looks "
            "like one; a blank line moves every later line\n" +
            w + "6: warning: key line \"\" has no second character: the item has no hotkey\n" + w +
-           "6: warning: this item falls in the right column with no visible hotkey; the ANS and TXT menus leave it "
+           "6: warning: this item falls in the right column with no visible hotkey; the ANS and "
+           "TXT menus leave it "
            "out\n" +
            w + "9: warning: key line \"b\" has no second character: the item has no hotkey\n" + w +
            "9: warning: the last item group is incomplete: it has no label or description line\n"},
       {"; main menu\n15\nMain Menu\n(F)\nFiles\na\n",
-       w + "1: warning: colour line \"; main menu\" is not a number from 0 to 15 (RIP colours); 0 is used\n" + w +
-           "3: warning: the lines from here on look shifted: a key line such as \"(F)\" belongs here, and line 4 looks "
-           "like one; line 1 looks like a comment, and a datafile has none: it moves every later line\n" +
-           w + "4: warning: label \"(F)\" does not contain its hotkey 'a'; the RIP button cannot highlight it\n" + w +
-           "6: warning: key line \"a\" has no second character: the item has no hotkey\n" + w +
-           "6: warning: this item falls in the right column with no visible hotkey; the ANS and TXT menus leave it "
+       w +
+           "1: warning: colour line \"; main menu\" is not a number from 0 to 15 (RIP colours); 0 "
+           "is used\n" +
+           w +
+           "3: warning: the lines from here on look shifted: a key line such as \"(F)\" belongs "
+           "here, and line 4 looks "
+           "like one; line 1 looks like a comment, and a datafile has none: it moves every later "
+           "line\n" +
+           w +
+           "4: warning: label \"(F)\" does not contain its hotkey 'a'; the RIP button cannot "
+           "highlight it\n" +
+           w + "6: warning: key line \"a\" has no second character: the item has no hotkey\n" + w +
+           "6: warning: this item falls in the right column with no visible hotkey; the ANS and "
+           "TXT menus leave it "
            "out\n" +
-           w + "6: warning: the last item group is incomplete: it has no label or description line\n"},
+           w +
+           "6: warning: the last item group is incomplete: it has no label or description line\n"},
       {"15\nT\n(F)\nFiles\n(M)\nMessages\nb\n(G)\nGoodbye\nc\n",
-       w + "6: warning: the lines from here on look shifted: a key line such as \"(F)\" belongs here, and line 8 looks "
+       w +
+           "6: warning: the lines from here on look shifted: a key line such as \"(F)\" belongs "
+           "here, and line 8 looks "
            "like one; a line is missing before here\n" +
-           w + "7: warning: label \"b\" does not contain its hotkey 'e'; the RIP button cannot highlight it\n" + w +
-           "9: warning: the last item group is incomplete: it has no description line\n" + w +
-           "10: warning: label \"c\" does not contain its hotkey 'o'; the RIP button cannot highlight it\n"},
+           w +
+           "7: warning: label \"b\" does not contain its hotkey 'e'; the RIP button cannot "
+           "highlight it\n" +
+           w + "9: warning: the last item group is incomplete: it has no description line\n" + w +
+           "10: warning: label \"c\" does not contain its hotkey 'o'; the RIP button cannot "
+           "highlight it\n"},
       {"15\n|07Main\n(F)\nFiles @USER@\n%UN and @X1F\n(M)\nMsg |@x\nd\n",
        w + "2: warning: title holds \"|07\", " + pipe + w +
-           "4: warning: label holds \"@USER@\", a macro that PCBoard-style boards and Synchronet read inside display "
+           "4: warning: label holds \"@USER@\", a macro that PCBoard-style boards and Synchronet "
+           "read inside display "
            "files\n" +
-           w + "5: warning: description holds \"%UN\", an MCI code that ENiGMA\u00BD reads inside display files\n" + w +
-           "5: warning: description holds \"@X1F\", a colour code that PCBoard-style boards and Synchronet read "
+           w +
+           "5: warning: description holds \"%UN\", an MCI code that ENiGMA\u00BD reads inside "
+           "display files\n" +
+           w +
+           "5: warning: description holds \"@X1F\", a colour code that PCBoard-style boards and "
+           "Synchronet read "
            "inside display files\n" +
            w + "7: warning: label holds \"|@\", " + pipe},
       {many, "glymora: MAIN.DAT: 20 choices; the RIP screen holds 16\n"},
       {"15\nT\n(F)\nFiles\nd\n(A)\nA much longer label\n" + std::string(45, 'd') + "\n",
-       "glymora: MAIN.DAT: longest label 19 (line 7) + longest description 45 (line 8) = 64 characters; 59 fit in one "
+       "glymora: MAIN.DAT: longest label 19 (line 7) + longest description 45 (line 8) = 64 "
+       "characters; 59 fit in one "
        "column (at most 4 choices), 27 in two: shorten by 5\n"},
   };
   for (const auto& [data, expected] : cases) {
@@ -189,8 +234,11 @@ TEST(Diagnostics, ColourOutsideTheRipColours) {
       lines.push_back(script.substr(at, end - at));
     }
     ASSERT_GE(lines.size(), 6u) << line;
-    EXPECT_EQ(lines[2].substr(0, 34), std::string("!|1B00000206JK030F000F08") + digits + "00000F07") << line;
-    EXPECT_EQ(lines[4], std::string("!|Y00000100|c00|1B2S0K0201EY010F000F0807000A") + digits + "0700005A") << line;
+    EXPECT_EQ(lines[2].substr(0, 34), std::string("!|1B00000206JK030F000F08") + digits + "00000F07")
+        << line;
+    EXPECT_EQ(lines[4],
+              std::string("!|Y00000100|c00|1B2S0K0201EY010F000F0807000A") + digits + "0700005A")
+        << line;
     const std::string expected =
         used ? "glymora: MAIN.DAT:1: warning: colour line \"" + std::string(line) +
                    "\" is not a number from 0 to 15 (RIP colours); " + used + "\n"

@@ -29,8 +29,8 @@ namespace {
 
 #define GLYMORA_NAME "glymora " GLYMORA_VERSION
 
-constexpr std::string_view kStartBanner =
-    GLYMORA_NAME " - menu maker for bulletin boards, from the Glymora project\n"
+constexpr std::string_view kStartBanner = GLYMORA_NAME
+    " - menu maker for bulletin boards, from the Glymora project\n"
     "\n         This utility will create menus for"
     "\n          Computer Bulletin Board Services.\n"
     "\n       Makes RIP, ANSI and ASCII (TXT) screens.\n";
@@ -81,7 +81,8 @@ constexpr std::string_view kTryHelp =
     "Usage: glymora [OPTION]... DATAFILE...\nTry 'glymora --help' for more information.\n";
 
 constexpr std::string_view kClosingBanner =
-    "\n" GLYMORA_NAME " - RIP, ANSI and ASCII menus for bulletin boards\n"
+    "\n" GLYMORA_NAME
+    " - RIP, ANSI and ASCII menus for bulletin boards\n"
     "Made by the Glymora project.\n"
     "\n"
     "The manual is GLYMORA.DOC, beside the examples in share/doc/glymora,\n"
@@ -148,25 +149,29 @@ SauceFields sauce_fields(const Session& session, const Menu& menu) {
   const bool fixed = epoch != nullptr && *epoch != '\0';
   if (fixed) when = static_cast<std::time_t>(std::strtoll(epoch, nullptr, 10));
 #ifdef _WIN32
-  if (fixed) gmtime_s(&date, &when);
-  else localtime_s(&date, &when);
+  if (fixed)
+    gmtime_s(&date, &when);
+  else
+    localtime_s(&date, &when);
 #else
-  if (fixed) gmtime_r(&when, &date);
-  else localtime_r(&when, &date);
+  if (fixed)
+    gmtime_r(&when, &date);
+  else
+    localtime_r(&when, &date);
 #endif
   char day[16];
-  std::snprintf(day, sizeof day, "%04d%02d%02d", (date.tm_year + 1900) % 10000, (date.tm_mon + 1) % 100,
-                date.tm_mday % 100);
+  std::snprintf(day, sizeof day, "%04d%02d%02d", (date.tm_year + 1900) % 10000,
+                (date.tm_mon + 1) % 100, date.tm_mday % 100);
   return {menu.title, session.options.author, session.options.group, day};
 }
 
 // One datafile made: what the operator saw of it, for the prompt after it.
 struct Made {
   int code = exit_success;
-  bool shown = false;         // something was printed for it on standard output
-  std::string preview;        // the bytes that show its preview again
-  bool picture = false;       // the preview is the painted screen
-  std::string warnings;       // its warnings and reasons, for standard error
+  bool shown = false;    // something was printed for it on standard output
+  std::string preview;   // the bytes that show its preview again
+  bool picture = false;  // the preview is the painted screen
+  std::string warnings;  // its warnings and reasons, for standard error
 };
 
 // Reads, diagnoses and writes one menu; prints its messages and preview.
@@ -195,7 +200,8 @@ Made make_menu(Session& session, const std::string& datafile) {
   if (int error = files.open_read(datafile, in_fd))
     return fail("\nCannot open input datafile " + datafile + "\n", reason(datafile, error));
   std::string base = strip_ext(datafile);
-  if (!session.options.output_dir.empty()) base = session.options.output_dir + "/" + strip_ext(file_name(datafile));
+  if (!session.options.output_dir.empty())
+    base = session.options.output_dir + "/" + strip_ext(file_name(datafile));
   const OutputNames names = output_names(base, session.board);
 
   FileStatus input;
@@ -211,7 +217,8 @@ Made make_menu(Session& session, const std::string& datafile) {
   Menu menu;
   const int read_error = read_datafile(files, in_fd, menu);
   files.close(in_fd);
-  if (read_error) return fail("\nCannot read input datafile " + datafile + "\n", reason(datafile, read_error));
+  if (read_error)
+    return fail("\nCannot read input datafile " + datafile + "\n", reason(datafile, read_error));
   measure_widths(menu);
   made.warnings = diagnose(menu, datafile);
   const bool quiet = session.options.quiet;
@@ -242,9 +249,11 @@ Made make_menu(Session& session, const std::string& datafile) {
   auto write = [&](const std::string& name, std::string_view kind, const std::string& bytes) {
     return name.empty() || saved(save_output(files, name, bytes), kind, name);
   };
-  const std::string ans_file = session.options.sauce ? ans + sauce_record(sauce_fields(session, menu), ans.size()) : ans;
+  const std::string ans_file =
+      session.options.sauce ? ans + sauce_record(sauce_fields(session, menu), ans.size()) : ans;
   const std::string rip = rip_script(menu, layout);
-  if (!write(names.rip, "RIP", rip) || !write(names.txt, "TXT", txt_menu(menu)) || !write(names.ans, "ANS", ans_file) ||
+  if (!write(names.rip, "RIP", rip) || !write(names.txt, "TXT", txt_menu(menu)) ||
+      !write(names.ans, "ANS", ans_file) ||
       (session.options.utf8 && !write(names.utf8, "ANS", cp437_to_utf8(ans))))
     return made;
 #ifdef GLYMORA_PNG
@@ -253,7 +262,8 @@ Made make_menu(Session& session, const std::string& datafile) {
     auto picture = [&](const std::string& name, const Image& image) {
       return saved(save_output(files, name, png_bytes(image), Content::binary), "PNG", name);
     };
-    if (!picture(names.ans_picture, ans_picture(screen)) || !picture(names.rip_picture, draw_rip(to_dos_text(rip))))
+    if (!picture(names.ans_picture, ans_picture(screen)) ||
+        !picture(names.rip_picture, draw_rip(to_dos_text(rip))))
       return made;
   }
 #endif
@@ -275,7 +285,8 @@ constexpr std::string_view kPrompt = "Press any key to continue...";
 // picture away.
 std::string prompt_bytes(Output& out, std::string_view text) {
   Output row{out.terminal, out.abilities, {}, false};
-  const int column = std::min(50, std::max(0, out.abilities.columns - static_cast<int>(text.size()) - 1));
+  const int column =
+      std::min(50, std::max(0, out.abilities.columns - static_cast<int>(text.size()) - 1));
   set_cursor(row, column, std::min(24, out.abilities.rows - 1));
   print(row, fit_row(out, text, column));
   return row.pending;
@@ -304,12 +315,14 @@ std::string cut_picture_note(const Output& out, bool picture_shown) {
 // The watch's own line on the prompt's row: how to end it, and what the
 // last run warned about.
 std::string watch_status(const Made& made) {
-  const size_t count = static_cast<size_t>(std::count(made.warnings.begin(), made.warnings.end(), '\n'));
+  const size_t count =
+      static_cast<size_t>(std::count(made.warnings.begin(), made.warnings.end(), '\n'));
   std::string status = "Watching: q ends. ";
   if (count == 0) return status + "No warnings.";
   std::string first = made.warnings.substr(0, made.warnings.find('\n'));
   if (first.rfind("glymora: ", 0) == 0) first.erase(0, 9);
-  return status + std::to_string(count) + (count == 1 ? " warning: " : " warnings, the first: ") + first;
+  return status + std::to_string(count) + (count == 1 ? " warning: " : " warnings, the first: ") +
+         first;
 }
 
 // Makes the menu, then again at every save of the datafile, until q,
@@ -336,7 +349,8 @@ int watch_menu(Session& session) {
     const std::string repaint = made.preview + row.pending;
     const Wake wake = show_and_wait(out, {row.pending, repaint, watch->descriptor(), true});
     if (wake.output_failed) return finish(out, exit_failure, made.warnings);
-    if (wake.key && (wake.input_ended || wake.ch == 'q' || wake.ch == 'Q' || wake.ch == '\x03')) break;
+    if (wake.key && (wake.input_ended || wake.ch == 'q' || wake.ch == 'Q' || wake.ch == '\x03'))
+      break;
     if (!wake.descriptor) continue;
     const FileWatch::Change change = watch->take();
     if (change == FileWatch::Change::removed) break;
@@ -378,7 +392,8 @@ int make_all(Session& session) {
 std::string strip_ext(std::string_view path) {
   const size_t component = name_start(path);
   const size_t dot = path.rfind('.');
-  if (component >= path.size() || dot == std::string_view::npos || dot <= component) return std::string(path);
+  if (component >= path.size() || dot == std::string_view::npos || dot <= component)
+    return std::string(path);
   return std::string(path.substr(0, dot));
 }
 
@@ -399,7 +414,8 @@ int run(const std::vector<std::string>& args, Terminal& terminal, FileSystem& fi
     print(out, GLYMORA_NAME "\n");
     return finish(out, exit_success, {});
   }
-  if (options.watch && options.datafiles.size() > 1) return usage_error("--watch takes one datafile");
+  if (options.watch && options.datafiles.size() > 1)
+    return usage_error("--watch takes one datafile");
   if (!options.output_dir.empty()) {
     FileStatus folder;
     const int error = files.status(options.output_dir, folder);
@@ -419,15 +435,18 @@ int run(const std::vector<std::string>& args, Terminal& terminal, FileSystem& fi
     return finish(out, exit_failure, {});
   }
 #ifndef GLYMORA_PNG
-  if (options.png) return usage_error("--png is not in this build of glymora (it was built without libpng)");
+  if (options.png)
+    return usage_error("--png is not in this build of glymora (it was built without libpng)");
 #endif
   const Board* board = nullptr;
   if (!options.board.empty()) {
     board = find_board(options.board);
-    if (!board) return usage_error("unknown board '" + options.board + "'; glymora --board=list names them");
+    if (!board)
+      return usage_error("unknown board '" + options.board + "'; glymora --board=list names them");
     if (options.sauce && !board->takes_sauce)
       return usage_error("--sauce cannot go with --board " + options.board + ": " + options.board +
-                         " sees Ctrl-Z only at a line end, and the ANS file has none, so the record would show as text");
+                         " sees Ctrl-Z only at a line end, and the ANS file has none, so the "
+                         "record would show as text");
   }
   Session session{out, files, options, board};
   if (options.watch) return watch_menu(session);

@@ -20,7 +20,6 @@ enum ExitCode { exit_success = 0, exit_refused = 1, exit_failure = 2 };
 // MAIN.OLD.DAT does not write over the menus of MAIN.DAT.
 std::string strip_ext(std::string_view path);
 
-
 // One run of the program on its arguments (without the program's name).
 int run(const std::vector<std::string>& args, Terminal& terminal, FileSystem& files);
 

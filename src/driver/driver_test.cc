@@ -4,12 +4,12 @@
 
 #include "support/menu.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <map>
 #include <vector>
-#include <unistd.h>
 
 #include "screen/cp437.h"
 #include "support/doubles.h"
@@ -23,22 +23,28 @@ using support::run_glymora;
 using support::ScratchDir;
 using support::write_file;
 
-const std::string kBanner =
-    "glymora " GLYMORA_VERSION " - menu maker for bulletin boards, from the Glymora project\n"
-    "\n         This utility will create menus for"
-    "\n          Computer Bulletin Board Services.\n"
-    "\n       Makes RIP, ANSI and ASCII (TXT) screens.\n";
-
+const std::string kBanner = "glymora " GLYMORA_VERSION
+                            " - menu maker for bulletin boards, from the Glymora project\n"
+                            "\n         This utility will create menus for"
+                            "\n          Computer Bulletin Board Services.\n"
+                            "\n       Makes RIP, ANSI and ASCII (TXT) screens.\n";
 
 TEST(Names, BaseNameCutsAtLastDotOfLastComponent) {
   const std::pair<const char*, const char*> cases[] = {
-      {"MAIN.DAT", "MAIN"},         {"MAIN", "MAIN"},
-      {"./MAIN.DAT", "./MAIN"},     {"dir.v2/MAIN.DAT", "dir.v2/MAIN"},
-      {".menu.dat", ".menu"},       {"a/.menu", "a/.menu"},
-      {"MAIN.OLD.DAT", "MAIN.OLD"}, {"a.b.c", "a.b"},
-      {"menu.v2.dat", "menu.v2"},   {"dir.v2/.x.y.z", "dir.v2/.x.y"},
-      {"MAIN.DAT.BAK", "MAIN.DAT"}, {"/srv/bbs/menus/ALongMenuName.dat", "/srv/bbs/menus/ALongMenuName"},
-      {"dir/", "dir/"},             {"", ""}};
+      {"MAIN.DAT", "MAIN"},
+      {"MAIN", "MAIN"},
+      {"./MAIN.DAT", "./MAIN"},
+      {"dir.v2/MAIN.DAT", "dir.v2/MAIN"},
+      {".menu.dat", ".menu"},
+      {"a/.menu", "a/.menu"},
+      {"MAIN.OLD.DAT", "MAIN.OLD"},
+      {"a.b.c", "a.b"},
+      {"menu.v2.dat", "menu.v2"},
+      {"dir.v2/.x.y.z", "dir.v2/.x.y"},
+      {"MAIN.DAT.BAK", "MAIN.DAT"},
+      {"/srv/bbs/menus/ALongMenuName.dat", "/srv/bbs/menus/ALongMenuName"},
+      {"dir/", "dir/"},
+      {"", ""}};
   for (auto [path, base] : cases) EXPECT_EQ(strip_ext(path), base) << path;
   OutputNames names = output_names("MAIN");
   EXPECT_EQ(names.rip, "MAIN.RIP");
@@ -63,10 +69,16 @@ TEST(Driver, HelpAndVersionWhereverTheyStand) {
   auto version = run_glymora({"--version"}, dir.path());
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "glymora " GLYMORA_VERSION "\n");
-  for (const auto& args : {std::vector<std::string>{"--help"}, {"MAIN.DAT", "-h"}, {"--help", "extra"}}) {
+  for (const auto& args :
+       {std::vector<std::string>{"--help"}, {"MAIN.DAT", "-h"}, {"--help", "extra"}}) {
     auto help = run_glymora(args, dir.path());
     EXPECT_EQ(help.status, 0) << args[0];
-    EXPECT_EQ(help.out.rfind(kBanner + "\n------------------------------------------------\n\nUsage:  GLYMORA datafile\n", 0), 0u);
+    EXPECT_EQ(
+        help.out.rfind(
+            kBanner +
+                "\n------------------------------------------------\n\nUsage:  GLYMORA datafile\n",
+            0),
+        0u);
     EXPECT_NE(help.out.find("Exit codes: 0 the menus were written; 1"), std::string::npos);
     EXPECT_NE(help.out.find("glymora -q *.DAT"), std::string::npos);
     EXPECT_NE(help.out.find("glymora --watch MAIN.DAT"), std::string::npos);
@@ -94,49 +106,129 @@ struct CommandCase {
   std::string err;
 };
 
-const std::string kTryHelp = "Usage: glymora [OPTION]... DATAFILE...\nTry 'glymora --help' for more information.\n";
-const std::string kBannerLine = "glymora " GLYMORA_VERSION " - menu maker for bulletin boards, from the Glymora project";
+const std::string kTryHelp =
+    "Usage: glymora [OPTION]... DATAFILE...\nTry 'glymora --help' for more information.\n";
+const std::string kBannerLine =
+    "glymora " GLYMORA_VERSION " - menu maker for bulletin boards, from the Glymora project";
 const std::string kLastLine = "Thank you for using glymora.";
 const std::string kWideError = " ** ERROR **  Required menu width exceeds display width";
 const std::string kWideWarning =
-    "glymora: WIDE.DAT: longest label 8 (line 4) + longest description 20 (line 5) = 28 characters; 59 fit in one "
+    "glymora: WIDE.DAT: longest label 8 (line 4) + longest description 20 (line 5) = 28 "
+    "characters; 59 fit in one "
     "column (at most 4 choices), 27 in two: shorten by 1\n";
 
 TEST(Driver, CommandLines) {
   const CommandCase cases[] = {
-      {"one datafile", {"MAIN.DAT"}, 0, {"MAIN.RIP", "MAIN.ANS", "MAIN.TXT"}, kBannerLine, kLastLine, ""},
-      {"-- before a name with a dash", {"--", "-odd.dat"}, 0, {"-odd.RIP", "-odd.ANS", "-odd.TXT"}, kBannerLine,
-       kLastLine, ""},
-      {"unknown short option", {"-x", "MAIN.DAT"}, 2, {}, "", "", "glymora: unknown option '-x'\n" + kTryHelp},
-      {"unknown long option", {"MAIN.DAT", "--frobnicate"}, 2, {}, "", "",
+      {"one datafile",
+       {"MAIN.DAT"},
+       0,
+       {"MAIN.RIP", "MAIN.ANS", "MAIN.TXT"},
+       kBannerLine,
+       kLastLine,
+       ""},
+      {"-- before a name with a dash",
+       {"--", "-odd.dat"},
+       0,
+       {"-odd.RIP", "-odd.ANS", "-odd.TXT"},
+       kBannerLine,
+       kLastLine,
+       ""},
+      {"unknown short option",
+       {"-x", "MAIN.DAT"},
+       2,
+       {},
+       "",
+       "",
+       "glymora: unknown option '-x'\n" + kTryHelp},
+      {"unknown long option",
+       {"MAIN.DAT", "--frobnicate"},
+       2,
+       {},
+       "",
+       "",
        "glymora: unknown option '--frobnicate'\n" + kTryHelp},
-      {"missing argument", {"MAIN.DAT", "-o"}, 2, {}, "", "", "glymora: option '-o' needs an argument\n" + kTryHelp},
+      {"missing argument",
+       {"MAIN.DAT", "-o"},
+       2,
+       {},
+       "",
+       "",
+       "glymora: option '-o' needs an argument\n" + kTryHelp},
       {"quiet", {"-q", "MAIN.DAT"}, 0, {"MAIN.RIP", "MAIN.ANS", "MAIN.TXT"}, "", "", ""},
-      {"quiet refusal: the reason only", {"--quiet", "WIDE.DAT"}, 1, {}, kWideError, kWideError, kWideWarning},
-      {"check writes nothing", {"-n", "MAIN.DAT"}, 0, {}, "", "", ""},
-      {"check, bundled, of a refused menu", {"-qn", "MAIN.DAT", "WIDE.DAT"}, 1, {}, kWideError, kWideError,
+      {"quiet refusal: the reason only",
+       {"--quiet", "WIDE.DAT"},
+       1,
+       {},
+       kWideError,
+       kWideError,
        kWideWarning},
-      {"output folder", {"-o", "out", "MAIN.DAT"}, 0, {"out/MAIN.RIP", "out/MAIN.ANS", "out/MAIN.TXT"}, kBannerLine,
-       kLastLine, ""},
-      {"output folder, name from the datafile's base", {"--output-dir=out", "sub/MAIN.DAT"}, 0,
-       {"out/MAIN.RIP", "out/MAIN.ANS", "out/MAIN.TXT"}, kBannerLine, kLastLine, ""},
-      {"output folder missing", {"-o", "nowhere", "MAIN.DAT"}, 2, {}, "", "",
+      {"check writes nothing", {"-n", "MAIN.DAT"}, 0, {}, "", "", ""},
+      {"check, bundled, of a refused menu",
+       {"-qn", "MAIN.DAT", "WIDE.DAT"},
+       1,
+       {},
+       kWideError,
+       kWideError,
+       kWideWarning},
+      {"output folder",
+       {"-o", "out", "MAIN.DAT"},
+       0,
+       {"out/MAIN.RIP", "out/MAIN.ANS", "out/MAIN.TXT"},
+       kBannerLine,
+       kLastLine,
+       ""},
+      {"output folder, name from the datafile's base",
+       {"--output-dir=out", "sub/MAIN.DAT"},
+       0,
+       {"out/MAIN.RIP", "out/MAIN.ANS", "out/MAIN.TXT"},
+       kBannerLine,
+       kLastLine,
+       ""},
+      {"output folder missing",
+       {"-o", "nowhere", "MAIN.DAT"},
+       2,
+       {},
+       "",
+       "",
        "glymora: nowhere: No such file or directory\n"},
-      {"output folder is a file", {"-o", "MAIN.DAT", "MAIN.DAT"}, 2, {}, "", "", "glymora: MAIN.DAT: Not a directory\n"},
-      {"two datafiles, one missing", {"MAIN.DAT", "NONE.DAT"}, 2, {"MAIN.RIP", "MAIN.ANS", "MAIN.TXT"}, kBannerLine,
-       kLastLine, "glymora: NONE.DAT: No such file or directory\n"},
-      {"two datafiles, the first refused", {"WIDE.DAT", "MAIN.DAT"}, 1, {"MAIN.RIP", "MAIN.ANS", "MAIN.TXT"},
-       kBannerLine, kLastLine, kWideWarning},
-      {"watch takes one datafile", {"-w", "MAIN.DAT", "WIDE.DAT"}, 2, {}, "", "",
+      {"output folder is a file",
+       {"-o", "MAIN.DAT", "MAIN.DAT"},
+       2,
+       {},
+       "",
+       "",
+       "glymora: MAIN.DAT: Not a directory\n"},
+      {"two datafiles, one missing",
+       {"MAIN.DAT", "NONE.DAT"},
+       2,
+       {"MAIN.RIP", "MAIN.ANS", "MAIN.TXT"},
+       kBannerLine,
+       kLastLine,
+       "glymora: NONE.DAT: No such file or directory\n"},
+      {"two datafiles, the first refused",
+       {"WIDE.DAT", "MAIN.DAT"},
+       1,
+       {"MAIN.RIP", "MAIN.ANS", "MAIN.TXT"},
+       kBannerLine,
+       kLastLine,
+       kWideWarning},
+      {"watch takes one datafile",
+       {"-w", "MAIN.DAT", "WIDE.DAT"},
+       2,
+       {},
+       "",
+       "",
        "glymora: --watch takes one datafile\n" + kTryHelp},
   };
   std::string wide = "1\nWide\n";
-  for (char k : std::string("ABCDE")) wide += std::string("(") + k + ")\n" + k + "bcdefgh\n" + std::string(20, 'd') + "\n";
+  for (char k : std::string("ABCDE"))
+    wide += std::string("(") + k + ")\n" + k + "bcdefgh\n" + std::string(20, 'd') + "\n";
   for (const CommandCase& c : cases) {
     ScratchDir dir;
     std::filesystem::create_directory(dir / "out");
     std::filesystem::create_directory(dir / "sub");
-    for (const char* name : {"MAIN.DAT", "-odd.dat", "sub/MAIN.DAT"}) write_file(dir / name, support::kWorkedExample);
+    for (const char* name : {"MAIN.DAT", "-odd.dat", "sub/MAIN.DAT"})
+      write_file(dir / name, support::kWorkedExample);
     write_file(dir / "WIDE.DAT", wide);
     auto run = run_glymora(c.args, dir.path());
     EXPECT_EQ(run.status, c.status) << c.name;
@@ -165,8 +257,8 @@ TEST(Driver, SeveralDatafilesEachWithItsOwnMessages) {
   EXPECT_EQ(run.status, 2);
   const std::string prompt = "Press any key to continue...";
   // The start banner once, the prompt after each datafile, the closing banner once.
-  EXPECT_EQ(run.out, kBanner + prompt + "\nCannot open input datafile NONE.DAT\n" + prompt + prompt +
-                         run.out.substr(run.out.rfind(prompt) + prompt.size()));
+  EXPECT_EQ(run.out, kBanner + prompt + "\nCannot open input datafile NONE.DAT\n" + prompt +
+                         prompt + run.out.substr(run.out.rfind(prompt) + prompt.size()));
   EXPECT_EQ(run.out.find(kBannerLine, 1), std::string::npos);
   EXPECT_TRUE(exists(dir / "A.RIP"));
   EXPECT_TRUE(exists(dir / "B.TXT"));
@@ -211,7 +303,8 @@ TEST(Driver, TooManyButtonsRefusedWithPreview) {
   write_file(dir / "BIG.TXT", "earlier");
   auto run = run_glymora({"BIG.DAT"}, dir.path());
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, kBanner + "\n" + dashes() + "\n\n" + std::string(38, ' ') + "Main\n" + dashes() + "\n" +
+  EXPECT_EQ(run.out, kBanner + "\n" + dashes() + "\n\n" + std::string(38, ' ') + "Main\n" +
+                         dashes() + "\n" +
                          "\n\n ** ERROR **  Too many buttons to fit on screen\n\n");
   EXPECT_FALSE(exists(dir / "BIG.RIP"));
   EXPECT_FALSE(exists(dir / "BIG.ANS"));
@@ -222,7 +315,8 @@ TEST(Driver, TooWideRefusedWithPreview) {
   ScratchDir dir;
   // Five items, label width 8, description width 20: too wide for two columns.
   std::string data = "1\nWide\n";
-  for (char k : std::string("ABCDE")) data += std::string("(") + k + ")\n" + k + "bcdefgh\n" + std::string(20, 'd') + "\n";
+  for (char k : std::string("ABCDE"))
+    data += std::string("(") + k + ")\n" + k + "bcdefgh\n" + std::string(20, 'd') + "\n";
   write_file(dir / "WIDE.DAT", data);
   auto run = run_glymora({"WIDE.DAT"}, dir.path());
   EXPECT_EQ(run.status, 1);
@@ -252,20 +346,23 @@ TEST(Driver, WritesOutputsBesideTheDatafile) {
   EXPECT_EQ(run.status, 0);
   EXPECT_TRUE(exists(dir / "menus.d/MAIN.RIP"));
   EXPECT_TRUE(exists(dir / "menus.d/MAIN.TXT"));
-  EXPECT_EQ(run.out.substr(kBanner.size()), "Press any key to continue...\n" + std::string(
-      "glymora " GLYMORA_VERSION " - RIP, ANSI and ASCII menus for bulletin boards\n"
-      "Made by the Glymora project.\n"
-      "\n"
-      "The manual is GLYMORA.DOC, beside the examples in share/doc/glymora,\n"
-      "and the manual page: man glymora\n"
-      "Thank you for using glymora.\n"));
+  EXPECT_EQ(run.out.substr(kBanner.size()),
+            "Press any key to continue...\n" +
+                std::string("glymora " GLYMORA_VERSION
+                            " - RIP, ANSI and ASCII menus for bulletin boards\n"
+                            "Made by the Glymora project.\n"
+                            "\n"
+                            "The manual is GLYMORA.DOC, beside the examples in share/doc/glymora,\n"
+                            "and the manual page: man glymora\n"
+                            "Thank you for using glymora.\n"));
 }
 
 // Each package gets the names it looks up and only the files it shows,
 // with the bytes of the default names.
 TEST(Boards, NamesFilesAndBytes) {
   const std::pair<const char*, std::map<std::string, std::string>> cases[] = {
-      {"synchronet", {{"main.rip", "MAIN.RIP"}, {"main.ans", "MAIN.ANS"}, {"main.asc", "MAIN.TXT"}}},
+      {"synchronet",
+       {{"main.rip", "MAIN.RIP"}, {"main.ans", "MAIN.ANS"}, {"main.asc", "MAIN.TXT"}}},
       {"mystic", {{"main.ans", "MAIN.ANS"}, {"main.asc", "MAIN.TXT"}}},
       {"wwiv", {{"main.ans", "MAIN.ANS"}, {"main.msg", "MAIN.TXT"}}},
       {"enigma", {{"main.ans", "MAIN.ANS"}, {"main.asc", "MAIN.TXT"}}},
@@ -300,11 +397,12 @@ TEST(Boards, NamesFilesAndBytes) {
   }
   // Beside the datafile, and refused like any other menu.
   ScratchDir dir;
-  write_file(dir / "MAIN.DAT", std::string("1\nT\n") + [] {
-    std::string many;
-    for (char k = 'A'; k < 'A' + 17; ++k) many += std::string("(") + k + ")\n" + k + "\nd\n";
-    return many;
-  }());
+  write_file(
+      dir / "MAIN.DAT", std::string("1\nT\n") + [] {
+        std::string many;
+        for (char k = 'A'; k < 'A' + 17; ++k) many += std::string("(") + k + ")\n" + k + "\nd\n";
+        return many;
+      }());
   EXPECT_EQ(run_glymora({"-q", "-b", "synchronet", "MAIN.DAT"}, dir.path()).status, 1);
   EXPECT_FALSE(exists(dir / "main.ans"));
 }
@@ -317,10 +415,14 @@ TEST(Boards, ListAndUsageErrors) {
   EXPECT_EQ(std::count(list.out.begin(), list.out.end(), '\n'), 6);
   auto unknown = run_glymora({"--board=renegade", "MAIN.DAT"}, dir.path());
   EXPECT_EQ(unknown.status, 2);
-  EXPECT_EQ(unknown.err, "glymora: unknown board 'renegade'; glymora --board=list names them\n" + kTryHelp);
+  EXPECT_EQ(unknown.err,
+            "glymora: unknown board 'renegade'; glymora --board=list names them\n" + kTryHelp);
   auto wwiv = run_glymora({"--sauce", "--board", "wwiv", "MAIN.DAT"}, dir.path());
   EXPECT_EQ(wwiv.status, 2);
-  EXPECT_EQ(wwiv.err.rfind("glymora: --sauce cannot go with --board wwiv: wwiv sees Ctrl-Z only at a line end", 0), 0u);
+  EXPECT_EQ(
+      wwiv.err.rfind(
+          "glymora: --sauce cannot go with --board wwiv: wwiv sees Ctrl-Z only at a line end", 0),
+      0u);
   EXPECT_EQ(wwiv.out, "");
 }
 
@@ -332,7 +434,9 @@ TEST(Sauce, RecordAfterTheScreen) {
   const std::string plain = support::read_file(dir / "MAIN.ANS");
   support::RunOptions fixed;
   fixed.env = {{"SOURCE_DATE_EPOCH", "1700000000"}};
-  ASSERT_EQ(run_glymora({"-q", "--sauce", "--author=Sysop", "--group", "Starport", "MAIN.DAT"}, dir.path(), fixed).status,
+  ASSERT_EQ(run_glymora({"-q", "--sauce", "--author=Sysop", "--group", "Starport", "MAIN.DAT"},
+                        dir.path(), fixed)
+                .status,
             0);
   const std::string ans = support::read_file(dir / "MAIN.ANS");
   ASSERT_EQ(ans.size(), plain.size() + 129);
@@ -346,7 +450,8 @@ TEST(Sauce, RecordAfterTheScreen) {
   EXPECT_EQ(record.substr(82, 8), "20231114");
   auto le = [&](size_t at, int n) {
     unsigned value = 0;
-    for (int k = n - 1; k >= 0; --k) value = value * 256 + static_cast<unsigned char>(record[at + static_cast<size_t>(k)]);
+    for (int k = n - 1; k >= 0; --k)
+      value = value * 256 + static_cast<unsigned char>(record[at + static_cast<size_t>(k)]);
     return value;
   };
   EXPECT_EQ(le(90, 4), plain.size());
@@ -360,13 +465,17 @@ TEST(Sauce, RecordAfterTheScreen) {
   EXPECT_EQ(record.substr(106), std::string("IBM VGA") + std::string(15, '\0'));
 
   // ansilove, a viewer of the field, reads it, and draws the same screen.
-  if (std::system("command -v ansilove >/dev/null 2>&1") != 0) GTEST_SKIP() << "ansilove is not installed";
+  if (std::system("command -v ansilove >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "ansilove is not installed";
   const std::string shown = dir / "shown.txt";
   ASSERT_EQ(std::system(("ansilove -s " + (dir / "MAIN.ANS") + " > " + shown).c_str()), 0);
   EXPECT_NE(support::read_file(shown).find("Title: Main Menu"), std::string::npos);
   write_file(dir / "PLAIN.ANS", plain);
-  ASSERT_EQ(std::system(("ansilove -q -o " + (dir / "with.png") + " " + (dir / "MAIN.ANS")).c_str()), 0);
-  ASSERT_EQ(std::system(("ansilove -q -o " + (dir / "without.png") + " " + (dir / "PLAIN.ANS")).c_str()), 0);
+  ASSERT_EQ(
+      std::system(("ansilove -q -o " + (dir / "with.png") + " " + (dir / "MAIN.ANS")).c_str()), 0);
+  ASSERT_EQ(
+      std::system(("ansilove -q -o " + (dir / "without.png") + " " + (dir / "PLAIN.ANS")).c_str()),
+      0);
   EXPECT_EQ(support::read_file(dir / "with.png"), support::read_file(dir / "without.png"));
 }
 

@@ -13,12 +13,18 @@ enum : int { kUtf8 = 256, kSauce, kAuthor, kGroup };
 
 Options parse_options(const std::vector<std::string>& args) {
   static const struct option kLong[] = {
-      {"help", no_argument, nullptr, 'h'},          {"version", no_argument, nullptr, 'V'},
-      {"quiet", no_argument, nullptr, 'q'},         {"check", no_argument, nullptr, 'n'},
-      {"output-dir", required_argument, nullptr, 'o'}, {"watch", no_argument, nullptr, 'w'},
-      {"board", required_argument, nullptr, 'b'},   {"utf8", no_argument, nullptr, kUtf8},
-      {"sauce", no_argument, nullptr, kSauce},      {"author", required_argument, nullptr, kAuthor},
-      {"group", required_argument, nullptr, kGroup}, {"png", no_argument, nullptr, 'p'},
+      {"help", no_argument, nullptr, 'h'},
+      {"version", no_argument, nullptr, 'V'},
+      {"quiet", no_argument, nullptr, 'q'},
+      {"check", no_argument, nullptr, 'n'},
+      {"output-dir", required_argument, nullptr, 'o'},
+      {"watch", no_argument, nullptr, 'w'},
+      {"board", required_argument, nullptr, 'b'},
+      {"utf8", no_argument, nullptr, kUtf8},
+      {"sauce", no_argument, nullptr, kSauce},
+      {"author", required_argument, nullptr, kAuthor},
+      {"group", required_argument, nullptr, kGroup},
+      {"png", no_argument, nullptr, 'p'},
       {nullptr, 0, nullptr, 0},
   };
   std::vector<std::string> words{"glymora"};
@@ -33,26 +39,53 @@ Options parse_options(const std::vector<std::string>& args) {
   const int argc = static_cast<int>(words.size());
   for (int c; (c = getopt_long(argc, argv.data(), ":hVqno:wb:p", kLong, nullptr)) != -1;) {
     switch (c) {
-      case 'h': options.help = true; break;
-      case 'V': options.version = true; break;
-      case 'q': options.quiet = true; break;
-      case 'n': options.check = true; break;
-      case 'o': options.output_dir = optarg; break;
-      case 'w': options.watch = true; break;
-      case 'b': options.board = optarg; break;
-      case kUtf8: options.utf8 = true; break;
-      case 'p': options.png = true; break;
-      case kSauce: options.sauce = true; break;
-      case kAuthor: options.author = optarg; break;
-      case kGroup: options.group = optarg; break;
+      case 'h':
+        options.help = true;
+        break;
+      case 'V':
+        options.version = true;
+        break;
+      case 'q':
+        options.quiet = true;
+        break;
+      case 'n':
+        options.check = true;
+        break;
+      case 'o':
+        options.output_dir = optarg;
+        break;
+      case 'w':
+        options.watch = true;
+        break;
+      case 'b':
+        options.board = optarg;
+        break;
+      case kUtf8:
+        options.utf8 = true;
+        break;
+      case 'p':
+        options.png = true;
+        break;
+      case kSauce:
+        options.sauce = true;
+        break;
+      case kAuthor:
+        options.author = optarg;
+        break;
+      case kGroup:
+        options.group = optarg;
+        break;
       case ':':
         if (options.error.empty())
-          options.error = "option '" + std::string(argv[static_cast<size_t>(optind - 1)]) + "' needs an argument";
+          options.error = "option '" + std::string(argv[static_cast<size_t>(optind - 1)]) +
+                          "' needs an argument";
         break;
       default: {
         const std::string word = argv[static_cast<size_t>(optind - 1)];
         if (options.error.empty())
-          options.error = "unknown option '" + (optopt != 0 ? "-" + std::string(1, static_cast<char>(optopt)) : word) + "'";
+          options.error = "unknown option '" +
+                          (optopt != 0 ? "-" + std::string(1, static_cast<char>(optopt)) : word) +
+                          "'";
       }
     }
   }

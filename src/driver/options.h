@@ -14,11 +14,11 @@ struct Options {
   bool check = false;  // read and diagnose, write nothing; quiet as well
   bool watch = false;  // make the menu again at every save
   std::string output_dir;
-  std::string board;           // a package's names, or "list"
-  bool utf8 = false;           // also the ANS screen in UTF-8
-  bool sauce = false;          // a SAUCE record after the ANS screen
-  bool png = false;            // pictures of the ANS and RIP screens
-  std::string author, group;   // for the SAUCE record
+  std::string board;          // a package's names, or "list"
+  bool utf8 = false;          // also the ANS screen in UTF-8
+  bool sauce = false;         // a SAUCE record after the ANS screen
+  bool png = false;           // pictures of the ANS and RIP screens
+  std::string author, group;  // for the SAUCE record
   std::vector<std::string> datafiles;
   std::string error;  // a usage error, as the one line to print; empty when none
 };

@@ -39,7 +39,9 @@ int resolve_links(FileSystem& files, std::string& path) {
   return ELOOP;
 }
 
-SaveOutcome failed(SaveResult result, int error, bool in_place = false) { return {result, error, in_place}; }
+SaveOutcome failed(SaveResult result, int error, bool in_place = false) {
+  return {result, error, in_place};
+}
 
 // A file system that keeps no Unix modes or owners (FAT, SMB shares) says so
 // with these; the file is then written as that file system allows.
@@ -50,7 +52,8 @@ bool not_kept(int error) { return error == ENOSYS || error == EPERM || error == 
 // leaves it incomplete.
 SaveOutcome write_in_place(FileSystem& files, const std::string& target, const std::string& text) {
   int fd = -1;
-  if (int error = files.open_existing(target, fd)) return failed(SaveResult::cannot_create, error, true);
+  if (int error = files.open_existing(target, fd))
+    return failed(SaveResult::cannot_create, error, true);
   int error = files.write(fd, text);
   const int closed = files.close(fd);
   if (error == 0) error = closed;
@@ -60,11 +63,14 @@ SaveOutcome write_in_place(FileSystem& files, const std::string& target, const s
 
 // The temporary file beside the target: a short name of fixed length, so
 // that any name the folder takes can be written.
-std::string temporary_name(const std::string& target) { return target.substr(0, name_start(target)) + ".glyXXXXXX"; }
+std::string temporary_name(const std::string& target) {
+  return target.substr(0, name_start(target)) + ".glyXXXXXX";
+}
 
 }  // namespace
 
-SaveOutcome save_output(FileSystem& files, const std::string& name, std::string_view bytes, Content content) {
+SaveOutcome save_output(FileSystem& files, const std::string& name, std::string_view bytes,
+                        Content content) {
   std::string target = name;
   if (int error = resolve_links(files, target)) return failed(SaveResult::cannot_create, error);
   const std::string text = content == Content::dos_text ? to_dos_text(bytes) : std::string(bytes);
@@ -72,7 +78,8 @@ SaveOutcome save_output(FileSystem& files, const std::string& name, std::string_
   FileStatus existing;
   const bool exists = files.status(target, existing) == 0;
   if (exists) {
-    if (!existing.regular) return failed(SaveResult::cannot_create, existing.directory ? EISDIR : EINVAL);
+    if (!existing.regular)
+      return failed(SaveResult::cannot_create, existing.directory ? EISDIR : EINVAL);
     // The operator's write protection holds, as opening the file would.
     if (int error = files.may_write(target)) return failed(SaveResult::cannot_create, error);
     // Renaming a new file into place would lose a hard link, or needs a
@@ -96,7 +103,8 @@ SaveOutcome save_output(FileSystem& files, const std::string& name, std::string_
   if (exists) {
     // The same owner and group as before, or the existing file in place.
     FileStatus made;
-    if (files.handle_status(fd, made) == 0 && (made.owner != existing.owner || made.group != existing.group) &&
+    if (files.handle_status(fd, made) == 0 &&
+        (made.owner != existing.owner || made.group != existing.group) &&
         files.change_owner(fd, existing.owner, existing.group) != 0) {
       drop();
       return write_in_place(files, target, text);

@@ -16,8 +16,8 @@ enum class SaveResult { ok, cannot_create, cannot_write };
 
 struct SaveOutcome {
   SaveResult result = SaveResult::ok;
-  int error = 0;           // the errno behind a failure
-  bool in_place = false;   // the existing file was written over
+  int error = 0;          // the errno behind a failure
+  bool in_place = false;  // the existing file was written over
 };
 
 // Each line feed becomes CR LF; no other byte changes.

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <filesystem>
 #include <functional>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "support/doubles.h"
 #include "support/run.h"
@@ -68,7 +68,8 @@ TEST(Output, DirectoryOrMissingFolderCannotBeCreated) {
   ScratchDir dir;
   std::filesystem::create_directory(dir / "MAIN.RIP");
   EXPECT_EQ(save_output(system_files(), dir / "MAIN.RIP", "x").result, SaveResult::cannot_create);
-  EXPECT_EQ(save_output(system_files(), dir / "nowhere/MAIN.RIP", "x").result, SaveResult::cannot_create);
+  EXPECT_EQ(save_output(system_files(), dir / "nowhere/MAIN.RIP", "x").result,
+            SaveResult::cannot_create);
 }
 
 struct SaveCase {
@@ -88,23 +89,24 @@ TEST(Output, PathsAndFailuresThroughTheDouble) {
   const SaveCase cases[] = {
       {"new file", false, [](auto&, auto&) {}, SaveResult::ok, 0, false},
       {"replaced", true, [](auto&, auto&) {}, SaveResult::ok, 0, false},
-      {"no Unix modes: ENOSYS, new", false, [](auto& f, auto&) { f.fail(FileCall::change_mode, ENOSYS); },
-       SaveResult::ok, 0, false},
-      {"no Unix modes: EPERM, existing", true, [](auto& f, auto&) { f.fail(FileCall::change_mode, EPERM); },
-       SaveResult::ok, 0, false},
-      {"no Unix modes: EOPNOTSUPP", true, [](auto& f, auto&) { f.fail(FileCall::change_mode, EOPNOTSUPP); },
-       SaveResult::ok, 0, false},
-      {"fchmod EIO", true, [](auto& f, auto&) { f.fail(FileCall::change_mode, EIO); }, SaveResult::cannot_write, EIO,
-       false},
-      {"file too large", true, [](auto& f, auto&) { f.fail(FileCall::write, EFBIG); }, SaveResult::cannot_write,
-       EFBIG, false},
-      {"disk full, new", false, [](auto& f, auto&) { f.fail(FileCall::write, ENOSPC); }, SaveResult::cannot_write,
-       ENOSPC, false},
-      {"close fails", true, [](auto& f, auto&) { f.fail(FileCall::close, EIO); }, SaveResult::cannot_write, EIO, false},
+      {"no Unix modes: ENOSYS, new", false,
+       [](auto& f, auto&) { f.fail(FileCall::change_mode, ENOSYS); }, SaveResult::ok, 0, false},
+      {"no Unix modes: EPERM, existing", true,
+       [](auto& f, auto&) { f.fail(FileCall::change_mode, EPERM); }, SaveResult::ok, 0, false},
+      {"no Unix modes: EOPNOTSUPP", true,
+       [](auto& f, auto&) { f.fail(FileCall::change_mode, EOPNOTSUPP); }, SaveResult::ok, 0, false},
+      {"fchmod EIO", true, [](auto& f, auto&) { f.fail(FileCall::change_mode, EIO); },
+       SaveResult::cannot_write, EIO, false},
+      {"file too large", true, [](auto& f, auto&) { f.fail(FileCall::write, EFBIG); },
+       SaveResult::cannot_write, EFBIG, false},
+      {"disk full, new", false, [](auto& f, auto&) { f.fail(FileCall::write, ENOSPC); },
+       SaveResult::cannot_write, ENOSPC, false},
+      {"close fails", true, [](auto& f, auto&) { f.fail(FileCall::close, EIO); },
+       SaveResult::cannot_write, EIO, false},
       {"rename across devices", true, [](auto& f, auto&) { f.fail(FileCall::rename, EXDEV); },
        SaveResult::cannot_write, EXDEV, false},
-      {"a second hard link: in place", true, [&](auto& f, auto&) { f.report("MENU.RIP", links(2)); }, SaveResult::ok,
-       0, true},
+      {"a second hard link: in place", true,
+       [&](auto& f, auto&) { f.report("MENU.RIP", links(2)); }, SaveResult::ok, 0, true},
       {"in place, disk full", true,
        [&](auto& f, auto&) {
          f.report("MENU.RIP", links(2));
@@ -124,14 +126,17 @@ TEST(Output, PathsAndFailuresThroughTheDouble) {
        },
        SaveResult::ok, 0, true},
       {"a folder this user may not write: in place", true,
-       [](auto& f, const std::string& dir) { f.fail(FileCall::may_write, EACCES, dir); }, SaveResult::ok, 0, true},
-      {"write-protected: refused", true, [](auto& f, auto&) { f.fail(FileCall::may_write, EACCES, "MENU.RIP"); },
+       [](auto& f, const std::string& dir) { f.fail(FileCall::may_write, EACCES, dir); },
+       SaveResult::ok, 0, true},
+      {"write-protected: refused", true,
+       [](auto& f, auto&) { f.fail(FileCall::may_write, EACCES, "MENU.RIP"); },
        SaveResult::cannot_create, EACCES, false},
       {"no temporary file possible, new", false,
-       [](auto& f, auto&) { f.fail(FileCall::create_temporary, ENAMETOOLONG); }, SaveResult::cannot_create,
-       ENAMETOOLONG, false},
+       [](auto& f, auto&) { f.fail(FileCall::create_temporary, ENAMETOOLONG); },
+       SaveResult::cannot_create, ENAMETOOLONG, false},
       {"no temporary file possible: in place", true,
-       [](auto& f, auto&) { f.fail(FileCall::create_temporary, ENAMETOOLONG); }, SaveResult::ok, 0, true},
+       [](auto& f, auto&) { f.fail(FileCall::create_temporary, ENAMETOOLONG); }, SaveResult::ok, 0,
+       true},
   };
   for (const SaveCase& c : cases) {
     ScratchDir dir;
@@ -143,9 +148,12 @@ TEST(Output, PathsAndFailuresThroughTheDouble) {
     EXPECT_EQ(outcome.error, c.error) << c.name;
     EXPECT_EQ(outcome.in_place, c.in_place) << c.name;
     const bool replaced_whole = c.result == SaveResult::ok;
-    const std::string after = support::exists(dir / "MENU.RIP") ? read_file(dir / "MENU.RIP") : "(none)";
-    if (replaced_whole) EXPECT_EQ(after, "new\r\n") << c.name;
-    else if (!c.in_place) EXPECT_EQ(after, c.existing ? "old" : "(none)") << c.name;
+    const std::string after =
+        support::exists(dir / "MENU.RIP") ? read_file(dir / "MENU.RIP") : "(none)";
+    if (replaced_whole)
+      EXPECT_EQ(after, "new\r\n") << c.name;
+    else if (!c.in_place)
+      EXPECT_EQ(after, c.existing ? "old" : "(none)") << c.name;
     int entries = 0;
     for (auto& e : std::filesystem::directory_iterator(dir.path())) (void)e, ++entries;
     EXPECT_EQ(entries, c.existing || replaced_whole ? 1 : 0) << c.name << ": a temporary file left";

@@ -1,13 +1,13 @@
 // The file system of a POSIX machine.
-#include <cerrno>
-#include <csignal>
-#include <climits>
-#include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
 
 #include "files/descriptor.h"
 #include "files/files.h"
@@ -128,8 +128,10 @@ class InotifyWatch : public FileWatch {
           continue;
         }
         if (event->len == 0 || name_ != event->name) continue;
-        if (event->mask & (IN_CLOSE_WRITE | IN_MOVED_TO)) change = Change::saved;
-        else if (event->mask & (IN_DELETE | IN_MOVED_FROM)) change = Change::removed;
+        if (event->mask & (IN_CLOSE_WRITE | IN_MOVED_TO))
+          change = Change::saved;
+        else if (event->mask & (IN_DELETE | IN_MOVED_FROM))
+          change = Change::removed;
       }
     }
   }
@@ -140,8 +142,12 @@ class InotifyWatch : public FileWatch {
 
 class PosixFileSystem : public FileSystem {
  public:
-  int status(const std::string& path, FileStatus& status) override { return stat_with(::stat, path, status); }
-  int link_status(const std::string& path, FileStatus& status) override { return stat_with(::lstat, path, status); }
+  int status(const std::string& path, FileStatus& status) override {
+    return stat_with(::stat, path, status);
+  }
+  int link_status(const std::string& path, FileStatus& status) override {
+    return stat_with(::lstat, path, status);
+  }
 
   int read_link(const std::string& path, std::string& target) override {
     target.assign(PATH_MAX, '\0');
@@ -196,7 +202,9 @@ class PosixFileSystem : public FileSystem {
 
   int write(int fd, std::string_view bytes) override { return write_all(fd, bytes); }
   int close(int fd) override { return result(::close(fd)); }
-  int change_mode(int fd, unsigned mode) override { return result(fchmod(fd, static_cast<mode_t>(mode))); }
+  int change_mode(int fd, unsigned mode) override {
+    return result(fchmod(fd, static_cast<mode_t>(mode)));
+  }
   int change_owner(int fd, unsigned owner, unsigned group) override {
     return result(fchown(fd, static_cast<uid_t>(owner), static_cast<gid_t>(group)));
   }
@@ -220,7 +228,9 @@ class PosixFileSystem : public FileSystem {
 
   int watch(const std::string& path, std::unique_ptr<FileWatch>& watch) override {
     const size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : path.substr(0, slash);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     int fd = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
     if (fd < 0) return errno;

@@ -3,12 +3,12 @@
 // is glymora's own and the C runtime adds none.
 #include <algorithm>
 
-#include <cerrno>
 #include <fcntl.h>
 #include <io.h>
-#include <random>
 #include <share.h>
 #include <sys/stat.h>
+#include <cerrno>
+#include <random>
 
 #include "files/descriptor.h"
 #include "files/files.h"
@@ -21,17 +21,33 @@ namespace {
 // The errno a Windows error stands for, so that reasons read as elsewhere.
 int errno_of(DWORD error) {
   switch (error) {
-    case ERROR_FILE_NOT_FOUND: case ERROR_PATH_NOT_FOUND: case ERROR_INVALID_DRIVE: case ERROR_BAD_NETPATH:
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
       return ENOENT;
-    case ERROR_ACCESS_DENIED: case ERROR_SHARING_VIOLATION: case ERROR_LOCK_VIOLATION: case ERROR_WRITE_PROTECT:
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_WRITE_PROTECT:
       return EACCES;
-    case ERROR_FILE_EXISTS: case ERROR_ALREADY_EXISTS: return EEXIST;
-    case ERROR_DISK_FULL: case ERROR_HANDLE_DISK_FULL: return ENOSPC;
-    case ERROR_NOT_SAME_DEVICE: return EXDEV;
-    case ERROR_FILENAME_EXCED_RANGE: return ENAMETOOLONG;
-    case ERROR_DIRECTORY: return ENOTDIR;
-    case ERROR_NOT_SUPPORTED: case ERROR_CALL_NOT_IMPLEMENTED: return ENOSYS;
-    default: return EIO;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+      return EEXIST;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return ENOSPC;
+    case ERROR_NOT_SAME_DEVICE:
+      return EXDEV;
+    case ERROR_FILENAME_EXCED_RANGE:
+      return ENAMETOOLONG;
+    case ERROR_DIRECTORY:
+      return ENOTDIR;
+    case ERROR_NOT_SUPPORTED:
+    case ERROR_CALL_NOT_IMPLEMENTED:
+      return ENOSYS;
+    default:
+      return EIO;
   }
 }
 
@@ -55,19 +71,24 @@ class WindowsFileSystem : public FileSystem {
  public:
   int status(const std::string& path, FileStatus& status) override {
     // Folders open only with backup semantics; reading attributes is enough.
-    HANDLE handle = CreateFileW(wide(path).c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE handle = CreateFileW(wide(path).c_str(), FILE_READ_ATTRIBUTES,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return errno_of(GetLastError());
     const int error = status_of(handle, status);
     CloseHandle(handle);
     return error;
   }
   // Links are not followed here: a name is the file it names.
-  int link_status(const std::string& path, FileStatus& status) override { return this->status(path, status); }
+  int link_status(const std::string& path, FileStatus& status) override {
+    return this->status(path, status);
+  }
   int read_link(const std::string&, std::string&) override { return EINVAL; }
 
   int open_read(const std::string& path, int& fd) override {
-    if (_wsopen_s(&fd, wide(path).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT, _SH_DENYNO, 0) != 0) return errno;
+    if (_wsopen_s(&fd, wide(path).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT, _SH_DENYNO, 0) !=
+        0)
+      return errno;
     return 0;
   }
   int handle_status(int fd, FileStatus& status) override {
@@ -87,7 +108,8 @@ class WindowsFileSystem : public FileSystem {
     if (x == std::string::npos) return EINVAL;
     for (int tries = 0; tries < 100; ++tries) {
       for (size_t k = 0; k < 6; ++k) path[x + k] = kLetters[random() % 36];
-      if (_wsopen_s(&fd, wide(path).c_str(), _O_RDWR | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _SH_DENYNO,
+      if (_wsopen_s(&fd, wide(path).c_str(),
+                    _O_RDWR | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _SH_DENYNO,
                     _S_IREAD | _S_IWRITE) == 0)
         return 0;
       if (errno != EEXIST) return errno;
@@ -95,7 +117,8 @@ class WindowsFileSystem : public FileSystem {
     return EEXIST;
   }
   int open_existing(const std::string& path, int& fd) override {
-    if (_wsopen_s(&fd, wide(path).c_str(), _O_WRONLY | _O_TRUNC | _O_BINARY | _O_NOINHERIT, _SH_DENYNO, 0) != 0)
+    if (_wsopen_s(&fd, wide(path).c_str(), _O_WRONLY | _O_TRUNC | _O_BINARY | _O_NOINHERIT,
+                  _SH_DENYNO, 0) != 0)
       return errno;
     return 0;
   }
@@ -110,9 +133,12 @@ class WindowsFileSystem : public FileSystem {
     // ReplaceFileW keeps the replaced file's ACL and attributes; a new name
     // is moved into place.
     if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES &&
-        ReplaceFileW(target.c_str(), source.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
+        ReplaceFileW(target.c_str(), source.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                     nullptr, nullptr))
       return 0;
-    if (MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return 0;
+    if (MoveFileExW(source.c_str(), target.c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+      return 0;
     return errno_of(GetLastError());
   }
   int remove(const std::string& path) override {
@@ -123,7 +149,9 @@ class WindowsFileSystem : public FileSystem {
   int may_write(const std::string& path) override {
     const DWORD attributes = GetFileAttributesW(wide(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return errno_of(GetLastError());
-    return !(attributes & FILE_ATTRIBUTE_DIRECTORY) && (attributes & FILE_ATTRIBUTE_READONLY) ? EACCES : 0;
+    return !(attributes & FILE_ATTRIBUTE_DIRECTORY) && (attributes & FILE_ATTRIBUTE_READONLY)
+               ? EACCES
+               : 0;
   }
   unsigned creation_mode() override { return 0666; }
   // Watching is not offered on Windows.
@@ -134,7 +162,8 @@ class WindowsFileSystem : public FileSystem {
 
 int write_all(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
-    const int n = _write(fd, bytes.data(), static_cast<unsigned>(std::min<size_t>(bytes.size(), 1 << 30)));
+    const int n =
+        _write(fd, bytes.data(), static_cast<unsigned>(std::min<size_t>(bytes.size(), 1 << 30)));
     if (n < 0) return errno;
     if (n == 0) return EIO;
     bytes.remove_prefix(static_cast<size_t>(n));

@@ -32,13 +32,15 @@ std::string gunzip(const char* path) {
   if (!in) fail(std::string("cannot read ") + path);
   std::string bytes;
   char buffer[65536];
-  for (int n; (n = gzread(in, buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<size_t>(n));
+  for (int n; (n = gzread(in, buffer, sizeof buffer)) > 0;)
+    bytes.append(buffer, static_cast<size_t>(n));
   gzclose(in);
   return bytes;
 }
 
 uint32_t le32(const std::string& b, size_t at) {
-  return static_cast<uint32_t>(static_cast<uint8_t>(b[at])) | static_cast<uint32_t>(static_cast<uint8_t>(b[at + 1])) << 8 |
+  return static_cast<uint32_t>(static_cast<uint8_t>(b[at])) |
+         static_cast<uint32_t>(static_cast<uint8_t>(b[at + 1])) << 8 |
          static_cast<uint32_t>(static_cast<uint8_t>(b[at + 2])) << 16 |
          static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24;
 }
@@ -72,20 +74,24 @@ Psf read_psf(const char* path) {
   }
   if (!psf2)
     for (size_t g = 0; g < count; ++g)
-      psf.glyphs.emplace_back(b.begin() + static_cast<long>(4 + g * size), b.begin() + static_cast<long>(4 + (g + 1) * size));
+      psf.glyphs.emplace_back(b.begin() + static_cast<long>(4 + g * size),
+                              b.begin() + static_cast<long>(4 + (g + 1) * size));
   if (!has_table) fail(std::string(path) + ": no Unicode table");
   size_t at = table;
   for (size_t g = 0; g < count && at < b.size(); ++g) {
     bool sequence = false;  // only single code points name a glyph
     if (!psf2) {
       for (; at + 1 < b.size(); at += 2) {
-        const uint16_t u = static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8);
+        const uint16_t u = static_cast<uint16_t>(static_cast<uint8_t>(b[at]) |
+                                                 static_cast<uint8_t>(b[at + 1]) << 8);
         if (u == 0xFFFF) {
           at += 2;
           break;
         }
-        if (u == 0xFFFE) sequence = true;
-        else if (!sequence) psf.by_code_point.emplace(u, g);
+        if (u == 0xFFFE)
+          sequence = true;
+        else if (!sequence)
+          psf.by_code_point.emplace(u, g);
       }
     } else {
       while (at < b.size() && static_cast<uint8_t>(b[at]) != 0xFF) {
@@ -96,7 +102,8 @@ Psf read_psf(const char* path) {
           continue;
         }
         const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        char32_t u = length == 1 ? char32_t{lead} : static_cast<char32_t>(lead & (0x3F >> (length - 1)));
+        char32_t u =
+            length == 1 ? char32_t{lead} : static_cast<char32_t>(lead & (0x3F >> (length - 1)));
         for (int k = 1; k < length && at + static_cast<size_t>(k) < b.size(); ++k)
           u = u << 6 | (static_cast<uint8_t>(b[at + static_cast<size_t>(k)]) & 0x3F);
         if (!sequence) psf.by_code_point.emplace(u, g);
@@ -116,7 +123,8 @@ const std::vector<uint8_t>& glyph(const Psf& psf, char32_t code_point, size_t sl
 
 void rows(std::ostream& out, const std::vector<uint8_t>& glyph, int height) {
   out << "{";
-  for (int r = 0; r < height; ++r) out << (r ? "," : "") << static_cast<int>(glyph.at(static_cast<size_t>(r)));
+  for (int r = 0; r < height; ++r)
+    out << (r ? "," : "") << static_cast<int>(glyph.at(static_cast<size_t>(r)));
   out << "}";
 }
 
@@ -128,7 +136,8 @@ int main(int argc, char** argv) {
   if (vga.height != 16 || small.height != 8) fail("the faces must be 8x16 and 8x8");
   std::ostringstream out;
   out << "// Made by fontgen from " << argv[1] << ", " << argv[2] << " and " << argv[3] << ".\n"
-      << "#include \"fonts/fonts.h\"\n\nnamespace glymora::fonts {\n\nconst uint8_t kVga8x16[256][16] = {\n";
+      << "#include \"fonts/fonts.h\"\n\nnamespace glymora::fonts {\n\nconst uint8_t "
+         "kVga8x16[256][16] = {\n";
   for (unsigned c = 0; c < 256; ++c) {
     // NUL shows as a blank cell; code page 437 otherwise.
     const char32_t u = c == 0 ? U' ' : glymora::cp437_code_point(static_cast<uint8_t>(c));
@@ -164,12 +173,14 @@ int main(int argc, char** argv) {
       pen_up = false;
       ++total;
     }
-    glyphs << "{" << (data[0] - 'R') << "," << (data[1] - 'R') << "," << first << "," << (total - first) << "},\n";
+    glyphs << "{" << (data[0] - 'R') << "," << (data[1] - 'R') << "," << first << ","
+           << (total - first) << "},\n";
     ++index;
   }
   if (index != 95) fail("the Hershey font has fewer than 95 glyphs");
   out << "const StrokePoint kTriplexPoints[] = {" << points.str() << "};\n\n";
-  out << "const StrokeGlyph kTriplexGlyphs[95] = {\n" << glyphs.str() << "};\n\n}  // namespace glymora::fonts\n";
+  out << "const StrokeGlyph kTriplexGlyphs[95] = {\n"
+      << glyphs.str() << "};\n\n}  // namespace glymora::fonts\n";
   std::ofstream file(argv[4]);
   file << out.str();
   return file ? 0 : 1;

@@ -71,7 +71,8 @@ DatafileReader::DatafileReader(Menu& menu) : menu_(menu) {
 
 void DatafileReader::end_line() {
   if (line_rows_ > 1) menu_.long_lines.emplace_back(line_, line_length_);
-  if (line_dropped_total_ > 0) menu_.dropped.push_back({line_, std::move(line_dropped_), line_dropped_total_});
+  if (line_dropped_total_ > 0)
+    menu_.dropped.push_back({line_, std::move(line_dropped_), line_dropped_total_});
   line_dropped_.clear();
   line_dropped_total_ = 0;
   ++line_;
@@ -106,7 +107,8 @@ bool DatafileReader::feed(std::string_view bytes) {
   while (p < end) {
     if (done_) {
       // Something follows the 99th row: say from which line it is ignored.
-      if (menu_.ignored_from == 0 && *p != '\x1A' && *p != '\r' && menu_.line_count == kTableRows - 1)
+      if (menu_.ignored_from == 0 && *p != '\x1A' && *p != '\r' &&
+          menu_.line_count == kTableRows - 1)
         menu_.ignored_from = line_;
       break;
     }
@@ -115,7 +117,8 @@ bool DatafileReader::feed(std::string_view bytes) {
     const size_t span = std::min(kPieceLength - piece_length_, static_cast<size_t>(end - p));
     const char* stop = p + span;
     for (char special : {'\n', '\r', '\x1A'})
-      if (const void* at = std::memchr(p, special, static_cast<size_t>(stop - p))) stop = static_cast<const char*>(at);
+      if (const void* at = std::memchr(p, special, static_cast<size_t>(stop - p)))
+        stop = static_cast<const char*>(at);
     if (stop > p) {
       if (piece_length_ == 0) begin_piece();
       std::memcpy(piece_.data() + piece_length_, p, static_cast<size_t>(stop - p));

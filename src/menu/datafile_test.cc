@@ -33,16 +33,20 @@ TEST_P(ReaderTable, Model) {
 INSTANTIATE_TEST_SUITE_P(
     EdgeCases, ReaderTable,
     ::testing::Values(
-        ReaderCase{"empty", "", 0, "", 0, 0, 0},
-        ReaderCase{"colour_only", "7\n", 1, "", 0, 0, 0},
+        ReaderCase{"empty", "", 0, "", 0, 0, 0}, ReaderCase{"colour_only", "7\n", 1, "", 0, 0, 0},
         // The last line has no line feed and still counts.
         ReaderCase{"last_line_kept", "15\nMain\n(F)\nFiles\nFile areas", 5, "Main", 5, 10, 1},
-        ReaderCase{"ctrl_z_ends", "15\nMain\n(F)\nFiles\nFile\x1A" "areas\nmore\n", 5, "Main", 5, 4, 1},
-        ReaderCase{"crlf", "15\r\nMain Menu\r\n(F)\r\nFiles\r\nFile areas\r\n", 5, "Main Menu", 5, 10, 1},
+        ReaderCase{"ctrl_z_ends",
+                   "15\nMain\n(F)\nFiles\nFile\x1A"
+                   "areas\nmore\n",
+                   5, "Main", 5, 4, 1},
+        ReaderCase{"crlf", "15\r\nMain Menu\r\n(F)\r\nFiles\r\nFile areas\r\n", 5, "Main Menu", 5,
+                   10, 1},
         ReaderCase{"tab_dropped", "1\nMain\tMenu\n", 2, "MainMenu", 0, 0, 0},
         ReaderCase{"high_bytes_dropped", "1\nT\n(F)\nFi\xB3le\x82s\nd\n", 5, "T", 5, 1, 1},
         // A cut-short group still counts toward the widths.
-        ReaderCase{"cut_short_group", "1\nT\n(F)\nFiles\nd\n(X)\nLonger label\n", 7, "T", 12, 1, 1}),
+        ReaderCase{"cut_short_group", "1\nT\n(F)\nFiles\nd\n(X)\nLonger label\n", 7, "T", 12, 1,
+                   1}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(Reader, HotkeyIsSecondCharacterOfKeyLine) {
@@ -84,9 +88,9 @@ struct ColourCase {
 };
 
 TEST(Reader, ColourLineReadLikeAtoi) {
-  const ColourCase cases[] = {{"15", 15},  {"   12x", 12}, {"abc", 0},   {"", 0},
-                              {"-1", -1},  {"+7", 7},      {"1300", 1300},
-                              {"32768", -32768}, {"65537", 1}, {"- 5", 0}};
+  const ColourCase cases[] = {{"15", 15},   {"   12x", 12}, {"abc", 0},     {"", 0},
+                              {"-1", -1},   {"+7", 7},      {"1300", 1300}, {"32768", -32768},
+                              {"65537", 1}, {"- 5", 0}};
   for (const ColourCase& c : cases) {
     Menu menu = support::menu_from(std::string(c.line) + "\nT\n");
     EXPECT_EQ(menu_colour(menu), c.colour) << '"' << c.line << '"';

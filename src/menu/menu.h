@@ -12,8 +12,8 @@
 
 namespace glymora {
 
-inline constexpr int kTableRows = 100;  // 99 lines and the empty row after them
-inline constexpr int kPieceLength = 98; // longest piece one read takes
+inline constexpr int kTableRows = 100;   // 99 lines and the empty row after them
+inline constexpr int kPieceLength = 98;  // longest piece one read takes
 
 struct Menu {
   std::array<std::string, kTableRows> lines;
@@ -95,9 +95,9 @@ class DatafileReader {
   std::array<char, kPieceLength> piece_{};  // the piece read so far, CRs left out
   size_t piece_length_ = 0;
   bool done_ = false;
-  int line_ = 1;         // the datafile line being read
-  int line_length_ = 0;  // its characters so far, line feed not counted
-  int line_rows_ = 0;    // the rows it has begun; none at the start of a line
+  int line_ = 1;              // the datafile line being read
+  int line_length_ = 0;       // its characters so far, line feed not counted
+  int line_rows_ = 0;         // the rows it has begun; none at the start of a line
   std::string line_dropped_;  // the first bytes keep_printable left out of it
   size_t line_dropped_total_ = 0;
 };

@@ -25,7 +25,8 @@ Image ans_picture(const Grid& grid) {
       const uint8_t fg = cell.attr & 0x0F, bg = (cell.attr >> 4) & 0x07;
       for (int y = 0; y < kCellHeight; ++y) {
         const uint8_t bits = fonts::kVga8x16[cell.ch][y];
-        uint8_t* line = &image.pixels[static_cast<size_t>((row - 1) * kCellHeight + y) * static_cast<size_t>(image.width) +
+        uint8_t* line = &image.pixels[static_cast<size_t>((row - 1) * kCellHeight + y) *
+                                          static_cast<size_t>(image.width) +
                                       static_cast<size_t>((column - 1) * kCellWidth)];
         for (int x = 0; x < kCellWidth; ++x) line[x] = (bits & (0x80 >> x)) ? fg : bg;
       }
@@ -36,7 +37,8 @@ Image ans_picture(const Grid& grid) {
 namespace {
 
 void append_to(png_structp png, png_bytep data, png_size_t length) {
-  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+  static_cast<std::string*>(png_get_io_ptr(png))
+      ->append(reinterpret_cast<const char*>(data), length);
 }
 
 void no_flush(png_structp) {}
@@ -56,12 +58,13 @@ std::string png_bytes(const Image& image) {
     return {};
   }
   png_set_write_fn(png, &bytes, append_to, no_flush);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
-               PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
+               static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_PALETTE,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_color palette[16];
   for (int k = 0; k < 16; ++k)
-    palette[k] = {static_cast<png_byte>(kPcPalette[k] >> 16), static_cast<png_byte>(kPcPalette[k] >> 8),
-                  static_cast<png_byte>(kPcPalette[k])};
+    palette[k] = {static_cast<png_byte>(kPcPalette[k] >> 16),
+                  static_cast<png_byte>(kPcPalette[k] >> 8), static_cast<png_byte>(kPcPalette[k])};
   png_set_PLTE(png, info, palette, 16);
   png_write_info(png, info);
   for (int y = 0; y < image.height; ++y)

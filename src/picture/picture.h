@@ -13,7 +13,8 @@ namespace glymora {
 struct Image {
   int width = 0, height = 0;
   std::vector<uint8_t> pixels;  // colour indexes 0-15, row after row
-  Image(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * static_cast<size_t>(h)) {}
+  Image(int w, int h)
+      : width(w), height(h), pixels(static_cast<size_t>(w) * static_cast<size_t>(h)) {}
   uint8_t at(int x, int y) const;  // 0 outside
 };
 

@@ -4,9 +4,7 @@
 
 namespace glymora {
 
-char mega_digit(int16_t d) {
-  return static_cast<char>(d >= 0 && d <= 9 ? '0' + d : d + 55);
-}
+char mega_digit(int16_t d) { return static_cast<char>(d >= 0 && d <= 9 ? '0' + d : d + 55); }
 
 void append_meganum(std::string& out, int16_t v) {
   const auto high = static_cast<int16_t>(v / 36);
@@ -54,8 +52,10 @@ constexpr int kScreenMiddleY = 340;
 // The widest texts each layout takes are those whose window still fits.
 static_assert(((kOneColumnWidth + 2 * kCellMargin) * kUnitsPerCharacter) <= kRipMaxX &&
               ((kOneColumnWidth + 1 + 2 * kCellMargin) * kUnitsPerCharacter) > kRipMaxX);
-static_assert(2 * (kTwoColumnWidth + 2 * kCellMargin) * kUnitsPerCharacter + kColumnGap <= kRipMaxX &&
-              2 * (kTwoColumnWidth + 1 + 2 * kCellMargin) * kUnitsPerCharacter + kColumnGap > kRipMaxX);
+static_assert(2 * (kTwoColumnWidth + 2 * kCellMargin) * kUnitsPerCharacter + kColumnGap <=
+                  kRipMaxX &&
+              2 * (kTwoColumnWidth + 1 + 2 * kCellMargin) * kUnitsPerCharacter + kColumnGap >
+                  kRipMaxX);
 
 void append_escaped(std::string& out, std::string_view text) {
   size_t start = 0;
@@ -99,8 +99,8 @@ RipLayout rip_layout(const Menu& menu) {
   return layout;
 }
 
-void rip_header(std::string& out, int16_t x0, int16_t y0, int16_t width, int16_t height, int16_t colour,
-                std::string_view title) {
+void rip_header(std::string& out, int16_t x0, int16_t y0, int16_t width, int16_t height,
+                int16_t colour, std::string_view title) {
   const int x1 = x0 + width, y1 = y0 + height, yt = y0 + kTitleBarHeight;
   // Forget old mouse fields, reset the windows, then the window's background
   // as one plain button.
@@ -131,8 +131,8 @@ void rip_button_style(std::string& out, int16_t width, int16_t colour) {
   out += "0700005A";
 }
 
-void rip_item(std::string& out, int16_t x, int16_t y, int16_t label_cell, std::string_view label, char hotkey,
-              std::string_view description) {
+void rip_item(std::string& out, int16_t x, int16_t y, int16_t label_cell, std::string_view label,
+              char hotkey, std::string_view description) {
   out += "\n!|1U";
   append_meganums(out, {x, y});
   out += "0000";
@@ -141,8 +141,10 @@ void rip_item(std::string& out, int16_t x, int16_t y, int16_t label_cell, std::s
   append_escaped(out, label);
   out += "<>";
   // The host text is what a click sends: NUL in RIPscrip's caret form.
-  if (hotkey == '\0') out += "^@";
-  else append_escaped(out, std::string_view(&hotkey, 1));
+  if (hotkey == '\0')
+    out += "^@";
+  else
+    append_escaped(out, std::string_view(&hotkey, 1));
   out += "\n!|@";
   append_meganums(out, {x + label_cell + 8, y + 7});
   append_escaped(out, description);
@@ -161,7 +163,8 @@ std::string rip_script(const Menu& menu, const RipLayout& layout) {
     const int row = paired ? item / 2 : item;
     const int x = layout.x0 + kItemLeft + column * (layout.label_cell + layout.desc_cell);
     const int y = layout.y0 + kItemTop + kItemPitch * row;
-    rip_item(out, wrap16(x), wrap16(y), layout.label_cell, menu.row(i + 1), hotkey(menu, i), menu.row(i + 2));
+    rip_item(out, wrap16(x), wrap16(y), layout.label_cell, menu.row(i + 1), hotkey(menu, i),
+             menu.row(i + 2));
   }
   out += "\n!|#|#|#";
   return out;

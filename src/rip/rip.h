@@ -33,11 +33,11 @@ enum class RipFit { fits, too_many_buttons, too_wide };
 
 struct RipLayout {
   RipFit fit = RipFit::fits;
-  int16_t buttons = 0;       // n
-  int16_t label_cell = 0;    // LW
-  int16_t desc_cell = 0;     // DW
-  int16_t width = 0;         // W
-  int16_t height = 0;        // H
+  int16_t buttons = 0;     // n
+  int16_t label_cell = 0;  // LW
+  int16_t desc_cell = 0;   // DW
+  int16_t width = 0;       // W
+  int16_t height = 0;      // H
   int16_t x0 = 0, y0 = 0;
 };
 
@@ -45,14 +45,13 @@ struct RipLayout {
 RipLayout rip_layout(const Menu& menu);
 bool two_columns(const RipLayout& layout);
 
-void rip_header(std::string& out, int16_t x0, int16_t y0, int16_t width, int16_t height, int16_t colour,
-                std::string_view title);
+void rip_header(std::string& out, int16_t x0, int16_t y0, int16_t width, int16_t height,
+                int16_t colour, std::string_view title);
 void rip_button_style(std::string& out, int16_t width, int16_t colour);
-void rip_item(std::string& out, int16_t x, int16_t y, int16_t label_cell, std::string_view label, char hotkey,
-              std::string_view description);
+void rip_item(std::string& out, int16_t x, int16_t y, int16_t label_cell, std::string_view label,
+              char hotkey, std::string_view description);
 
 // The script's bytes for a menu that fits, before line feeds become CR LF.
 std::string rip_script(const Menu& menu, const RipLayout& layout);
-
 
 }  // namespace glymora

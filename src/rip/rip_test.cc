@@ -7,7 +7,6 @@
 namespace glymora {
 namespace {
 
-
 TEST(Rip, WorkedExample) {
   Menu menu = support::menu_from(support::kWorkedExample);
   RipLayout l = rip_layout(menu);
@@ -24,16 +23,17 @@ TEST(Rip, WorkedExample) {
 }
 
 TEST(Rip, MegaNums) {
-  const std::pair<int16_t, const char*> cases[] = {{0, "00"},    {9, "09"},    {10, "0A"}, {35, "0Z"},
-                                                   {36, "10"},   {1295, "ZZ"}, {-1, "06"}, {1300, "[4"},
-                                                   {-37, "66"}};
+  const std::pair<int16_t, const char*> cases[] = {{0, "00"},  {9, "09"},    {10, "0A"},
+                                                   {35, "0Z"}, {36, "10"},   {1295, "ZZ"},
+                                                   {-1, "06"}, {1300, "[4"}, {-37, "66"}};
   for (auto [v, digits] : cases) EXPECT_EQ(meganum2(v), digits) << v;
 }
 
 std::string items(int n, int label_len, int desc_len) {
   std::string data = "1\nT\n";
   for (int k = 0; k < n; ++k)
-    data += "(A)\n" + std::string(k == 0 ? label_len : 1, 'L') + "\n" + std::string(k == 0 ? desc_len : 1, 'D') + "\n";
+    data += "(A)\n" + std::string(k == 0 ? label_len : 1, 'L') + "\n" +
+            std::string(k == 0 ? desc_len : 1, 'D') + "\n";
   return data;
 }
 
@@ -51,10 +51,10 @@ TEST(Rip, Layout) {
       {5, 5, 10, RipFit::fits, 390, 144, 124, 98},
       {16, 5, 10, RipFit::fits, 390, 293, 124, 23},
       {17, 1, 1, RipFit::too_many_buttons, 0, 0, 0, 0},
-      {6, 13, 14, RipFit::fits, 630, 158, 4, 91},     // 27 in two columns
+      {6, 13, 14, RipFit::fits, 630, 158, 4, 91},      // 27 in two columns
       {6, 14, 14, RipFit::too_wide, 650, 158, -5, 0},  // 28
-      {3, 30, 29, RipFit::fits, 630, 141, 4, 99},     // 59 in one column
-      {3, 30, 30, RipFit::too_wide, 640, 141, 0, 0},  // 60
+      {3, 30, 29, RipFit::fits, 630, 141, 4, 99},      // 59 in one column
+      {3, 30, 30, RipFit::too_wide, 640, 141, 0, 0},   // 60
   };
   for (const LayoutCase& c : cases) {
     RipLayout l = rip_layout(support::menu_from(items(c.n, c.label_len, c.desc_len)));
@@ -74,7 +74,8 @@ TEST(Rip, TwoColumnsAlternate) {
   RipLayout l = rip_layout(menu);
   std::string script = rip_script(menu, l);
   auto at = [&](int x, int y) {
-    return script.find("|1U" + meganum2(static_cast<int16_t>(x)) + meganum2(static_cast<int16_t>(y)));
+    return script.find("|1U" + meganum2(static_cast<int16_t>(x)) +
+                       meganum2(static_cast<int16_t>(y)));
   };
   const int left = l.x0 + 15, right = left + 60, top = l.y0 + 50;
   EXPECT_LT(at(left, top), at(right, top));

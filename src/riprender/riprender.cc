@@ -16,17 +16,25 @@ namespace {
 struct Metric {
   int top, base, drop;
 };
-constexpr Metric kDefaultMetrics[10] = {{0, 6, 7},   {0, 13, 15}, {0, 20, 23}, {0, 27, 31}, {0, 34, 39},
-                                        {0, 41, 47}, {0, 48, 55}, {0, 55, 63}, {0, 62, 71}, {0, 69, 79}};
-constexpr Metric kTriplexMetrics[10] = {{6, 18, 22},  {6, 20, 24},  {8, 23, 28},  {10, 31, 38}, {13, 41, 50},
-                                        {16, 51, 62}, {20, 62, 76}, {25, 77, 94}, {30, 93, 114}, {40, 124, 152}};
+constexpr Metric kDefaultMetrics[10] = {{0, 6, 7},   {0, 13, 15}, {0, 20, 23}, {0, 27, 31},
+                                        {0, 34, 39}, {0, 41, 47}, {0, 48, 55}, {0, 55, 63},
+                                        {0, 62, 71}, {0, 69, 79}};
+constexpr Metric kTriplexMetrics[10] = {{6, 18, 22},   {6, 20, 24},   {8, 23, 28},  {10, 31, 38},
+                                        {13, 41, 50},  {16, 51, 62},  {20, 62, 76}, {25, 77, 94},
+                                        {30, 93, 114}, {40, 124, 152}};
 // The Hershey grid's cap height and baseline: its glyphs stand between them.
 constexpr int kHersheyTop = -12, kHersheyBase = 9;
 
 // Button style flags (RIPscrip 1.54, RIP_BUTTON_STYLE).
 enum : int {
-  kChisel = 8, kRecess = 16, kDropshadow = 32, kPlain = 256, kBevel = 512, kUnderline = 2048,
-  kAdjustCentering = 8192, kSunken = 32768,
+  kChisel = 8,
+  kRecess = 16,
+  kDropshadow = 32,
+  kPlain = 256,
+  kBevel = 512,
+  kUnderline = 2048,
+  kAdjustCentering = 8192,
+  kSunken = 32768,
 };
 enum : int { kHighlightKey = 2, kLeftJustify = 8, kRightJustify = 16 };
 
@@ -34,7 +42,8 @@ constexpr int kMaxBevel = 64;
 
 struct ButtonStyle {
   int width = 0, height = 0, orient = 2, flags = 0, bevel = 0;
-  int fore = 15, back = 0, bright = 15, dark = 8, surface = 7, flags2 = 0, underline = 15, corner = 7;
+  int fore = 15, back = 0, bright = 15, dark = 8, surface = 7, flags2 = 0, underline = 15,
+      corner = 7;
 };
 
 struct State {
@@ -55,7 +64,8 @@ const Metric& metric(int font, int size) {
 
 void put(State& s, int x, int y, int colour) {
   if (x < 0 || y < 0 || x >= kRipScreenWidth || y >= kRipScreenHeight) return;
-  uint8_t& pixel = s.image.pixels[static_cast<size_t>(y) * kRipScreenWidth + static_cast<size_t>(x)];
+  uint8_t& pixel =
+      s.image.pixels[static_cast<size_t>(y) * kRipScreenWidth + static_cast<size_t>(x)];
   pixel = static_cast<uint8_t>((s.xor_mode ? pixel ^ colour : colour) & 0x0F);
 }
 
@@ -68,7 +78,8 @@ void line(State& s, int x0, int y0, int x1, int y1, int colour, uint16_t pattern
   int error = dx + dy;
   for (int step = 0;; ++step) {
     if (pattern & (0x8000 >> (step % 16)))
-      for (int t = -(thickness / 2); t <= thickness / 2; ++t) put(s, steep ? x0 + t : x0, steep ? y0 : y0 + t, colour);
+      for (int t = -(thickness / 2); t <= thickness / 2; ++t)
+        put(s, steep ? x0 + t : x0, steep ? y0 : y0 + t, colour);
     if (x0 == x1 && y0 == y1) break;
     const int twice = 2 * error;
     if (twice >= dy) error += dy, x0 += sx;
@@ -103,7 +114,8 @@ int text(State& s, int x, int y, std::string_view str, int colour) {
       if (code >= 0x20 && code < 0x7F)
         for (int row = 0; row < 8 * size; ++row)
           for (int col = 0; col < 8 * size; ++col)
-            if (fonts::kBitmap8x8[code - 0x20][row / size] & (0x80 >> (col / size))) put(s, x + col, y + row, colour);
+            if (fonts::kBitmap8x8[code - 0x20][row / size] & (0x80 >> (col / size)))
+              put(s, x + col, y + row, colour);
       x += 8 * size;
       continue;
     }
@@ -112,7 +124,9 @@ int text(State& s, int x, int y, std::string_view str, int colour) {
     const Metric& m = metric(s.font, size);
     const double scale = static_cast<double>(m.base - m.top) / (kHersheyBase - kHersheyTop);
     auto px = [&](int gx) { return x + static_cast<int>((gx - glyph->left) * scale + 0.5); };
-    auto py = [&](int gy) { return y + m.top + static_cast<int>((gy - kHersheyTop) * scale + 0.5); };
+    auto py = [&](int gy) {
+      return y + m.top + static_cast<int>((gy - kHersheyTop) * scale + 0.5);
+    };
     for (uint16_t k = 1; k < glyph->count; ++k) {
       const fonts::StrokePoint& a = fonts::kTriplexPoints[glyph->first + k - 1];
       const fonts::StrokePoint& b = fonts::kTriplexPoints[glyph->first + k];
@@ -161,7 +175,8 @@ void button_label(State& s, int x0, int y0, int x1, int y1, const std::string& l
   const int width = rip_text_width(label, s.font, s.size);
   const Metric& m = metric(s.font, s.size);
   const bool descends = std::any_of(label.begin(), label.end(), [](char c) {
-    return std::string_view("Qgjpqy").find(c) != std::string_view::npos;  // RIPscrip's low_char table, in ASCII
+    return std::string_view("Qgjpqy").find(c) !=
+           std::string_view::npos;  // RIPscrip's low_char table, in ASCII
   });
   const int height = ((b.flags & kAdjustCentering) && descends ? m.drop : m.base) - m.top + 1;
   const int indent = b.flags & kChisel ? 20 : 10;
@@ -170,21 +185,33 @@ void button_label(State& s, int x0, int y0, int x1, int y1, const std::string& l
   if (b.flags2 & kRightJustify) x = x1 + 1 - indent - width;
   int y = (y0 + y1 + 1) / 2 - height / 2 - m.top;
   switch (b.orient) {
-    case 0: y = y0 - (m.drop + 1) - 1; break;          // above
-    case 1: x = x0 - width - 4; break;                 // to the left
-    case 3: x = x1 + 4; break;                         // to the right
-    case 4: y = y1 + 2 - m.top; break;                 // beneath
-    default: break;                                    // centred
+    case 0:
+      y = y0 - (m.drop + 1) - 1;
+      break;  // above
+    case 1:
+      x = x0 - width - 4;
+      break;  // to the left
+    case 3:
+      x = x1 + 4;
+      break;  // to the right
+    case 4:
+      y = y1 + 2 - m.top;
+      break;  // beneath
+    default:
+      break;  // centred
   }
   if (b.flags & kDropshadow) text(s, x + 1, y + 1, label, b.back);
   text(s, x, y, label, b.fore);
-  const size_t key = hotkey > 0 && hotkey < 255 ? label.find(static_cast<char>(hotkey)) : std::string::npos;
+  const size_t key =
+      hotkey > 0 && hotkey < 255 ? label.find(static_cast<char>(hotkey)) : std::string::npos;
   if (key == std::string::npos) return;
   const int key_x = x + rip_text_width(std::string_view(label).substr(0, key), s.font, s.size);
-  if (b.flags2 & kHighlightKey) text(s, key_x, y, std::string_view(label).substr(key, 1), b.underline);
+  if (b.flags2 & kHighlightKey)
+    text(s, key_x, y, std::string_view(label).substr(key, 1), b.underline);
   if (b.flags & kUnderline) {
     const int under = y + m.base + 2;
-    line(s, key_x, under, key_x + rip_text_width(std::string_view(label).substr(key, 1), s.font, s.size) - 1, under,
+    line(s, key_x, under,
+         key_x + rip_text_width(std::string_view(label).substr(key, 1), s.font, s.size) - 1, under,
          b.underline, 0xFFFF, 1);
   }
 }
@@ -200,8 +227,9 @@ void button(State& s, std::string_view args) {
   if (b.flags & kPlain) fill(s, x0, y0, x1, y1, b.surface);
   if (b.flags & kChisel) {
     const int h = y1 - y0 + 1;
-    static constexpr int kInsets[][3] = {{12, 1, 1},   {25, 3, 2},   {40, 4, 3},   {75, 6, 5},  {150, 7, 5},
-                                         {200, 8, 6}, {250, 10, 7}, {300, 11, 8}, {1 << 30, 13, 9}};
+    static constexpr int kInsets[][3] = {{12, 1, 1},   {25, 3, 2},   {40, 4, 3},
+                                         {75, 6, 5},   {150, 7, 5},  {200, 8, 6},
+                                         {250, 10, 7}, {300, 11, 8}, {1 << 30, 13, 9}};
     int ix = 13, iy = 9;
     for (const auto& inset : kInsets)
       if (h < inset[0]) {
@@ -264,11 +292,23 @@ void command(State& s, std::string_view cmd) {
   } else if (name == "1B") {
     ButtonStyle& st = s.style;
     int reserved = 0, group = 0;
-    meganums(args, {{&st.width, 2},     {&st.height, 2}, {&st.orient, 2},   {&st.flags, 4},
-                    {&st.bevel, 2},     {&st.fore, 2},   {&st.back, 2},     {&st.bright, 2},
-                    {&st.dark, 2},      {&st.surface, 2}, {&group, 2},      {&st.flags2, 2},
-                    {&st.underline, 2}, {&st.corner, 2}, {&reserved, 6}});
-    for (int* colour : {&st.fore, &st.back, &st.bright, &st.dark, &st.surface, &st.underline, &st.corner})
+    meganums(args, {{&st.width, 2},
+                    {&st.height, 2},
+                    {&st.orient, 2},
+                    {&st.flags, 4},
+                    {&st.bevel, 2},
+                    {&st.fore, 2},
+                    {&st.back, 2},
+                    {&st.bright, 2},
+                    {&st.dark, 2},
+                    {&st.surface, 2},
+                    {&group, 2},
+                    {&st.flags2, 2},
+                    {&st.underline, 2},
+                    {&st.corner, 2},
+                    {&reserved, 6}});
+    for (int* colour :
+         {&st.fore, &st.back, &st.bright, &st.dark, &st.surface, &st.underline, &st.corner})
       *colour &= 0x0F;
     // A bevel wider than the screen's own margins draws nothing more, and
     // must not make a hostile script slow.

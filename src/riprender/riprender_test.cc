@@ -72,7 +72,8 @@ void expect_drawn_as_laid_out(const std::string& data, const std::string& name) 
   EXPECT_EQ(image.at(x0 + 5, yt + 1), 15) << name;
   EXPECT_EQ(image.at(x1 - 2, yt + 1), 15) << name;
   EXPECT_NE(image.at(x1 - 1, yt + 1), 15) << name;
-  EXPECT_NE(first_column(image, x0 + 4, x1 - 4, y0 + 4, yt - 4, colour), -1) << name << ": no title drawn";
+  EXPECT_NE(first_column(image, x0 + 4, x1 - 4, y0 + 4, yt - 4, colour), -1)
+      << name << ": no title drawn";
 
   // Every button: its face, its bevel of 1 with the corner colour, and its
   // label's first pixel.
@@ -116,19 +117,22 @@ TEST(RipPicture, ButtonsTitleAndLinesWhereTheLayoutPutsThem) {
 // The program's picture is the RIP file it wrote, drawn.
 TEST(RipPicture, ThePngIsTheFileDrawn) {
   support::ScratchDir dir;
-  support::write_file(dir / "MAIN.DAT", support::read_file(std::string(GLYMORA_SOURCE_DIR) + "/examples/MAIN.DAT"));
+  support::write_file(dir / "MAIN.DAT",
+                      support::read_file(std::string(GLYMORA_SOURCE_DIR) + "/examples/MAIN.DAT"));
   ASSERT_EQ(support::run_glymora({"-q", "-p", "MAIN.DAT"}, dir.path()).status, 0);
   const Image drawn = draw_rip(support::read_file(dir / "MAIN.RIP"));
   const support::DecodedPng png = support::decode_png(support::read_file(dir / "MAIN.RIP.png"));
   ASSERT_EQ(png.width, 640);
   ASSERT_EQ(png.height, 350);
   for (int y = 0; y < 350; ++y)
-    for (int x = 0; x < 640; ++x) ASSERT_EQ(png.at(x, y), kPcPalette[drawn.at(x, y)]) << x << "," << y;
+    for (int x = 0; x < 640; ++x)
+      ASSERT_EQ(png.at(x, y), kPcPalette[drawn.at(x, y)]) << x << "," << y;
 }
 
 // Broken scripts draw what they can: bad digits, cut commands, unknown ones.
 TEST(RipPicture, MalformedScriptsDrawWhatTheyCan) {
-  const std::string script = to_dos_text(rip_script(support::menu_from(items(2)), rip_layout(support::menu_from(items(2)))));
+  const std::string script = to_dos_text(
+      rip_script(support::menu_from(items(2)), rip_layout(support::menu_from(items(2)))));
   for (size_t cut = 0; cut <= script.size(); cut += 7) draw_rip(script.substr(0, cut));
   const Image image = draw_rip("!|c0F|L00000A00|Lzz|1U|@|Y|1B|c\r\n!|c0C|L000A0A0A\\\r\n|c02");
   EXPECT_EQ(image.at(5, 0), 15);

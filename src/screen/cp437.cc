@@ -8,6 +8,7 @@ namespace {
 
 // Code page 437 as the PC draws it, 16 bytes a row; the control range is
 // the PC's glyphs, not controls.
+// clang-format off
 constexpr std::array<char16_t, 256> kCp437 = {
     0x0000, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,  // 00
     0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
@@ -42,6 +43,7 @@ constexpr std::array<char16_t, 256> kCp437 = {
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,  // F0
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
+// clang-format on
 
 }  // namespace
 
@@ -65,8 +67,10 @@ std::string cp437_to_utf8(std::string_view bytes) {
   out.reserve(bytes.size() + bytes.size() / 2);
   for (char c : bytes) {
     const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x80) out += c;
-    else append_utf8(out, cp437_code_point(byte));
+    if (byte < 0x80)
+      out += c;
+    else
+      append_utf8(out, cp437_code_point(byte));
   }
   return out;
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 namespace glymora {
 
 namespace {
@@ -68,8 +67,8 @@ struct Painter {
 
 }  // namespace
 
-void show_item(Grid& grid, int row, char hotkey, std::string_view label, std::string_view description,
-               Column column, int label_width) {
+void show_item(Grid& grid, int row, char hotkey, std::string_view label,
+               std::string_view description, Column column, int label_width) {
   // Both sides take the left column's field: the painter always did.
   const LabelCellLayout cell = label_cell_layout(label, hotkey, label_width, Column::left);
   const size_t desc_width = desc_cell_width(description.size(), label_width);
@@ -77,14 +76,16 @@ void show_item(Grid& grid, int row, char hotkey, std::string_view label, std::st
   Painter p{grid, row, column == Column::left ? 3 : 40};
   p.hotkey(hotkey);
   for (size_t k = 0; k < cell.width; ++k)
-    p.paint(k >= cell.before && k < cell.before + cell.shown ? cell.text[k - cell.before] : ' ', 0x17);
+    p.paint(k >= cell.before && k < cell.before + cell.shown ? cell.text[k - cell.before] : ' ',
+            0x17);
   ++p.at;  // left as the empty row has it
-  for (size_t k = 0; k < desc_width; ++k) p.paint(k < description.size() ? description[k] : ' ', 0x70);
+  for (size_t k = 0; k < desc_width; ++k)
+    p.paint(k < description.size() ? description[k] : ' ', 0x70);
   copy_template_rows(grid, kEmptyMenuRow, kEmptyMenuRow, row + 1);
 }
 
-void show_single_item(Grid& grid, int row, char hotkey, std::string_view label, std::string_view description,
-                      int label_width) {
+void show_single_item(Grid& grid, int row, char hotkey, std::string_view label,
+                      std::string_view description, int label_width) {
   std::string cell;
   append_single_label_cell(cell, label, hotkey, label_width);
   copy_template_rows(grid, kEmptyMenuRow, kEmptyMenuRow, row);
@@ -92,7 +93,8 @@ void show_single_item(Grid& grid, int row, char hotkey, std::string_view label, 
   p.hotkey(hotkey);
   for (char ch : cell) p.paint(ch, 0x17);
   ++p.at;  // left as the empty row has it
-  for (size_t k = 0; p.at < kScreenColumns; ++k) p.paint(k < description.size() ? description[k] : ' ', 0x70);
+  for (size_t k = 0; p.at < kScreenColumns; ++k)
+    p.paint(k < description.size() ? description[k] : ' ', 0x70);
   copy_template_rows(grid, kEmptyMenuRow, kEmptyMenuRow, row + 1);
 }
 

@@ -23,14 +23,27 @@ void append_sgr(std::string& out, uint8_t attr) {
 char ascii_stand_in(uint8_t ch) {
   if (ch >= 0x20 && ch < 0x7F) return static_cast<char>(ch);
   switch (ch) {
-    case 0x00: return ' ';
-    case 0xB3: case 0xBA: return '|';
-    case 0xC4: case 0xCD: return '-';
-    case 0xEC: return '8';
-    case 0xE9: return 'O';
-    case 0xEA: return 'n';
-    case 0xB0: case 0xB1: case 0xB2: case 0xDB: return '#';
-    default: return ch >= 0xB4 && ch <= 0xDA ? '+' : '?';
+    case 0x00:
+      return ' ';
+    case 0xB3:
+    case 0xBA:
+      return '|';
+    case 0xC4:
+    case 0xCD:
+      return '-';
+    case 0xEC:
+      return '8';
+    case 0xE9:
+      return 'O';
+    case 0xEA:
+      return 'n';
+    case 0xB0:
+    case 0xB1:
+    case 0xB2:
+    case 0xDB:
+      return '#';
+    default:
+      return ch >= 0xB4 && ch <= 0xDA ? '+' : '?';
   }
 }
 
@@ -51,8 +64,10 @@ std::string present_grid(const Grid& grid, const Abilities& terminal) {
         append_sgr(out, cell.attr);
         current = cell.attr;
       }
-      if (terminal.utf8) append_utf8(out, cell.ch == 0 ? U' ' : cp437_code_point(cell.ch));
-      else out += ascii_stand_in(cell.ch);
+      if (terminal.utf8)
+        append_utf8(out, cell.ch == 0 ? U' ' : cp437_code_point(cell.ch));
+      else
+        out += ascii_stand_in(cell.ch);
     }
   }
   out += "\x1b[0m";

@@ -49,11 +49,11 @@ std::string title_field(std::string_view title);
 void show_template(Grid& grid);
 void copy_template_rows(Grid& grid, int first, int last, int dest);
 void show_title(Grid& grid, std::string_view title);
-void show_item(Grid& grid, int row, char hotkey, std::string_view label, std::string_view description,
-               Column column, int label_width);
+void show_item(Grid& grid, int row, char hotkey, std::string_view label,
+               std::string_view description, Column column, int label_width);
 // An item on a row of its own: the left item's cells, the label cell padded
 // to label_width + 1, the description's colour to column 79.
-void show_single_item(Grid& grid, int row, char hotkey, std::string_view label, std::string_view description,
-                      int label_width);
+void show_single_item(Grid& grid, int row, char hotkey, std::string_view label,
+                      std::string_view description, int label_width);
 
 }  // namespace glymora

@@ -32,7 +32,8 @@ TEST(Template, MatchesTheReviewedDump) {
 }
 
 TEST(Painter, TitleField) {
-  const std::tuple<int, int, int> cases[] = {{0, 0, 0}, {4, 38, 41}, {5, 38, 42}, {35, 23, 57}, {40, 23, 57}};
+  const std::tuple<int, int, int> cases[] = {
+      {0, 0, 0}, {4, 38, 41}, {5, 38, 42}, {35, 23, 57}, {40, 23, 57}};
   for (auto [len, first, last] : cases) {
     Grid grid;
     show_template(grid);
@@ -65,7 +66,8 @@ TEST(Painter, LeftItemCells) {
   EXPECT_EQ(grid.at(6, 42), (Cell{' ', 0x70}));
   EXPECT_EQ(grid.at(6, 43), (Cell{0x20, 0x78}));
   EXPECT_EQ(grid.at(6, 80), (Cell{0xB3, 0x78}));
-  for (int column = 1; column <= 80; ++column) EXPECT_EQ(grid.at(7, column), screen_template()[25][column - 1]);
+  for (int column = 1; column <= 80; ++column)
+    EXPECT_EQ(grid.at(7, column), screen_template()[25][column - 1]);
 }
 
 TEST(Painter, RightItemLeavesTheLeftPartAlone) {
@@ -74,7 +76,8 @@ TEST(Painter, RightItemLeavesTheLeftPartAlone) {
   show_item(grid, 6, 'F', "Files", std::string(27, 'd'), Column::left, 8);
   Grid before = grid;
   show_item(grid, 6, 'M', "Messages", "Message areas", Column::right, 8);
-  for (int column = 1; column <= 39; ++column) EXPECT_EQ(grid.at(6, column), before.at(6, column)) << column;
+  for (int column = 1; column <= 39; ++column)
+    EXPECT_EQ(grid.at(6, column), before.at(6, column)) << column;
   EXPECT_EQ(grid.at(6, 40), (Cell{0xB3, 0x17}));
   EXPECT_EQ(grid.at(6, 41), (Cell{'M', 0x1F}));
   EXPECT_EQ(grid.at(6, 43), (Cell{'e', 0x17}));
@@ -112,11 +115,13 @@ TEST(Painter, LongCellsWrapAndStayOnTheScreen) {
   show_template(grid);
   show_item(grid, 20, 'X', std::string(98, 'L'), std::string(98, 'd'), Column::left, 98);
   EXPECT_EQ(grid.at(20, 80), (Cell{'L', 0x17}));
-  for (int column = 1; column <= 80; ++column) EXPECT_EQ(grid.at(21, column), screen_template()[25][column - 1]);
+  for (int column = 1; column <= 80; ++column)
+    EXPECT_EQ(grid.at(21, column), screen_template()[25][column - 1]);
   Grid last = grid;
   show_item(last, 25, 'X', std::string(98, 'L'), std::string(98, 'd'), Column::right, 98);
   for (int row = 1; row <= 24; ++row)
-    for (int column = 1; column <= 80; ++column) EXPECT_EQ(last.at(row, column), grid.at(row, column));
+    for (int column = 1; column <= 80; ++column)
+      EXPECT_EQ(last.at(row, column), grid.at(row, column));
   EXPECT_EQ(last.at(25, 80), (Cell{'L', 0x17}));
 }
 

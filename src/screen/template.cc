@@ -11,6 +11,7 @@ struct Run {
   uint8_t ch, attr;
 };
 
+// clang-format off
 constexpr Run kRuns[] = {
     {1, 1, 80, 0x00, 0x07},
     {2, 1, 1, 0x20, 0x00}, {2, 2, 9, 0x00, 0x07}, {2, 10, 10, 0xDA, 0x7F}, {2, 11, 70, 0xC4, 0x7F},
@@ -42,12 +43,14 @@ constexpr Run kRuns[] = {
     // The frame's bottom edge.
     {27, 1, 1, 0xC0, 0x7F}, {27, 2, 79, 0xC4, 0x78}, {27, 80, 80, 0xD9, 0x78},
 };
+// clang-format on
 
 constexpr std::array<TemplateRow, kTemplateRows> build_template() {
   std::array<TemplateRow, kTemplateRows> rows{};
   for (const Run& run : kRuns)
     for (int column = run.first; column <= run.last; ++column)
-      rows[static_cast<size_t>(run.row - 1)][static_cast<size_t>(column - 1)] = Cell{run.ch, run.attr};
+      rows[static_cast<size_t>(run.row - 1)][static_cast<size_t>(column - 1)] =
+          Cell{run.ch, run.attr};
   return rows;
 }
 

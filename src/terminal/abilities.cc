@@ -13,7 +13,8 @@ bool utf8_locale(const Environment& env) {
   for (const auto* value : {&env.lc_all, &env.lc_ctype, &env.lang}) {
     if (!set(*value)) continue;
     std::string v = **value;
-    std::transform(v.begin(), v.end(), v.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; });
+    std::transform(v.begin(), v.end(), v.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; });
     return v.find("utf-8") != std::string::npos || v.find("utf8") != std::string::npos;
   }
   return false;  // the C locale

@@ -1,13 +1,13 @@
 // The terminal of a POSIX machine: termios for the key, ioctl for the size,
 // and the signals that must never leave the terminal in one-key mode.
-#include <cerrno>
-#include <iterator>
-#include <csignal>
-#include <cstdlib>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <iterator>
 
 #include "files/descriptor.h"
 #include "terminal/terminal.h"
@@ -34,8 +34,8 @@ void restore_settings() {
 // Every signal whose default action ends the process: the terminal gets its
 // line mode and echo back first, then the process dies of the same signal,
 // so the shell sees the usual 128 + signal status.
-constexpr int kFatalSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,    SIGTRAP, SIGABRT, SIGBUS,
-                                 SIGFPE,  SIGUSR1, SIGSEGV, SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM,
+constexpr int kFatalSignals[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
+                                 SIGFPE,  SIGUSR1,   SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,
                                  SIGXCPU, SIGVTALRM, SIGPROF, SIGPOLL, SIGSYS};
 
 void on_fatal(int sig) {

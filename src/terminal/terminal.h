@@ -26,13 +26,13 @@ struct Wake {
   bool key = false;  // a key was pressed (or input ended): `ch` holds it
   char ch = '\0';
   bool input_ended = false;
-  bool descriptor = false;  // the other descriptor is readable
+  bool descriptor = false;     // the other descriptor is readable
   bool output_failed = false;  // what was to be shown could not be written
 };
 
 struct KeyWait {
-  std::string_view show;     // written, in one write, once the one-key mode
-                             // is on, so that a key pressed on seeing it counts
+  std::string_view show;  // written, in one write, once the one-key mode
+                          // is on, so that a key pressed on seeing it counts
   std::string_view repaint;
   int also = -1;                  // a descriptor whose input also ends the wait
   bool interrupt_is_key = false;  // Ctrl-C ends the wait as the key 0x03

@@ -65,8 +65,8 @@ class WindowsTerminal : public Terminal {
       }
       // The picture needs escape sequences; a console without them gets the
       // plain-text menu, as a dumb terminal does.
-      const bool vt = SetConsoleMode(output_handle(), mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING |
-                                                          ENABLE_PROCESSED_OUTPUT);
+      const bool vt = SetConsoleMode(
+          output_handle(), mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING | ENABLE_PROCESSED_OUTPUT);
       env.term = vt ? "windows-console" : "dumb";
       if (SetConsoleOutputCP(CP_UTF8)) env.lang = "C.UTF-8";
       CONSOLE_SCREEN_BUFFER_INFO info;
@@ -80,7 +80,9 @@ class WindowsTerminal : public Terminal {
   }
 
   int write_output(std::string_view bytes) override { return write_handle(output_handle(), bytes); }
-  void write_error(std::string_view bytes) override { write_handle(GetStdHandle(STD_ERROR_HANDLE), bytes); }
+  void write_error(std::string_view bytes) override {
+    write_handle(GetStdHandle(STD_ERROR_HANDLE), bytes);
+  }
 
   Wake wait_for_key(const KeyWait& wait) override {
     Wake wake;

@@ -43,8 +43,10 @@ void append_pairs(std::string& out, const Menu& menu) {
   for (const ItemRow& row : item_pairs(menu)) {
     out += '\n';
     append_item(out, menu, row.left, Column::left);
-    if (row.right != 0) append_item(out, menu, row.right, Column::right);
-    else out += '\n';
+    if (row.right != 0)
+      append_item(out, menu, row.right, Column::right);
+    else
+      out += '\n';
   }
 }
 
@@ -73,8 +75,10 @@ std::string txt_menu(const Menu& menu) {
   out.reserve(1024);
   append_title_line(out, menu);
   append_dashes(out);
-  if (one_item_per_row(menu)) append_single_items(out, menu);
-  else append_pairs(out, menu);
+  if (one_item_per_row(menu))
+    append_single_items(out, menu);
+  else
+    append_pairs(out, menu);
   return out;
 }
 

@@ -11,29 +11,37 @@ std::string sp(size_t n) { return std::string(n, ' '); }
 const std::string kDashes(79, '-');
 
 TEST(Txt, WorkedExample) {
-  const std::string row = "  (F)iles" + sp(5) + "  File areas" + sp(17) + "  (M)essages" + sp(2) + "  Message areas";
+  const std::string row =
+      "  (F)iles" + sp(5) + "  File areas" + sp(17) + "  (M)essages" + sp(2) + "  Message areas";
   ASSERT_EQ(row.size(), 72u);
-  EXPECT_EQ(txt_menu(support::menu_from(support::kWorkedExample)), "\n" + sp(36) + "Main Menu\n" + kDashes + "\n\n" + row);
+  EXPECT_EQ(txt_menu(support::menu_from(support::kWorkedExample)),
+            "\n" + sp(36) + "Main Menu\n" + kDashes + "\n\n" + row);
   // With a third item the last row has no right item and ends with a line feed.
   EXPECT_EQ(txt_menu(support::menu_from(support::kWorkedExample + "(G)\nGoodbye\nLog off\n")),
-            "\n" + sp(36) + "Main Menu\n" + kDashes + "\n\n" + row + "\n  (G)oodbye" + sp(3) + "  Log off" + sp(20) + "\n");
+            "\n" + sp(36) + "Main Menu\n" + kDashes + "\n\n" + row + "\n  (G)oodbye" + sp(3) +
+                "  Log off" + sp(20) + "\n");
   // One item alone: 43 characters and a line feed.
-  EXPECT_EQ(txt_menu(support::menu_from("15\nMain Menu\n(F)\nFiles\nFile areas\n")),
-            "\n" + sp(36) + "Main Menu\n" + kDashes + "\n\n  (F)iles  " + "  File areas" + sp(20) + "\n");
+  EXPECT_EQ(
+      txt_menu(support::menu_from("15\nMain Menu\n(F)\nFiles\nFile areas\n")),
+      "\n" + sp(36) + "Main Menu\n" + kDashes + "\n\n  (F)iles  " + "  File areas" + sp(20) + "\n");
 }
 
 TEST(Txt, TitleBlock) {
-  const std::pair<size_t, size_t> cases[] = {{0, 40}, {9, 36}, {10, 35}, {79, 1}, {80, 0}, {81, 0}, {97, 0}};
+  const std::pair<size_t, size_t> cases[] = {{0, 40}, {9, 36}, {10, 35}, {79, 1},
+                                             {80, 0}, {81, 0}, {97, 0}};
   for (auto [len, pad] : cases) {
     std::string title(len, 'T');
-    EXPECT_EQ(txt_menu(support::menu_from("1\n" + title + "\n")), "\n" + sp(pad) + title + "\n" + kDashes + "\n") << len;
+    EXPECT_EQ(txt_menu(support::menu_from("1\n" + title + "\n")),
+              "\n" + sp(pad) + title + "\n" + kDashes + "\n")
+        << len;
   }
 }
 
 TEST(Txt, RightItemNeedsVisibleHotkey) {
   const std::string left = "\n  (F)iles  " + std::string("  a") + sp(29);
   for (const char* key : {"( )", "(", ""}) {
-    std::string txt = txt_menu(support::menu_from("1\nT\n(F)\nFiles\na\n" + std::string(key) + "\nNews\nb\n"));
+    std::string txt =
+        txt_menu(support::menu_from("1\nT\n(F)\nFiles\na\n" + std::string(key) + "\nNews\nb\n"));
     EXPECT_EQ(txt.substr(txt.find("\n\n") + 1), left + "\n") << '"' << key << '"';
   }
 }
@@ -54,14 +62,16 @@ TEST(Txt, PairCutShortAfterKeyLine) {
 
 TEST(Txt, RightItemWithEmptyDescriptionKeepsItsSpaces) {
   std::string txt = txt_menu(support::menu_from("1\nT\n(F)\nFiles\na\n(M)\nMenu\n"));
-  EXPECT_EQ(txt.substr(txt.rfind('\n')), "\n  (F)iles  " + std::string("  a") + sp(29) + "  (M)enu   " + "  ");
+  EXPECT_EQ(txt.substr(txt.rfind('\n')),
+            "\n  (F)iles  " + std::string("  a") + sp(29) + "  (M)enu   " + "  ");
 }
 
 TEST(Preview, WideLabelsStayInPairs) {
   // label_width 10: a 30-character left description pushes the right item to
   // the 53rd character; one of 40 characters to the 59th.
   for (auto [desc_len, at] : {std::pair{30, 52}, std::pair{40, 58}}) {
-    std::string txt = preview_txt(support::menu_from("1\nT\n(A)\nAlpha12345\n" + std::string(desc_len, 'd') + "\n(B)\nBeta\nb\n"));
+    std::string txt = preview_txt(support::menu_from(
+        "1\nT\n(A)\nAlpha12345\n" + std::string(desc_len, 'd') + "\n(B)\nBeta\nb\n"));
     std::string row = txt.substr(txt.rfind('\n') + 1);
     EXPECT_EQ(row.find("(B)") - 2, static_cast<size_t>(at)) << desc_len;
   }
@@ -72,8 +82,9 @@ TEST(Txt, OneItemPerRowWhenPairsDoNotFit) {
   // a row of its own, whatever its hotkey, ended by a line end.
   const std::string txt = txt_menu(support::menu_from("1\nT\n(F)\nFiles\n" + std::string(30, 'd') +
                                                       "\n \nMessages\nm   \nF\nCut\n"));
-  EXPECT_EQ(txt.substr(txt.find(kDashes) + kDashes.size()), "\n\n  (F)iles       " + std::string(30, 'd') + "\n" +
-                                                                "  ( ) Messages  m\n" + "  ( ) Cut       \n");
+  EXPECT_EQ(txt.substr(txt.find(kDashes) + kDashes.size()),
+            "\n\n  (F)iles       " + std::string(30, 'd') + "\n" + "  ( ) Messages  m\n" +
+                "  ( ) Cut       \n");
 }
 
 TEST(Preview, TitleBlockAboveRows) {
@@ -84,7 +95,8 @@ TEST(Preview, TitleBlockAboveRows) {
 TEST(Preview, NoRowsBeyondSixteenItems) {
   std::string data = "1\nMany\n";
   for (int k = 0; k < 17; ++k) data += "(A)\nA\nd\n";
-  EXPECT_EQ(preview_txt(support::menu_from(data)), "\n" + kDashes + "\n\n" + sp(38) + "Many\n" + kDashes + "\n");
+  EXPECT_EQ(preview_txt(support::menu_from(data)),
+            "\n" + kDashes + "\n\n" + sp(38) + "Many\n" + kDashes + "\n");
 }
 
 }  // namespace

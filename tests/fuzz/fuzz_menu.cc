@@ -9,8 +9,8 @@
 
 #include "ansi/ansi.h"
 #include "driver/diagnostics.h"
-#include "menu/menu.h"
 #include "files/output.h"
+#include "menu/menu.h"
 #include "rip/rip.h"
 #include "screen/screen.h"
 #include "text/text.h"
@@ -34,8 +34,10 @@ void require(bool ok, const char* what) {
 int unescaped_bars(const std::string& line) {
   int bars = 0;
   for (size_t k = 0; k < line.size(); ++k) {
-    if (line[k] == '\\') ++k;
-    else if (line[k] == '|') ++bars;
+    if (line[k] == '\\')
+      ++k;
+    else if (line[k] == '|')
+      ++bars;
   }
   return bars;
 }
@@ -63,9 +65,12 @@ void check_txt(const std::string& bytes) {
   const std::string disk = to_dos_text(bytes);
   for (size_t k = 0; k < disk.size(); ++k) {
     auto c = static_cast<unsigned char>(disk[k]);
-    if (c == '\r') require(k + 1 < disk.size() && disk[k + 1] == '\n', "TXT CR only before LF");
-    else if (c == '\n') require(k > 0 && disk[k - 1] == '\r', "TXT LF only after CR");
-    else require(c >= 0x20 && c <= 0x7E, "TXT is printable ASCII");
+    if (c == '\r')
+      require(k + 1 < disk.size() && disk[k + 1] == '\n', "TXT CR only before LF");
+    else if (c == '\n')
+      require(k > 0 && disk[k - 1] == '\r', "TXT LF only after CR");
+    else
+      require(c >= 0x20 && c <= 0x7E, "TXT is printable ASCII");
   }
 }
 
@@ -112,7 +117,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   guarded.grid = Grid{};
   check_ans(ans_menu(menu, guarded.grid));
   // A cell that a long label runs into, painted on the last rows.
-  show_item(guarded.grid, 25, hotkey(menu, 2), menu.row(3), menu.row(4), Column::right, menu.label_width);
+  show_item(guarded.grid, 25, hotkey(menu, 2), menu.row(3), menu.row(4), Column::right,
+            menu.label_width);
   for (unsigned char b : guarded.before) require(b == 0xA5, "nothing painted before the grid");
   for (unsigned char b : guarded.after) require(b == 0xA5, "nothing painted after the grid");
   return 0;

@@ -26,7 +26,9 @@ int FaultyFiles::injected(FileCall call, const std::string& path) {
 
 void FaultyFiles::edited(const std::string& path, FileStatus& status) {
   for (auto& [part, edit] : reports_)
-    if (path.size() >= part.size() && path.compare(path.size() - part.size(), part.size(), part) == 0) edit(status);
+    if (path.size() >= part.size() &&
+        path.compare(path.size() - part.size(), part.size(), part) == 0)
+      edit(status);
 }
 
 int FaultyFiles::status(const std::string& path, FileStatus& st) {

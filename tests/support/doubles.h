@@ -43,8 +43,21 @@ class RecordingTerminal : public Terminal {
 };
 
 enum class FileCall {
-  status, link_status, read_link, open_read, handle_status, read, create_temporary,
-  write, close, change_mode, change_owner, open_existing, rename, remove, may_write,
+  status,
+  link_status,
+  read_link,
+  open_read,
+  handle_status,
+  read,
+  create_temporary,
+  write,
+  close,
+  change_mode,
+  change_owner,
+  open_existing,
+  rename,
+  remove,
+  may_write,
 };
 
 class FaultyFiles : public FileSystem {
@@ -76,8 +89,9 @@ class FaultyFiles : public FileSystem {
   int remove(const std::string& path) override;
   int may_write(const std::string& path) override;
   unsigned creation_mode() override { return real_.creation_mode(); }
-  int watch(const std::string& path, std::unique_ptr<FileWatch>& watch) override { return real_.watch(path, watch); }
-
+  int watch(const std::string& path, std::unique_ptr<FileWatch>& watch) override {
+    return real_.watch(path, watch);
+  }
 
  private:
   int injected(FileCall call, const std::string& path);

@@ -15,7 +15,8 @@ DecodedPng decode_png(const std::string& bytes) {
   out.width = static_cast<int>(image.width);
   out.height = static_cast<int>(image.height);
   for (size_t k = 0; k + 2 < pixels.size(); k += 3)
-    out.rgb.push_back(static_cast<uint32_t>(pixels[k]) << 16 | static_cast<uint32_t>(pixels[k + 1]) << 8 | pixels[k + 2]);
+    out.rgb.push_back(static_cast<uint32_t>(pixels[k]) << 16 |
+                      static_cast<uint32_t>(pixels[k + 1]) << 8 | pixels[k + 2]);
   return out;
 }
 

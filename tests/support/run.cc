@@ -1,17 +1,17 @@
 #include "support/run.h"
 
-#include <csignal>
-#include <cstdlib>
 #include <fcntl.h>
-#include <filesystem>
-#include <fstream>
-#include <poll.h>
-#include <sstream>
-#include <stdexcept>
 #include <grp.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
 
 namespace glymora::support {
 
@@ -51,11 +51,14 @@ Run run_glymora(const std::vector<std::string>& args, const std::string& dir,
       limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(options.file_size_limit);
       setrlimit(RLIMIT_FSIZE, &limit);
     }
-    if (options.group >= 0 && (setgroups(0, nullptr) != 0 || setresgid(static_cast<gid_t>(options.group),
-        static_cast<gid_t>(options.group), static_cast<gid_t>(options.group)) != 0))
+    if (options.group >= 0 &&
+        (setgroups(0, nullptr) != 0 ||
+         setresgid(static_cast<gid_t>(options.group), static_cast<gid_t>(options.group),
+                   static_cast<gid_t>(options.group)) != 0))
       _exit(126);
-    if (options.user >= 0 && setresuid(static_cast<uid_t>(options.user), static_cast<uid_t>(options.user),
-                                       static_cast<uid_t>(options.user)) != 0)
+    if (options.user >= 0 &&
+        setresuid(static_cast<uid_t>(options.user), static_cast<uid_t>(options.user),
+                  static_cast<uid_t>(options.user)) != 0)
       _exit(126);
     for (const auto& [name, value] : options.env) setenv(name.c_str(), value.c_str(), 1);
     std::vector<std::string> argv_strings{glymora_binary()};

@@ -14,9 +14,9 @@ struct Run {
 };
 
 struct RunOptions {
-  long file_size_limit = -1;  // RLIMIT_FSIZE in bytes; SIGXFSZ as the shell leaves it
-  std::string stdout_path;    // when set, standard output goes to this file
-  long user = -1, group = -1; // run as this user and group (needs root), as setpriv does
+  long file_size_limit = -1;   // RLIMIT_FSIZE in bytes; SIGXFSZ as the shell leaves it
+  std::string stdout_path;     // when set, standard output goes to this file
+  long user = -1, group = -1;  // run as this user and group (needs root), as setpriv does
   std::vector<std::pair<std::string, std::string>> env;  // set for the run
 };
 

@@ -34,5 +34,4 @@ class Vterm {
   int columns_;
 };
 
-
 }  // namespace glymora::support
