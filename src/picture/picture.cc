@@ -22,7 +22,7 @@ Image ans_picture(const Grid& grid) {
   for (int row = 1; row <= kScreenRows; ++row)
     for (int column = 1; column <= kScreenColumns; ++column) {
       const Cell& cell = grid.at(row, column);
-      const uint8_t fg = cell.attr & 0x0F, bg = (cell.attr >> 4) & 0x07;
+      const uint8_t fg = cell.fg(), bg = cell.bg();
       for (int y = 0; y < kCellHeight; ++y) {
         const uint8_t bits = fonts::kVga8x16[cell.ch][y];
         uint8_t* line = &image.pixels[static_cast<size_t>((row - 1) * kCellHeight + y) *

@@ -50,6 +50,12 @@ void show_title(Grid& grid, std::string_view title) {
 
 namespace {
 
+// An item's colours: the frame's side lines and the label, the hotkey
+// between them, the description's bar.
+constexpr uint8_t kItemAttr = attribute(kLightGrey, kBlue);
+constexpr uint8_t kHotkeyAttr = attribute(kWhite, kBlue);
+constexpr uint8_t kDescriptionAttr = attribute(kBlack, kLightGrey);
+
 // Paints cells one after another along the flat buffer, so a long cell
 // continues on the next row, which the painters lay afresh after it.
 struct Painter {
@@ -59,9 +65,9 @@ struct Painter {
   void paint(char ch, uint8_t attr) { grid.put(row, at++, static_cast<uint8_t>(ch), attr); }
   // The hotkey between two of the frame's side lines.
   void hotkey(char key) {
-    paint('\xB3', 0x17);
-    paint(key, 0x1F);
-    paint('\xB3', 0x17);
+    paint('\xB3', kItemAttr);
+    paint(key, kHotkeyAttr);
+    paint('\xB3', kItemAttr);
   }
 };
 
@@ -77,10 +83,10 @@ void show_item(Grid& grid, int row, char hotkey, std::string_view label,
   p.hotkey(hotkey);
   for (size_t k = 0; k < cell.width; ++k)
     p.paint(k >= cell.before && k < cell.before + cell.shown ? cell.text[k - cell.before] : ' ',
-            0x17);
+            kItemAttr);
   ++p.at;  // left as the empty row has it
   for (size_t k = 0; k < desc_width; ++k)
-    p.paint(k < description.size() ? description[k] : ' ', 0x70);
+    p.paint(k < description.size() ? description[k] : ' ', kDescriptionAttr);
   copy_template_rows(grid, kEmptyMenuRow, kEmptyMenuRow, row + 1);
 }
 
@@ -91,10 +97,10 @@ void show_single_item(Grid& grid, int row, char hotkey, std::string_view label,
   copy_template_rows(grid, kEmptyMenuRow, kEmptyMenuRow, row);
   Painter p{grid, row, 3};
   p.hotkey(hotkey);
-  for (char ch : cell) p.paint(ch, 0x17);
+  for (char ch : cell) p.paint(ch, kItemAttr);
   ++p.at;  // left as the empty row has it
   for (size_t k = 0; p.at < kScreenColumns; ++k)
-    p.paint(k < description.size() ? description[k] : ' ', 0x70);
+    p.paint(k < description.size() ? description[k] : ' ', kDescriptionAttr);
   copy_template_rows(grid, kEmptyMenuRow, kEmptyMenuRow, row + 1);
 }
 

@@ -12,10 +12,10 @@ namespace {
 // PC attributes are BGR, SGR colours RGB.
 constexpr int kBgrToRgb[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-void append_sgr(std::string& out, uint8_t attr) {
+void append_sgr(std::string& out, const Cell& cell) {
   // SGR - ECMA-48 8.3.117; 90-97 are the bright foregrounds.
-  int fg = ((attr & 0x08) ? 90 : 30) + kBgrToRgb[attr & 0x07];
-  int bg = 40 + kBgrToRgb[(attr >> 4) & 0x07];
+  int fg = ((cell.fg() & 0x08) ? 90 : 30) + kBgrToRgb[cell.fg() & 0x07];
+  int bg = 40 + kBgrToRgb[cell.bg()];
   out += "\x1b[0;" + std::to_string(fg) + ";" + std::to_string(bg) + "m";
 }
 
@@ -61,7 +61,7 @@ std::string present_grid(const Grid& grid, const Abilities& terminal) {
     for (int column = 1; column <= columns; ++column) {
       const Cell& cell = grid.at(row, column);
       if (terminal.colour && cell.attr != current) {
-        append_sgr(out, cell.attr);
+        append_sgr(out, cell);
         current = cell.attr;
       }
       if (terminal.utf8)

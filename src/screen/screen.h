@@ -19,11 +19,38 @@ inline constexpr int kEmptyMenuRow = 26;  // the template row between the frame'
 inline constexpr int kBottomEdgeRow = 27;
 inline constexpr int kFirstItemScreenRow = 6;
 
-// A character in code page 437 and a PC text attribute: foreground in the
-// low four bits, background in the next three.
+// The PC's sixteen text colours, by their numbers in an attribute.
+enum PcColour : uint8_t {
+  kBlack,
+  kBlue,
+  kGreen,
+  kCyan,
+  kRed,
+  kMagenta,
+  kBrown,
+  kLightGrey,
+  kDarkGrey,
+  kLightBlue,
+  kLightGreen,
+  kLightCyan,
+  kLightRed,
+  kLightMagenta,
+  kYellow,
+  kWhite,
+};
+
+// A PC text attribute: foreground in the low four bits, background in the
+// next three.
+constexpr uint8_t attribute(PcColour fg, PcColour bg) {
+  return static_cast<uint8_t>(fg | (bg & 0x07) << 4);
+}
+
+// A character in code page 437 and its PC text attribute.
 struct Cell {
   uint8_t ch = 0;
   uint8_t attr = 0;
+  uint8_t fg() const { return static_cast<uint8_t>(attr & 0x0F); }
+  uint8_t bg() const { return static_cast<uint8_t>((attr >> 4) & 0x07); }
   bool operator==(const Cell&) const = default;
 };
 

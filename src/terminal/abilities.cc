@@ -28,9 +28,11 @@ Abilities terminal_abilities(const Environment& env) {
   if (!abilities.terminal) return abilities;
   // A terminal that cannot move its cursor or draw says so by TERM=dumb; one
   // with no TERM at all is taken as such.
-  abilities.draw = set(env.term) && *env.term != "dumb";
+  // A console that reports its modes is taken at its word.
+  abilities.draw =
+      env.console ? env.console->virtual_terminal : set(env.term) && *env.term != "dumb";
   abilities.colour = abilities.draw && !set(env.no_color);
-  abilities.utf8 = utf8_locale(env);
+  abilities.utf8 = env.console ? env.console->utf8_output : utf8_locale(env);
   if (env.columns > 0 && env.rows > 0) {
     abilities.columns = env.columns;
     abilities.rows = env.rows;

@@ -50,6 +50,16 @@ TEST(Abilities, DecidedByTheEnvironmentAlone) {
        false, false, true, 80, 25},
       {"TERM unset", with(on_terminal(40, 10), [](Environment& e) { e.term.reset(); }), true, false,
        false, false, 40, 10},
+      // A console's own modes count, whatever TERM and the locale say.
+      {"console with both modes",
+       with(on_terminal(),
+            [](Environment& e) {
+              e.term.reset(), e.console = Console{true, true};
+            }),
+       true, true, true, true, 80, 25},
+      {"console without them",
+       with(on_terminal(), [](Environment& e) { e.lang = "C.UTF-8", e.console = Console{}; }), true,
+       false, false, false, 80, 25},
   };
   for (const AbilityCase& c : cases) {
     const Abilities a = terminal_abilities(c.env);

@@ -4,21 +4,12 @@
 // gathered and sent in as few writes as possible.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
-#include "screen/present.h"
+#include "environment/environment.h"
 
 namespace glymora {
-
-// What the process finds: whether standard output is a terminal, its size
-// (0 when unknown) and the environment's variables (unset: nullopt).
-struct Environment {
-  bool output_is_terminal = false;
-  int columns = 0, rows = 0;
-  std::optional<std::string> term, no_color, lc_all, lc_ctype, lang;
-};
 
 Abilities terminal_abilities(const Environment& environment);
 
