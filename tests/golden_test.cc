@@ -63,6 +63,15 @@ std::string screen_dump(const std::string& input) {
   return support::dump_grid(grid);
 }
 
+// The golden files stand @VERSION@ for the version, so that a release
+// changes the project's version alone.
+std::string with_version_marked(std::string out) {
+  const std::string stated = "glymora " GLYMORA_VERSION " ", marked = "glymora @VERSION@ ";
+  for (size_t at = out.find(stated); at != std::string::npos; at = out.find(stated, at))
+    out.replace(at, stated.size(), marked);
+  return out;
+}
+
 class Golden : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(Golden, Outputs) {
@@ -73,7 +82,9 @@ TEST_P(Golden, Outputs) {
   support::Run run = support::run_glymora({"MENU.DAT"}, scratch.path());
 
   std::vector<std::pair<std::string, std::optional<std::string>>> actual = {
-      {"status", std::to_string(run.status) + "\n"}, {"stdout", run.out}, {"stderr", run.err}};
+      {"status", std::to_string(run.status) + "\n"},
+      {"stdout", with_version_marked(run.out)},
+      {"stderr", run.err}};
   for (const char* name : kOutputs)
     actual.emplace_back(
         name, exists(scratch / name) ? std::optional(read_file(scratch / name)) : std::nullopt);

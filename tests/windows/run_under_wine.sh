@@ -3,9 +3,9 @@
 # and example byte for byte against its committed files, the fault cases
 # that need no POSIX, names with other characters and other separators,
 # --help and --version. Skips (77) where MinGW-w64 or Wine is missing.
-#   run_under_wine.sh SOURCE_DIR BUILD_DIR
+#   run_under_wine.sh SOURCE_DIR BUILD_DIR VERSION
 set -uo pipefail
-src=$1 build=$2
+src=$1 build=$2 version=$3
 command -v x86_64-w64-mingw32-g++-posix >/dev/null || { echo "skipped: no MinGW-w64 (g++-mingw-w64-x86-64-posix)"; exit 77; }
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 [ -x "$wine" ] || { echo "skipped: no Wine (wine64)"; exit 77; }
@@ -39,7 +39,8 @@ for case_dir in "$src"/tests/golden/*/; do
   d=$scratch/golden-$name; mkdir -p "$d"; cp "$case_dir/input.dat" "$d/MENU.DAT"
   run "$d" MENU.DAT
   check "$name: exit code" same "$d/status" "$case_dir/status"
-  check "$name: standard output" same "$d/out" "$case_dir/stdout"
+  # The golden files stand @VERSION@ for the version.
+  check "$name: standard output" same <(sed "s/^glymora $version /glymora @VERSION@ /" "$d/out") "$case_dir/stdout"
   check "$name: standard error" same "$d/err" "$case_dir/stderr"
   for f in MENU.RIP MENU.ANS MENU.TXT; do
     if [ -f "$case_dir/$f" ]; then check "$name: $f" same "$d/$f" "$case_dir/$f"
@@ -81,7 +82,7 @@ check "a folder with other characters" same "$d/menüs/MENU.ANS" "$src/tests/gol
 run "$d" 'sub\MENU.DAT'
 check "backslash separates folders" same "$d/sub/MENU.RIP" "$src/tests/golden/worked-example/MENU.RIP"
 d=$scratch/options; mkdir -p "$d"; run "$d" --version
-check "--version" bash -c 'grep -q "^glymora [0-9]" "$1" && [ "$(cat "$2")" = 0 ]' _ "$d/out" "$d/status"
+check "--version" bash -c '[ "$(cat "$1")" = "glymora $3" ] && [ "$(cat "$2")" = 0 ]' _ "$d/out" "$d/status" "$version"
 run "$d" --help
 check "--help" bash -c 'grep -q "glymora -q \*.DAT" "$1" && [ "$(cat "$2")" = 0 ]' _ "$d/out" "$d/status"
 run "$d" --watch MENU.DAT
