@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <memory>
 
 #include "ansi/ansi.h"
@@ -14,6 +13,7 @@
 #include "driver/options.h"
 #include "files/output.h"
 #include "menu/menu.h"
+#include "platform/platform.h"
 #include "rip/rip.h"
 #include "screen/cp437.h"
 #include "screen/present.h"
@@ -138,30 +138,18 @@ struct Session {
   FileSystem& files;
   const Options& options;
   const Board* board;  // the package's names, or none
+  const Environment& environment;
 };
 
 // The SAUCE record's fields: the date from SOURCE_DATE_EPOCH when set, so
 // that builds of a board's files can be reproduced, else today's.
 SauceFields sauce_fields(const Session& session, const Menu& menu) {
-  std::time_t when = std::time(nullptr);
-  struct tm date = {};
-  const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
-  const bool fixed = epoch != nullptr && *epoch != '\0';
-  if (fixed) when = static_cast<std::time_t>(std::strtoll(epoch, nullptr, 10));
-#ifdef _WIN32
-  if (fixed)
-    gmtime_s(&date, &when);
-  else
-    localtime_s(&date, &when);
-#else
-  if (fixed)
-    gmtime_r(&when, &date);
-  else
-    localtime_r(&when, &date);
-#endif
+  const std::optional<std::string>& epoch = session.environment.source_date_epoch;
+  const Date date = epoch && !epoch->empty() ? utc_date(std::strtoll(epoch->c_str(), nullptr, 10))
+                                             : local_today();
   char day[16];
-  std::snprintf(day, sizeof day, "%04d%02d%02d", (date.tm_year + 1900) % 10000,
-                (date.tm_mon + 1) % 100, date.tm_mday % 100);
+  std::snprintf(day, sizeof day, "%04d%02d%02d", date.year % 10000, date.month % 100,
+                date.day % 100);
   return {menu.title, session.options.author, session.options.group, day};
 }
 
@@ -398,7 +386,8 @@ std::string strip_ext(std::string_view path) {
 }
 
 int run(const std::vector<std::string>& args, Terminal& terminal, FileSystem& files) {
-  Output out{terminal, terminal_abilities(terminal.environment()), {}, false};
+  const Environment environment = terminal.environment();
+  Output out{terminal, terminal_abilities(environment), {}, false};
   const Options options = parse_options(args);
   auto usage_error = [&](const std::string& message) {
     terminal.write_error("glymora: " + message + "\n");
@@ -448,7 +437,7 @@ int run(const std::vector<std::string>& args, Terminal& terminal, FileSystem& fi
                          " sees Ctrl-Z only at a line end, and the ANS file has none, so the "
                          "record would show as text");
   }
-  Session session{out, files, options, board};
+  Session session{out, files, options, board, environment};
   if (options.watch) return watch_menu(session);
   return make_all(session);
 }

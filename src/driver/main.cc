@@ -13,6 +13,7 @@ int main() {
   std::vector<std::string> args;
   for (int k = 1; argv && k < argc; ++k) args.push_back(glymora::narrow(argv[k]));
   LocalFree(argv);
+  glymora::set_console_modes();
   return glymora::run(args, glymora::system_terminal(), glymora::system_files());
 }
 #else

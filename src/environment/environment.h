@@ -8,14 +8,6 @@
 
 namespace glymora {
 
-// A calendar day. The default is what a zeroed struct tm reads as, the date
-// of a clock that could not be read.
-struct Date {
-  int year = 1900;
-  int month = 1;
-  int day = 0;
-};
-
 // A console that reports what it takes (Windows) instead of TERM and the
 // locale naming it.
 struct Console {
@@ -25,14 +17,13 @@ struct Console {
 
 // What the process finds: whether standard output is a terminal, its size
 // (0 when unknown), the console's modes where it has them, the environment's
-// variables (unset: nullopt) and today's local date by this machine's clock.
+// variables (unset: nullopt).
 struct Environment {
   bool output_is_terminal = false;
   int columns = 0, rows = 0;
   std::optional<Console> console;
   std::optional<std::string> term, no_color, lc_all, lc_ctype, lang;
-  std::optional<std::string> source_date_epoch;
-  Date today;
+  std::optional<std::string> source_date_epoch;  // a fixed date for reproducible files
 };
 
 // What the operator's terminal can show; the terminal layer decides it from

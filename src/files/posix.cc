@@ -9,21 +9,10 @@
 #include <csignal>
 #include <cstdlib>
 
-#include "files/descriptor.h"
 #include "files/files.h"
+#include "platform/platform.h"
 
 namespace glymora {
-
-int write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    if (n == 0) return EIO;
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return 0;
-}
 
 namespace {
 

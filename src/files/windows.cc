@@ -10,9 +10,9 @@
 #include <cerrno>
 #include <random>
 
-#include "files/descriptor.h"
 #include "files/files.h"
 #include "files/windows_api.h"
+#include "platform/platform.h"
 
 namespace glymora {
 
@@ -159,17 +159,6 @@ class WindowsFileSystem : public FileSystem {
 };
 
 }  // namespace
-
-int write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const int n =
-        _write(fd, bytes.data(), static_cast<unsigned>(std::min<size_t>(bytes.size(), 1 << 30)));
-    if (n < 0) return errno;
-    if (n == 0) return EIO;
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return 0;
-}
 
 FileSystem& system_files() {
   static WindowsFileSystem files;

@@ -9,17 +9,12 @@
 #include <cstdlib>
 #include <iterator>
 
-#include "files/descriptor.h"
+#include "platform/platform.h"
 #include "terminal/terminal.h"
 
 namespace glymora {
 
 namespace {
-
-std::optional<std::string> variable(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? std::optional<std::string>(value) : std::nullopt;
-}
 
 struct termios saved_settings, keypress_settings;
 volatile sig_atomic_t settings_saved = 0;
@@ -104,6 +99,7 @@ class PosixTerminal : public Terminal {
     env.lc_all = variable("LC_ALL");
     env.lc_ctype = variable("LC_CTYPE");
     env.lang = variable("LANG");
+    env.source_date_epoch = variable("SOURCE_DATE_EPOCH");
     return env;
   }
 

@@ -46,6 +46,13 @@ class Terminal {
 // This process's own standard streams.
 Terminal& system_terminal();
 
+#ifdef _WIN32
+// The console in UTF-8 with escape sequences, as the picture needs, its
+// modes given back when the process ends or is ended; the environment then
+// reports what the console took.
+void set_console_modes();
+#endif
+
 // Standard output, gathered until flushed.
 struct Output {
   Terminal& terminal;

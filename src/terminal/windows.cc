@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "files/windows_api.h"
+#include "platform/platform.h"
 #include "terminal/terminal.h"
 
 namespace glymora {
@@ -33,11 +34,6 @@ BOOL WINAPI on_console_event(DWORD) {
   return FALSE;
 }
 
-std::optional<std::string> variable(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? std::optional<std::string>(value) : std::nullopt;
-}
-
 int write_handle(HANDLE handle, std::string_view bytes) {
   while (!bytes.empty()) {
     DWORD written = 0;
@@ -55,20 +51,10 @@ class WindowsTerminal : public Terminal {
     DWORD mode = 0;
     env.output_is_terminal = GetConsoleMode(output_handle(), &mode);
     if (env.output_is_terminal) {
-      if (!modes_saved) {
-        saved_output_mode = mode;
-        GetConsoleMode(input_handle(), &saved_input_mode);
-        saved_output_code_page = GetConsoleOutputCP();
-        modes_saved = 1;
-        SetConsoleCtrlHandler(on_console_event, TRUE);
-        std::atexit(restore_console);
-      }
-      // The picture needs escape sequences; a console without them gets the
-      // plain-text menu, as a dumb terminal does.
-      const bool vt = SetConsoleMode(
-          output_handle(), mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING | ENABLE_PROCESSED_OUTPUT);
-      env.term = vt ? "windows-console" : "dumb";
-      if (SetConsoleOutputCP(CP_UTF8)) env.lang = "C.UTF-8";
+      // A console without escape sequences gets the plain-text menu, as a
+      // dumb terminal does.
+      env.console = Console{(mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0,
+                            GetConsoleOutputCP() == CP_UTF8};
       CONSOLE_SCREEN_BUFFER_INFO info;
       if (GetConsoleScreenBufferInfo(output_handle(), &info)) {
         env.columns = info.srWindow.Right - info.srWindow.Left + 1;
@@ -76,6 +62,7 @@ class WindowsTerminal : public Terminal {
       }
     }
     env.no_color = variable("NO_COLOR");
+    env.source_date_epoch = variable("SOURCE_DATE_EPOCH");
     return env;
   }
 
@@ -120,6 +107,20 @@ class WindowsTerminal : public Terminal {
 };
 
 }  // namespace
+
+void set_console_modes() {
+  DWORD mode = 0;
+  if (modes_saved || !GetConsoleMode(output_handle(), &mode)) return;
+  saved_output_mode = mode;
+  GetConsoleMode(input_handle(), &saved_input_mode);
+  saved_output_code_page = GetConsoleOutputCP();
+  modes_saved = 1;
+  SetConsoleCtrlHandler(on_console_event, TRUE);
+  std::atexit(restore_console);
+  SetConsoleMode(output_handle(),
+                 mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING | ENABLE_PROCESSED_OUTPUT);
+  SetConsoleOutputCP(CP_UTF8);
+}
 
 Terminal& system_terminal() {
   static WindowsTerminal terminal;

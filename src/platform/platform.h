@@ -1,0 +1,32 @@
+// The few calls that differ between POSIX and Windows and that more than
+// one layer needs: writing to a descriptor, the environment's variables,
+// the clock.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace glymora {
+
+// Every byte to a descriptor, retried when a signal breaks in; 0, or the
+// errno that stopped the write.
+int write_all(int fd, std::string_view bytes);
+
+// An environment variable; nullopt when it is not set.
+std::optional<std::string> variable(const char* name);
+
+// A calendar day. The default is what a zeroed struct tm reads as: the
+// date of a time the system could not convert.
+struct Date {
+  int year = 1900;
+  int month = 1;
+  int day = 0;
+};
+
+// Today by this machine's clock and time zone.
+Date local_today();
+// The day, in UTC, of a time in seconds since 1970.
+Date utc_date(long long seconds);
+
+}  // namespace glymora
