@@ -17,7 +17,10 @@ int main() {
   return glymora::run(args, glymora::system_terminal(), glymora::system_files());
 }
 #else
+#include "platform/signals.h"
+
 int main(int argc, char** argv) {
+  glymora::install_signal_policy();
   return glymora::run(std::vector<std::string>(argv + 1, argv + argc), glymora::system_terminal(),
                       glymora::system_files());
 }

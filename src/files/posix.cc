@@ -6,72 +6,17 @@
 #include <unistd.h>
 #include <cerrno>
 #include <climits>
-#include <csignal>
 #include <cstdlib>
 
 #include "files/files.h"
 #include "platform/platform.h"
+#include "platform/signals.h"
 
 namespace glymora {
 
 namespace {
 
 int result(int returned) { return returned == 0 ? 0 : errno; }
-
-// The temporary file being written, removed if a signal ends the run before
-// it is renamed into place.
-char pending_temp[PATH_MAX + 16];
-volatile sig_atomic_t temp_pending = 0;
-
-void on_signal_while_saving(int sig) {
-  if (temp_pending) unlink(pending_temp);
-  signal(sig, SIG_DFL);
-  raise(sig);
-}
-
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-
-void handle_ending_signals() {
-  for (int sig : kEndingSignals) {
-    struct sigaction earlier;
-    sigaction(sig, nullptr, &earlier);
-    if (earlier.sa_handler == SIG_IGN) continue;
-    struct sigaction action = {};
-    action.sa_handler = on_signal_while_saving;
-    sigemptyset(&action.sa_mask);
-    sigaction(sig, &action, nullptr);
-  }
-}
-
-// Those signals wait while a temporary file comes into being or goes, so
-// that none is left behind between the two steps.
-class SignalsHeld {
- public:
-  SignalsHeld() {
-    sigset_t held;
-    sigemptyset(&held);
-    for (int sig : kEndingSignals) sigaddset(&held, sig);
-    sigprocmask(SIG_BLOCK, &held, &earlier_);
-  }
-  ~SignalsHeld() { sigprocmask(SIG_SETMASK, &earlier_, nullptr); }
-  SignalsHeld(const SignalsHeld&) = delete;
-  SignalsHeld& operator=(const SignalsHeld&) = delete;
-
- private:
-  sigset_t earlier_;
-};
-
-void remember_temporary(const std::string& path) {
-  temp_pending = 0;
-  if (path.size() >= sizeof pending_temp) return;
-  path.copy(pending_temp, path.size());
-  pending_temp[path.size()] = '\0';
-  temp_pending = 1;
-}
-
-void forget_temporary(const std::string& path) {
-  if (temp_pending && path == pending_temp) temp_pending = 0;
-}
 
 void fill(const struct stat& st, FileStatus& status) {
   status.regular = S_ISREG(st.st_mode);
@@ -167,13 +112,6 @@ class PosixFileSystem : public FileSystem {
       got = static_cast<size_t>(n);
       return 0;
     }
-  }
-
-  PosixFileSystem() {
-    // A file-size limit then fails the write with EFBIG, reported as any
-    // other write error, instead of killing the run mid-file.
-    signal(SIGXFSZ, SIG_IGN);
-    handle_ending_signals();
   }
 
   int create_temporary(std::string& path, int& fd) override {

@@ -1,0 +1,129 @@
+#include "platform/signals.h"
+
+#include <unistd.h>
+#include <cerrno>
+#include <climits>
+#include <iterator>
+
+namespace glymora {
+
+namespace {
+
+// The temporary file being written, removed if a signal ends the run before
+// it is renamed into place.
+char pending_temp[PATH_MAX + 16];
+volatile sig_atomic_t temp_pending = 0;
+
+KeyWaitHooks hooks = {};
+volatile sig_atomic_t waiting = 0;  // `hooks` are in force
+volatile sig_atomic_t interrupt_is_key = 0;
+volatile sig_atomic_t interrupted_flag = 0;
+volatile sig_atomic_t continued = 0;
+
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// Every signal whose default action ends the process.
+constexpr int kFatalSignals[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
+                                 SIGFPE,  SIGUSR1,   SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,
+                                 SIGXCPU, SIGVTALRM, SIGPROF, SIGPOLL, SIGSYS};
+
+void on_ending(int sig) {
+  if (sig == SIGINT && interrupt_is_key) {
+    interrupted_flag = 1;
+    return;
+  }
+  if (temp_pending) unlink(pending_temp);
+  if (waiting) hooks.give_back();
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+void on_stop(int) {
+  const int saved_errno = errno;
+  if (waiting) hooks.give_back();
+  signal(SIGTSTP, SIG_DFL);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  raise(SIGTSTP);  // stopped here until SIGCONT
+  struct sigaction again = {};
+  again.sa_handler = on_stop;
+  sigemptyset(&again.sa_mask);
+  sigaction(SIGTSTP, &again, nullptr);
+  if (waiting) hooks.take_again();
+  continued = 1;
+  errno = saved_errno;
+}
+
+// The handler for `sig` unless the process inherited it ignored.
+void handle(int sig, void (*handler)(int), struct sigaction* earlier) {
+  struct sigaction mine = {};
+  mine.sa_handler = handler;
+  sigemptyset(&mine.sa_mask);
+  struct sigaction before;
+  sigaction(sig, nullptr, &before);
+  if (earlier) *earlier = before;
+  if (before.sa_handler != SIG_IGN) sigaction(sig, &mine, nullptr);
+}
+
+constexpr size_t kWaitSignals = std::size(kFatalSignals) + 1;
+struct sigaction before_wait[kWaitSignals];
+
+int wait_signal(size_t k) { return k < std::size(kFatalSignals) ? kFatalSignals[k] : SIGTSTP; }
+
+}  // namespace
+
+void install_signal_policy() {
+  signal(SIGXFSZ, SIG_IGN);
+  for (int sig : kEndingSignals) handle(sig, on_ending, nullptr);
+}
+
+void remember_temporary(const std::string& path) {
+  temp_pending = 0;
+  if (path.size() >= sizeof pending_temp) return;
+  path.copy(pending_temp, path.size());
+  pending_temp[path.size()] = '\0';
+  temp_pending = 1;
+}
+
+void forget_temporary(const std::string& path) {
+  if (temp_pending && path == pending_temp) temp_pending = 0;
+}
+
+SignalsHeld::SignalsHeld() {
+  sigset_t held;
+  sigemptyset(&held);
+  for (int sig : kEndingSignals) sigaddset(&held, sig);
+  sigprocmask(SIG_BLOCK, &held, &earlier_);
+}
+
+SignalsHeld::~SignalsHeld() { sigprocmask(SIG_SETMASK, &earlier_, nullptr); }
+
+void begin_key_wait(KeyWaitHooks wait_hooks, bool interrupt_key) {
+  hooks = wait_hooks;
+  waiting = 1;
+  interrupt_is_key = interrupt_key;
+  interrupted_flag = 0;
+  for (size_t k = 0; k < kWaitSignals; ++k) {
+    const int sig = wait_signal(k);
+    handle(sig, sig == SIGTSTP ? on_stop : on_ending, &before_wait[k]);
+  }
+}
+
+void end_key_wait() {
+  for (size_t k = 0; k < kWaitSignals; ++k) sigaction(wait_signal(k), &before_wait[k], nullptr);
+  waiting = 0;
+  interrupt_is_key = 0;
+  interrupted_flag = 0;
+}
+
+bool interrupted() { return interrupted_flag != 0; }
+
+bool take_continued() {
+  if (!continued) return false;
+  continued = 0;
+  return true;
+}
+
+}  // namespace glymora
