@@ -103,15 +103,14 @@ void bottom_edge(std::string& out, int row) {
 }
 
 // One item, painted on the screen and written to the file alike.
-void item(std::string& out, Grid& grid, const Menu& menu, int key_row, int row, Column column) {
-  const char key = hotkey(menu, key_row);
-  const std::string& label = menu.row(key_row + 1);
-  const std::string& desc = menu.row(key_row + 2);
-  show_item(grid, row, key, label, desc, column, menu.label_width);
+void item(std::string& out, Grid& grid, const Menu& menu, const Item& choice, int row,
+          Column column) {
+  const char key = choice.hotkey;
+  show_item(grid, row, key, choice.label, choice.description, column, menu.label_width);
   if (column == Column::left)
-    left_item(out, row, key, label, desc, menu.label_width);
+    left_item(out, row, key, choice.label, choice.description, menu.label_width);
   else
-    right_item(out, row, key, label, desc, menu.label_width);
+    right_item(out, row, key, choice.label, choice.description, menu.label_width);
 }
 
 }  // namespace
@@ -138,15 +137,13 @@ std::string ans_menu(const Menu& menu, Grid& grid) {
   int row = kFirstItemScreenRow;
   for (size_t k = 0; k < rows.size(); ++k) {
     if (single) {
-      const int key_row = rows[k].left;
-      const char key = hotkey(menu, key_row);
-      show_single_item(grid, row, key, menu.row(key_row + 1), menu.row(key_row + 2),
-                       menu.label_width);
-      single_item(out, row, key, menu.row(key_row + 1), menu.row(key_row + 2), menu.label_width);
+      const Item& left = rows[k].left;
+      show_single_item(grid, row, left.hotkey, left.label, left.description, menu.label_width);
+      single_item(out, row, left.hotkey, left.label, left.description, menu.label_width);
     } else {
       item(out, grid, menu, rows[k].left, row, Column::left);
-      if (rows[k].right != 0)
-        item(out, grid, menu, rows[k].right, row, Column::right);
+      if (rows[k].right)
+        item(out, grid, menu, *rows[k].right, row, Column::right);
       else
         empty_right_cell(out, row);
     }

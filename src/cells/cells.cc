@@ -80,11 +80,12 @@ char shown_hotkey(char hotkey) { return hotkey == '\0' ? ' ' : hotkey; }
 bool visible_hotkey(char hotkey) { return hotkey >= 0x21 && hotkey <= 0x7E; }
 
 std::vector<ItemRow> item_pairs(const Menu& menu) {
+  const std::vector<Item> all = items(menu);
   std::vector<ItemRow> rows;
-  for (int i = kFirstItemRow; i < menu.line_count; i += 2 * kGroupRows) {
-    ItemRow row{i, i + kGroupRows};
-    if (!(visible_hotkey(hotkey(menu, row.right)) && row.right + 1 < menu.line_count))
-      row.right = 0;
+  for (size_t k = 0; k < all.size(); k += 2) {
+    ItemRow row{all[k], {}};
+    if (k + 1 < all.size() && visible_hotkey(all[k + 1].hotkey) && all[k + 1].rows > 1)
+      row.right = all[k + 1];
     rows.push_back(row);
   }
   return rows;
@@ -97,7 +98,7 @@ bool one_item_per_row(const Menu& menu) {
 std::vector<ItemRow> item_rows(const Menu& menu) {
   if (!one_item_per_row(menu)) return item_pairs(menu);
   std::vector<ItemRow> rows;
-  for (int i = kFirstItemRow; i < menu.line_count; i += kGroupRows) rows.push_back({i, 0});
+  for (const Item& item : items(menu)) rows.push_back({item, {}});
   return rows;
 }
 

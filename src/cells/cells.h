@@ -4,6 +4,7 @@
 // of them line up alike.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,10 +49,10 @@ char shown_hotkey(char hotkey);
 // A printable character other than the space: what a right item needs.
 bool visible_hotkey(char hotkey);
 
-// The rows of items, in datafile order. Key rows; `right` 0 for none.
+// The rows of items, in datafile order.
 struct ItemRow {
-  int left = 0;
-  int right = 0;
+  Item left;
+  std::optional<Item> right;
 };
 // Pairs of groups: the left one always, the right one only when its hotkey
 // is visible and its label row was read.

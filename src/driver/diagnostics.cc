@@ -152,13 +152,13 @@ std::vector<BoardCode> board_codes(std::string_view text) {
 }
 
 // Whether a line looks like a key line: the (X) form, or at least as short.
-bool key_form(const std::string& line) {
+bool key_form(std::string_view line) {
   return line.size() == 3 && line[0] == '(' && line[2] == ')';
 }
-bool key_like(const std::string& line) {
+bool key_like(std::string_view line) {
   return key_form(line) || (line.size() >= 2 && line.size() <= 3);
 }
-bool comment_like(const std::string& line) {
+bool comment_like(std::string_view line) {
   return !line.empty() && (line[0] == ';' || line[0] == '#' || line.rfind("//", 0) == 0);
 }
 
@@ -230,36 +230,39 @@ std::string diagnose(const Menu& menu, const std::string& datafile) {
       findings.add(line_of(1), {"title holds \"<>\", which splits the RIP title button's fields"});
   }
 
-  auto check_codes = [&](int row, const char* what) {
-    for (const BoardCode& code : board_codes(menu.row(row)))
+  auto check_codes = [&](int row, std::string_view text, const char* what) {
+    for (const BoardCode& code : board_codes(text))
       findings.add(line_of(row), {what, " holds \"", code.code, "\", ", code.kind, " that ",
                                   code.readers, " inside display files"});
   };
-  if (menu.line_count > 1) check_codes(1, "title");
+  if (menu.line_count > 1) check_codes(1, menu.row(1), "title");
   for (const Menu::Dropped& d : menu.dropped)
     findings.add(
         d.line, {"dropped ", describe_dropped(d.first, d.total), ": only printable ASCII is kept"});
 
-  // The groups that the ANS and TXT menus leave out of their right column.
-  std::vector<bool> left_out(kTableRows + 2 * kGroupRows);
+  // The choices that the ANS and TXT menus leave out of their right column,
+  // by number: each one after a row's left item when that row has no right.
+  const std::vector<Item> all = items(menu);
+  std::vector<bool> left_out(all.size() + 1);
   for (const ItemRow& row : item_rows(menu))
-    if (row.right == 0) left_out[static_cast<size_t>(row.left + kGroupRows)] = true;
+    if (!row.right) left_out[static_cast<size_t>(row.left.number + 1)] = true;
 
   // The first key line whose choice sends the same hotkey, by hotkey.
   std::array<int, 256> first_with_key{};
   bool shift_told = false;
-  for (int i = kFirstItemRow; i < menu.line_count; i += kGroupRows) {
-    const char key = hotkey(menu, i);
-    const std::string& label = menu.row(i + 1);
+  for (const Item& item : all) {
+    const int i = item.key_row;
+    const char key = item.hotkey;
+    const std::string_view label = item.label;
     // Lines moved by one or two: every later finding is a symptom of it.
-    if (!shift_told && !key_like(menu.row(i))) {
-      const int later = key_form(menu.row(i + 1)) ? 1 : key_form(menu.row(i + 2)) ? 2 : 0;
+    if (!shift_told && !key_like(item.key_line)) {
+      const int later = key_form(item.label) ? 1 : key_form(item.description) ? 2 : 0;
       if (later != 0) {
         shift_told = true;
         std::string cause = "a line is missing before here";
         if (later == 1) {
           cause = "an extra line moves every later line";
-          if (menu.row(i).empty()) cause = "a blank line moves every later line";
+          if (item.key_line.empty()) cause = "a blank line moves every later line";
           for (int r = 0; r <= i; ++r)
             if (comment_like(menu.row(r))) {
               cause = "line " + std::to_string(line_of(r)) +
@@ -284,34 +287,34 @@ std::string diagnose(const Menu& menu, const std::string& datafile) {
     if (key == '^' || key == '`')
       findings.add(line_of(i), {"hotkey '", std::string_view(&key, 1),
                                 "' makes a RIP button that sends nothing in RIP clients"});
-    if (menu.row(i).size() < 2)
-      findings.add(line_of(i), {"key line \"", menu.row(i),
+    if (item.key_line.size() < 2)
+      findings.add(line_of(i), {"key line \"", item.key_line,
                                 "\" has no second character: the item has no hotkey"});
-    if (left_out[static_cast<size_t>(i)] && !visible_hotkey(key))
+    if (left_out[static_cast<size_t>(item.number)] && !visible_hotkey(key))
       findings.add(line_of(i), {"this item falls in the right column with no visible hotkey; the "
                                 "ANS and TXT menus leave it out"});
-    if (i + 2 >= menu.line_count) {
-      findings.add(line_of(i),
-                   {"the last item group is incomplete: it has no ",
-                    i + 1 >= menu.line_count ? "label or description" : "description", " line"});
-      if (i + 1 >= menu.line_count) continue;
+    if (item.rows < kGroupRows) {
+      findings.add(line_of(i), {"the last item group is incomplete: it has no ",
+                                item.rows == 1 ? "label or description" : "description", " line"});
+      if (item.rows == 1) continue;
     }
-    if (key != '\0' && label.find(key) == std::string::npos) {
+    if (key != '\0' && label.find(key) == std::string_view::npos) {
       const char other = other_case(key);
-      if (other != key && label.find(other) != std::string::npos)
+      if (other != key && label.find(other) != std::string_view::npos)
         findings.add(
-            line_of(i + 1),
+            line_of(item.label_row()),
             {"label \"", label, "\" holds its hotkey '", std::string_view(&key, 1), "' only as '",
              std::string_view(&other, 1), "'; a RIP client highlights the exact character"});
       else
-        findings.add(line_of(i + 1),
+        findings.add(line_of(item.label_row()),
                      {"label \"", label, "\" does not contain its hotkey '",
                       std::string_view(&key, 1), "'; the RIP button cannot highlight it"});
     }
-    check_codes(i + 1, "label");
-    check_codes(i + 2, "description");
-    if (label.find("<>") != std::string::npos)
-      findings.add(line_of(i + 1), {"label holds \"<>\", which splits the RIP button's fields"});
+    check_codes(item.label_row(), item.label, "label");
+    check_codes(item.description_row(), item.description, "description");
+    if (label.find("<>") != std::string_view::npos)
+      findings.add(line_of(item.label_row()),
+                   {"label holds \"<>\", which splits the RIP button's fields"});
   }
 
   if (menu.ignored_from > 0)
@@ -342,11 +345,11 @@ std::string refusal_reason(const Menu& menu, const std::string& datafile) {
   // The datafile lines of the longest label and the longest description,
   // over the same groups the widths were measured on.
   int label_row = 0, desc_row = 0;
-  for (int i = kFirstItemRow; i < menu.line_count; i += kGroupRows) {
-    if (label_row == 0 && static_cast<int>(menu.row(i + 1).size()) == menu.label_width)
-      label_row = i + 1;
-    if (desc_row == 0 && static_cast<int>(menu.row(i + 2).size()) == menu.desc_width)
-      desc_row = i + 2;
+  for (const Item& item : items(menu)) {
+    if (label_row == 0 && static_cast<int>(item.label.size()) == menu.label_width)
+      label_row = item.label_row();
+    if (desc_row == 0 && static_cast<int>(item.description.size()) == menu.desc_width)
+      desc_row = item.description_row();
   }
   auto line = [&](int row) {
     return std::to_string(row < kTableRows ? menu.source_line[static_cast<size_t>(row)] : 0);

@@ -19,6 +19,17 @@ char hotkey(const Menu& menu, int i) {
   return key_line.size() >= 2 ? key_line[1] : '\0';
 }
 
+std::vector<Item> items(const Menu& menu) {
+  std::vector<Item> all;
+  int number = 0;
+  for (int i = kFirstItemRow; i < menu.line_count; i += kGroupRows) {
+    const int rows = std::min(kGroupRows, menu.line_count - i);
+    all.push_back(
+        {number++, i, rows, hotkey(menu, i), menu.row(i), menu.row(i + 1), menu.row(i + 2)});
+  }
+  return all;
+}
+
 ColourLine read_colour_line(std::string_view s) {
   ColourLine colour;
   size_t p = 0;
@@ -161,11 +172,9 @@ void measure_widths(Menu& menu) {
   menu.title = menu.row(1);
   menu.label_width = 0;
   menu.desc_width = 0;
-  for (int i = kFirstItemRow; i < menu.line_count; i += kGroupRows) {
-    auto label = static_cast<int16_t>(menu.row(i + 1).size());
-    auto desc = static_cast<int16_t>(menu.row(i + 2).size());
-    if (label > menu.label_width) menu.label_width = label;
-    if (desc > menu.desc_width) menu.desc_width = desc;
+  for (const Item& item : items(menu)) {
+    menu.label_width = std::max(menu.label_width, static_cast<int16_t>(item.label.size()));
+    menu.desc_width = std::max(menu.desc_width, static_cast<int16_t>(item.description.size()));
   }
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "support/menu.h"
 
 namespace glymora {
@@ -53,6 +56,38 @@ TEST(Reader, HotkeyIsSecondCharacterOfKeyLine) {
   Menu menu = support::menu_from("1\nT\n(F)\nFiles\nd\nF\nSolo\nd\n");
   EXPECT_EQ(hotkey(menu, 2), 'F');
   EXPECT_EQ(hotkey(menu, 5), '\0');
+}
+
+// Each key line read begins a choice; the rows after the file's end are
+// empty, and the choice says how many of its rows were read.
+TEST(Reader, ItemsAreTheGroupsFromEachKeyLine) {
+  struct Case {
+    const char* data;
+    std::vector<std::pair<int, int>> key_row_and_rows;
+  };
+  for (const Case& c :
+       {Case{"1\nT\n", {}}, Case{"1\nT\n(F)\n", {{2, 1}}}, Case{"1\nT\n(F)\nFiles\n", {{2, 2}}},
+        Case{"1\nT\n(F)\nFiles\nd\n(X)\n", {{2, 3}, {5, 1}}}}) {
+    const Menu menu = support::menu_from(c.data);
+    const std::vector<Item> all = items(menu);
+    ASSERT_EQ(all.size(), c.key_row_and_rows.size()) << c.data;
+    for (size_t k = 0; k < all.size(); ++k) {
+      EXPECT_EQ(all[k].number, static_cast<int>(k)) << c.data;
+      EXPECT_EQ(all[k].key_row, c.key_row_and_rows[k].first) << c.data;
+      EXPECT_EQ(all[k].rows, c.key_row_and_rows[k].second) << c.data;
+    }
+  }
+  const Menu menu = support::menu_from("1\nT\n(F)\nFiles\nFile areas\nX\nSolo\n");
+  const std::vector<Item> all = items(menu);
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0].hotkey, 'F');
+  EXPECT_EQ(all[0].key_line, "(F)");
+  EXPECT_EQ(all[0].label, "Files");
+  EXPECT_EQ(all[0].description, "File areas");
+  EXPECT_EQ(all[0].description_row(), 4);
+  EXPECT_EQ(all[1].hotkey, '\0');
+  EXPECT_EQ(all[1].label, "Solo");
+  EXPECT_EQ(all[1].description, "");
 }
 
 TEST(Reader, LongLineBecomesSeveralRows) {

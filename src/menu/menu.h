@@ -62,6 +62,21 @@ int16_t button_count(const Menu& menu);
 // or NUL when the key line is shorter.
 char hotkey(const Menu& menu, int i);
 
+// One choice of the menu: the group of rows that begins at a key line. A
+// row the file ended before reads as empty; `rows` says how many were read.
+struct Item {
+  int number = 0;   // its place among the choices, from 0
+  int key_row = 0;  // the key line's row in the table
+  int rows = 0;     // 1 to kGroupRows
+  char hotkey = '\0';
+  std::string_view key_line, label, description;
+  int label_row() const { return key_row + 1; }
+  int description_row() const { return key_row + 2; }
+};
+// The choices in datafile order, one for every key line read; the views
+// stay valid while the menu does.
+std::vector<Item> items(const Menu& menu);
+
 // The colour line read like C's atoi: blanks, a sign, digits. `value` is the
 // 16-bit number that wraps; `written` the number as written, saturated far
 // beyond 16 bits; `clean` says nothing but blanks surrounds the number.

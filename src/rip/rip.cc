@@ -157,14 +157,13 @@ std::string rip_script(const Menu& menu, const RipLayout& layout) {
   rip_header(out, layout.x0, layout.y0, layout.width, layout.height, colour, menu.title);
   rip_button_style(out, layout.label_cell, colour);
   const bool paired = two_columns(layout);
-  int item = 0;
-  for (int i = kFirstItemRow; i < menu.line_count; i += kGroupRows, ++item) {
-    const int column = paired ? item % 2 : 0;
-    const int row = paired ? item / 2 : item;
+  for (const Item& item : items(menu)) {
+    const int column = paired ? item.number % 2 : 0;
+    const int row = paired ? item.number / 2 : item.number;
     const int x = layout.x0 + kItemLeft + column * (layout.label_cell + layout.desc_cell);
     const int y = layout.y0 + kItemTop + kItemPitch * row;
-    rip_item(out, wrap16(x), wrap16(y), layout.label_cell, menu.row(i + 1), hotkey(menu, i),
-             menu.row(i + 2));
+    rip_item(out, wrap16(x), wrap16(y), layout.label_cell, item.label, item.hotkey,
+             item.description);
   }
   out += "\n!|#|#|#";
   return out;

@@ -24,17 +24,17 @@ void append_dashes(std::string& out) {
   out += '\n';
 }
 
-void append_item(std::string& out, const Menu& menu, int key_row, Column column) {
+void append_item(std::string& out, const Menu& menu, const Item& item, Column column) {
   out += "  (";
-  out += shown_hotkey(hotkey(menu, key_row));
+  out += shown_hotkey(item.hotkey);
   out += ')';
-  append_label_cell(out, menu.row(key_row + 1), hotkey(menu, key_row), menu.label_width, column);
+  append_label_cell(out, item.label, item.hotkey, menu.label_width, column);
   out += "  ";
   if (column == Column::left) {
-    append_desc_cell(out, menu.row(key_row + 2), menu.label_width);
+    append_desc_cell(out, item.description, menu.label_width);
     return;
   }
-  std::string desc = desc_cell(menu.row(key_row + 2), menu.label_width);
+  std::string desc = desc_cell(item.description, menu.label_width);
   trim_right(desc);
   out += desc;
 }
@@ -43,8 +43,8 @@ void append_pairs(std::string& out, const Menu& menu) {
   for (const ItemRow& row : item_pairs(menu)) {
     out += '\n';
     append_item(out, menu, row.left, Column::left);
-    if (row.right != 0)
-      append_item(out, menu, row.right, Column::right);
+    if (row.right)
+      append_item(out, menu, *row.right, Column::right);
     else
       out += '\n';
   }
@@ -55,13 +55,13 @@ void append_pairs(std::string& out, const Menu& menu) {
 void append_single_items(std::string& out, const Menu& menu) {
   out += '\n';
   for (const ItemRow& row : item_rows(menu)) {
-    const char key = hotkey(menu, row.left);
+    const Item& item = row.left;
     out += "  (";
-    out += shown_hotkey(key);
+    out += shown_hotkey(item.hotkey);
     out += ')';
-    append_single_label_cell(out, menu.row(row.left + 1), key, menu.label_width);
+    append_single_label_cell(out, item.label, item.hotkey, menu.label_width);
     out += "  ";
-    std::string desc = menu.row(row.left + 2);
+    std::string desc(item.description);
     trim_right(desc);
     out += desc;
     out += '\n';
