@@ -10,9 +10,11 @@
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "ansi/ansi.h"
 #include "cells/cells.h"
@@ -30,47 +32,60 @@ using support::read_file;
 using support::Vterm;
 
 constexpr int kBgrToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-int fg_of(uint8_t attr) { return kBgrToAnsi[attr & 7] + (attr & 8); }
-int bg_of(uint8_t attr) { return kBgrToAnsi[(attr >> 4) & 7]; }
-
-// Every cell fits its place: the ANS file and the painted screen agree there.
-bool plain_case(const Menu& menu) {
-  if (one_item_per_row(menu)) return true;
-  if (menu.label_width > 32) return false;
-  for (int i = kFirstItemRow; i < menu.line_count; i += 3)
-    if (static_cast<int>(menu.row(i + 2).size()) > 35 - menu.label_width) return false;
-  return true;
-}
+int fg_of(const Cell& cell) { return kBgrToAnsi[cell.fg() & 7] + (cell.fg() & 8); }
+int bg_of(const Cell& cell) { return kBgrToAnsi[cell.bg()]; }
 
 char32_t shown(uint8_t ch) { return ch == 0 ? U' ' : cp437_code_point(ch); }
 char32_t shown(char32_t ch) { return ch == 0 ? U' ' : ch; }
 
+// Every golden case and committed example: its ANS file, in a real
+// terminal, shows the screen the painters make of its datafile, cell for
+// cell. The menus that are refused have no screen; they are named here, and
+// every other case must have its ANS file.
 TEST(RealTerminal, AnsFilesShowThePaintedScreen) {
-  int checked = 0;
-  for (const auto& entry : fs::directory_iterator(fs::path(GLYMORA_SOURCE_DIR) / "tests/golden")) {
-    if (!fs::exists(entry.path() / "MENU.ANS")) continue;
-    Menu menu = support::menu_from(read_file(entry.path() / "input.dat"));
-    if (!plain_case(menu)) continue;
+  const std::set<std::string> refused = {"refused-too-many", "refused-too-wide", "WIDE"};
+  struct Case {
+    std::string name;
+    fs::path datafile, ans;
+  };
+  std::vector<Case> cases;
+  const fs::path source = GLYMORA_SOURCE_DIR;
+  for (const auto& entry : fs::directory_iterator(source / "tests/golden"))
+    if (entry.is_directory())
+      cases.push_back({entry.path().filename().string(), entry.path() / "input.dat",
+                       entry.path() / "MENU.ANS"});
+  for (const auto& entry : fs::directory_iterator(source / "examples"))
+    if (entry.path().extension() == ".DAT")
+      cases.push_back({entry.path().stem().string(), entry.path(),
+                       fs::path(entry.path()).replace_extension(".ANS")});
+  for (const std::string& name : refused)
+    EXPECT_TRUE(
+        std::any_of(cases.begin(), cases.end(), [&](const Case& c) { return c.name == name; }))
+        << name << " is not a case";
+  for (const Case& c : cases) {
+    if (refused.count(c.name)) {
+      EXPECT_FALSE(fs::exists(c.ans)) << c.name;
+      continue;
+    }
+    ASSERT_TRUE(fs::exists(c.ans)) << c.name << ": no ANS file, and not named as refused";
+    Menu menu = support::menu_from(read_file(c.datafile));
     Grid grid;
     ans_menu(menu, grid);
     Vterm term(25, 80);
-    term.feed(cp437_to_utf8(read_file(entry.path() / "MENU.ANS")));
-    const std::string name = entry.path().filename().string();
+    term.feed(cp437_to_utf8(read_file(c.ans)));
     for (int row = 1; row <= 25; ++row) {
       for (int column = 1; column <= 80; ++column) {
         const Cell& painted = grid.at(row, column);
         const auto seen = term.cell(row, column);
         ASSERT_EQ(shown(seen.ch), shown(painted.ch))
-            << name << " row " << row << " column " << column;
-        ASSERT_EQ(seen.bg, bg_of(painted.attr)) << name << " row " << row << " column " << column;
+            << c.name << " row " << row << " column " << column;
+        ASSERT_EQ(seen.bg, bg_of(painted)) << c.name << " row " << row << " column " << column;
         if (shown(painted.ch) != U' ') {
-          ASSERT_EQ(seen.fg, fg_of(painted.attr)) << name << " row " << row << " column " << column;
+          ASSERT_EQ(seen.fg, fg_of(painted)) << c.name << " row " << row << " column " << column;
         }
       }
     }
-    ++checked;
   }
-  EXPECT_GE(checked, 12);
 }
 
 // The UTF-8 copy of every golden ANS screen shows, in a UTF-8 terminal, the
@@ -137,8 +152,8 @@ void expect_shows(const Vterm& term, const Grid& grid, int rows, int columns) {
       const Cell& painted = grid.at(row, column);
       const auto seen = term.cell(row, column);
       ASSERT_EQ(shown(seen.ch), shown(painted.ch)) << "row " << row << " column " << column;
-      ASSERT_EQ(seen.fg, fg_of(painted.attr)) << "row " << row << " column " << column;
-      ASSERT_EQ(seen.bg, bg_of(painted.attr)) << "row " << row << " column " << column;
+      ASSERT_EQ(seen.fg, fg_of(painted)) << "row " << row << " column " << column;
+      ASSERT_EQ(seen.bg, bg_of(painted)) << "row " << row << " column " << column;
     }
 }
 

@@ -4,10 +4,8 @@
 
 #include "support/menu.h"
 
-#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
-#include <filesystem>
 #include <map>
 #include <vector>
 
@@ -18,10 +16,23 @@
 namespace glymora {
 namespace {
 
-using support::exists;
-using support::run_glymora;
+using support::MemoryFiles;
 using support::ScratchDir;
-using support::write_file;
+
+// One run in this process, on files in memory; standard output is not a
+// terminal and standard input is at its end, as for the binary in a pipe.
+support::Run run_on(MemoryFiles& files, const std::vector<std::string>& args,
+                    const Environment& env = {}) {
+  support::RecordingTerminal terminal;
+  terminal.env = env;
+  const int status = run(args, terminal, files);
+  EXPECT_EQ(terminal.keys_waited, 0);
+  return {status, terminal.output, terminal.errors};
+}
+
+bool exists(const MemoryFiles& files, const std::string& path) {
+  return files.contents(path).has_value();
+}
 
 const std::string kBanner = "glymora " GLYMORA_VERSION
                             " - menu maker for bulletin boards, from the Glymora project\n"
@@ -53,8 +64,8 @@ TEST(Names, BaseNameCutsAtLastDotOfLastComponent) {
 }
 
 TEST(Driver, NoArgumentPrintsUsage) {
-  ScratchDir dir;
-  auto run = run_glymora({}, dir.path());
+  MemoryFiles files;
+  auto run = run_on(files, {});
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, kBanner +
                          "\n------------------------------------------------\n"
@@ -65,13 +76,14 @@ TEST(Driver, NoArgumentPrintsUsage) {
 }
 
 TEST(Driver, HelpAndVersionWhereverTheyStand) {
-  ScratchDir dir;
-  auto version = run_glymora({"--version"}, dir.path());
+  MemoryFiles files;
+  files.add_file("MAIN.DAT", support::kWorkedExample);
+  auto version = run_on(files, {"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "glymora " GLYMORA_VERSION "\n");
   for (const auto& args :
        {std::vector<std::string>{"--help"}, {"MAIN.DAT", "-h"}, {"--help", "extra"}}) {
-    auto help = run_glymora(args, dir.path());
+    auto help = run_on(files, args);
     EXPECT_EQ(help.status, 0) << args[0];
     EXPECT_EQ(
         help.out.rfind(
@@ -82,7 +94,7 @@ TEST(Driver, HelpAndVersionWhereverTheyStand) {
     EXPECT_NE(help.out.find("Exit codes: 0 the menus were written; 1"), std::string::npos);
     EXPECT_NE(help.out.find("glymora -q *.DAT"), std::string::npos);
     EXPECT_NE(help.out.find("glymora --watch MAIN.DAT"), std::string::npos);
-    EXPECT_FALSE(exists(dir / "MAIN.RIP"));
+    EXPECT_FALSE(exists(files, "MAIN.RIP"));
   }
 }
 
@@ -224,25 +236,21 @@ TEST(Driver, CommandLines) {
   for (char k : std::string("ABCDE"))
     wide += std::string("(") + k + ")\n" + k + "bcdefgh\n" + std::string(20, 'd') + "\n";
   for (const CommandCase& c : cases) {
-    ScratchDir dir;
-    std::filesystem::create_directory(dir / "out");
-    std::filesystem::create_directory(dir / "sub");
+    MemoryFiles files;
+    files.add_folder("out");
+    files.add_folder("sub");
     for (const char* name : {"MAIN.DAT", "-odd.dat", "sub/MAIN.DAT"})
-      write_file(dir / name, support::kWorkedExample);
-    write_file(dir / "WIDE.DAT", wide);
-    auto run = run_glymora(c.args, dir.path());
+      files.add_file(name, support::kWorkedExample);
+    files.add_file("WIDE.DAT", wide);
+    auto run = run_on(files, c.args);
     EXPECT_EQ(run.status, c.status) << c.name;
     EXPECT_EQ(run.err, c.err) << c.name;
     auto [first, last] = first_and_last(run.out);
     EXPECT_EQ(first, c.first) << c.name;
     EXPECT_EQ(last, c.last) << c.name;
     std::vector<std::string> written;
-    for (auto& entry : std::filesystem::recursive_directory_iterator(dir.path())) {
-      const std::string name = std::filesystem::relative(entry.path(), dir.path()).string();
-      if (entry.is_regular_file() && name.find(".DAT") == std::string::npos && name != "-odd.dat")
-        written.push_back(name);
-    }
-    std::sort(written.begin(), written.end());
+    for (const auto& [name, bytes] : files.all_files())
+      if (name.find(".DAT") == std::string::npos && name != "-odd.dat") written.push_back(name);
     std::vector<std::string> expected = c.written;
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(written, expected) << c.name;
@@ -250,75 +258,76 @@ TEST(Driver, CommandLines) {
 }
 
 TEST(Driver, SeveralDatafilesEachWithItsOwnMessages) {
-  ScratchDir dir;
-  write_file(dir / "A.DAT", support::kWorkedExample);
-  write_file(dir / "B.DAT", support::kWorkedExample);
-  auto run = run_glymora({"A.DAT", "NONE.DAT", "B.DAT"}, dir.path());
+  MemoryFiles files;
+  files.add_file("A.DAT", support::kWorkedExample);
+  files.add_file("B.DAT", support::kWorkedExample);
+  auto run = run_on(files, {"A.DAT", "NONE.DAT", "B.DAT"});
   EXPECT_EQ(run.status, 2);
   const std::string prompt = "Press any key to continue...";
   // The start banner once, the prompt after each datafile, the closing banner once.
   EXPECT_EQ(run.out, kBanner + prompt + "\nCannot open input datafile NONE.DAT\n" + prompt +
                          prompt + run.out.substr(run.out.rfind(prompt) + prompt.size()));
   EXPECT_EQ(run.out.find(kBannerLine, 1), std::string::npos);
-  EXPECT_TRUE(exists(dir / "A.RIP"));
-  EXPECT_TRUE(exists(dir / "B.TXT"));
+  EXPECT_TRUE(exists(files, "A.RIP"));
+  EXPECT_TRUE(exists(files, "B.TXT"));
+  EXPECT_EQ(files.opened, (std::vector<std::string>{"A.DAT", "B.DAT"}));
 }
 
 TEST(Driver, DatafileThatCannotBeOpenedOrRead) {
-  ScratchDir dir;
-  auto missing = run_glymora({"NONE.DAT"}, dir.path());
+  MemoryFiles files;
+  auto missing = run_on(files, {"NONE.DAT"});
   EXPECT_EQ(missing.status, 2);
   EXPECT_EQ(missing.out, kBanner + "\nCannot open input datafile NONE.DAT\n");
 
-  std::filesystem::create_directory(dir / "MENU.D");
-  auto directory = run_glymora({"MENU.D"}, dir.path());
+  files.add_folder("MENU.D");
+  auto directory = run_on(files, {"MENU.D"});
   EXPECT_EQ(directory.status, 2);
   EXPECT_EQ(directory.out, kBanner + "\nCannot read input datafile MENU.D\n");
-  EXPECT_FALSE(exists(dir / "MENU.RIP"));
+  EXPECT_EQ(directory.err, "glymora: MENU.D: Is a directory\n");
+  EXPECT_TRUE(files.written.empty());
 }
 
 TEST(Driver, NeverWritesOverTheDatafile) {
-  ScratchDir dir;
-  write_file(dir / "MAIN.TXT", support::kWorkedExample);
-  auto run = run_glymora({"MAIN.TXT"}, dir.path());
+  MemoryFiles files;
+  files.add_file("MAIN.TXT", support::kWorkedExample);
+  auto run = run_on(files, {"MAIN.TXT"});
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, kBanner + "\nOutput file MAIN.TXT would replace the input datafile\n");
-  EXPECT_EQ(support::read_file(dir / "MAIN.TXT"), support::kWorkedExample);
-  EXPECT_FALSE(exists(dir / "MAIN.RIP"));
+  EXPECT_TRUE(files.written.empty());
 
   // Through a link the datafile is still recognised, and RIP is named first.
-  ASSERT_EQ(symlink("MAIN.TXT", (dir / "LINK.RIP").c_str()), 0);
-  auto linked = run_glymora({"LINK.RIP"}, dir.path());
+  files.add_link("LINK.RIP", "MAIN.TXT");
+  auto linked = run_on(files, {"LINK.RIP"});
   EXPECT_EQ(linked.status, 2);
   EXPECT_EQ(linked.out, kBanner + "\nOutput file LINK.RIP would replace the input datafile\n");
+  EXPECT_TRUE(files.written.empty());
 }
 
 std::string dashes() { return std::string(79, '-'); }
 
 TEST(Driver, TooManyButtonsRefusedWithPreview) {
-  ScratchDir dir;
+  MemoryFiles files;
   std::string data = "1\nMain\n";
   for (int k = 0; k < 17; ++k) data += "(A)\nAbc\nd\n";
-  write_file(dir / "BIG.DAT", data);
-  write_file(dir / "BIG.TXT", "earlier");
-  auto run = run_glymora({"BIG.DAT"}, dir.path());
+  files.add_file("BIG.DAT", data);
+  files.add_file("BIG.TXT", "earlier");
+  auto run = run_on(files, {"BIG.DAT"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, kBanner + "\n" + dashes() + "\n\n" + std::string(38, ' ') + "Main\n" +
                          dashes() + "\n" +
                          "\n\n ** ERROR **  Too many buttons to fit on screen\n\n");
-  EXPECT_FALSE(exists(dir / "BIG.RIP"));
-  EXPECT_FALSE(exists(dir / "BIG.ANS"));
-  EXPECT_EQ(support::read_file(dir / "BIG.TXT"), "earlier");
+  EXPECT_TRUE(files.written.empty());
+  EXPECT_EQ(files.contents("BIG.TXT"), "earlier");
 }
 
 TEST(Driver, TooWideRefusedWithPreview) {
-  ScratchDir dir;
+  MemoryFiles files;
   // Five items, label width 8, description width 20: too wide for two columns.
   std::string data = "1\nWide\n";
   for (char k : std::string("ABCDE"))
     data += std::string("(") + k + ")\n" + k + "bcdefgh\n" + std::string(20, 'd') + "\n";
-  write_file(dir / "WIDE.DAT", data);
-  auto run = run_glymora({"WIDE.DAT"}, dir.path());
+  files.add_file("WIDE.DAT", data);
+  auto run = run_on(files, {"WIDE.DAT"});
   EXPECT_EQ(run.status, 1);
   std::string screen = run.out.substr(kBanner.size());
   // Screen rows from 0: empty, dashes, empty, title, dashes, empty, three rows,
@@ -335,17 +344,17 @@ TEST(Driver, TooWideRefusedWithPreview) {
   EXPECT_EQ(rows[9], "");
   EXPECT_EQ(rows[10], "");
   EXPECT_EQ(rows[11], " ** ERROR **  Required menu width exceeds display width");
-  EXPECT_FALSE(exists(dir / "WIDE.RIP"));
+  EXPECT_TRUE(files.written.empty());
 }
 
 TEST(Driver, WritesOutputsBesideTheDatafile) {
-  ScratchDir dir;
-  std::filesystem::create_directory(dir / "menus.d");
-  write_file(dir / "menus.d/MAIN.DAT", support::kWorkedExample);
-  auto run = run_glymora({"menus.d/MAIN.DAT"}, dir.path());
+  MemoryFiles files;
+  files.add_folder("menus.d");
+  files.add_file("menus.d/MAIN.DAT", support::kWorkedExample);
+  auto run = run_on(files, {"menus.d/MAIN.DAT"});
   EXPECT_EQ(run.status, 0);
-  EXPECT_TRUE(exists(dir / "menus.d/MAIN.RIP"));
-  EXPECT_TRUE(exists(dir / "menus.d/MAIN.TXT"));
+  EXPECT_EQ(files.written,
+            (std::vector<std::string>{"menus.d/MAIN.RIP", "menus.d/MAIN.TXT", "menus.d/MAIN.ANS"}));
   EXPECT_EQ(run.out.substr(kBanner.size()),
             "Press any key to continue...\n" +
                 std::string("glymora " GLYMORA_VERSION
@@ -369,55 +378,52 @@ TEST(Boards, NamesFilesAndBytes) {
       {"pcboard", {{"MAINR", "MAIN.RIP"}, {"MAING", "MAIN.ANS"}, {"MAIN", "MAIN.TXT"}}},
       {"talisman", {{"main.ans", "MAIN.ANS"}, {"main.asc", "MAIN.TXT"}}},
   };
-  ScratchDir plain;
-  write_file(plain / "Main.dat", support::kWorkedExample);
-  ASSERT_EQ(run_glymora({"-q", "Main.dat"}, plain.path()).status, 0);
+  MemoryFiles plain;
+  plain.add_file("Main.dat", support::kWorkedExample);
+  ASSERT_EQ(run_on(plain, {"-q", "Main.dat"}).status, 0);
   std::map<std::string, std::string> bytes;
   for (const char* name : {"MAIN.RIP", "MAIN.ANS", "MAIN.TXT"})
-    bytes[name] = support::read_file(plain / (std::string("Main") + (name + 4)));
+    bytes[name] = plain.contents(std::string("Main") + (name + 4)).value_or("");
   for (const auto& [board, expected] : cases) {
-    ScratchDir dir;
-    std::filesystem::create_directory(dir / "out");
-    write_file(dir / "Main.dat", support::kWorkedExample);
-    auto run = run_glymora({"-q", "--board", board, "-o", "out", "Main.dat"}, dir.path());
+    MemoryFiles files;
+    files.add_folder("out");
+    files.add_file("Main.dat", support::kWorkedExample);
+    auto run = run_on(files, {"-q", "--board", board, "-o", "out", "Main.dat"});
     EXPECT_EQ(run.status, 0) << board << run.err;
-    std::map<std::string, std::string> written;
-    for (auto& entry : std::filesystem::directory_iterator(dir / "out"))
-      written[entry.path().filename().string()] = support::read_file(entry.path().string());
-    std::map<std::string, std::string> wanted;
-    for (const auto& [name, like] : expected) wanted[name] = bytes.at(like);
-    EXPECT_EQ(written, wanted) << board;
+    std::map<std::string, std::string> wanted = {{"Main.dat", support::kWorkedExample}};
+    for (const auto& [name, like] : expected) wanted["out/" + name] = bytes.at(like);
+    EXPECT_EQ(files.all_files(), wanted) << board;
   }
   // ENiGMA½ takes the UTF-8 screen under its own extension.
   {
-    ScratchDir dir;
-    write_file(dir / "MAIN.DAT", support::kWorkedExample);
-    ASSERT_EQ(run_glymora({"-q", "--utf8", "--board=enigma", "MAIN.DAT"}, dir.path()).status, 0);
-    EXPECT_EQ(support::read_file(dir / "main.utf8ans"), cp437_to_utf8(bytes.at("MAIN.ANS")));
+    MemoryFiles files;
+    files.add_file("MAIN.DAT", support::kWorkedExample);
+    ASSERT_EQ(run_on(files, {"-q", "--utf8", "--board=enigma", "MAIN.DAT"}).status, 0);
+    EXPECT_EQ(files.contents("main.utf8ans"), cp437_to_utf8(bytes.at("MAIN.ANS")));
   }
   // Beside the datafile, and refused like any other menu.
-  ScratchDir dir;
-  write_file(
-      dir / "MAIN.DAT", std::string("1\nT\n") + [] {
+  MemoryFiles files;
+  files.add_file(
+      "MAIN.DAT", std::string("1\nT\n") + [] {
         std::string many;
         for (char k = 'A'; k < 'A' + 17; ++k) many += std::string("(") + k + ")\n" + k + "\nd\n";
         return many;
       }());
-  EXPECT_EQ(run_glymora({"-q", "-b", "synchronet", "MAIN.DAT"}, dir.path()).status, 1);
-  EXPECT_FALSE(exists(dir / "main.ans"));
+  EXPECT_EQ(run_on(files, {"-q", "-b", "synchronet", "MAIN.DAT"}).status, 1);
+  EXPECT_TRUE(files.written.empty());
 }
 
 TEST(Boards, ListAndUsageErrors) {
-  ScratchDir dir;
-  auto list = run_glymora({"--board=list"}, dir.path());
+  MemoryFiles files;
+  auto list = run_on(files, {"--board=list"});
   EXPECT_EQ(list.status, 0);
   EXPECT_EQ(list.out.rfind("synchronet  main.rip main.ans main.asc in text/menu/\n", 0), 0u);
   EXPECT_EQ(std::count(list.out.begin(), list.out.end(), '\n'), 6);
-  auto unknown = run_glymora({"--board=renegade", "MAIN.DAT"}, dir.path());
+  auto unknown = run_on(files, {"--board=renegade", "MAIN.DAT"});
   EXPECT_EQ(unknown.status, 2);
   EXPECT_EQ(unknown.err,
             "glymora: unknown board 'renegade'; glymora --board=list names them\n" + kTryHelp);
-  auto wwiv = run_glymora({"--sauce", "--board", "wwiv", "MAIN.DAT"}, dir.path());
+  auto wwiv = run_on(files, {"--sauce", "--board", "wwiv", "MAIN.DAT"});
   EXPECT_EQ(wwiv.status, 2);
   EXPECT_EQ(
       wwiv.err.rfind(
@@ -428,17 +434,17 @@ TEST(Boards, ListAndUsageErrors) {
 
 // The record's 128 bytes, field by field, behind a Ctrl-Z after the screen.
 TEST(Sauce, RecordAfterTheScreen) {
-  ScratchDir dir;
-  write_file(dir / "MAIN.DAT", support::kWorkedExample);
-  ASSERT_EQ(run_glymora({"-q", "MAIN.DAT"}, dir.path()).status, 0);
-  const std::string plain = support::read_file(dir / "MAIN.ANS");
-  support::RunOptions fixed;
-  fixed.env = {{"SOURCE_DATE_EPOCH", "1700000000"}};
-  ASSERT_EQ(run_glymora({"-q", "--sauce", "--author=Sysop", "--group", "Starport", "MAIN.DAT"},
-                        dir.path(), fixed)
-                .status,
-            0);
-  const std::string ans = support::read_file(dir / "MAIN.ANS");
+  MemoryFiles files;
+  files.add_file("MAIN.DAT", support::kWorkedExample);
+  ASSERT_EQ(run_on(files, {"-q", "MAIN.DAT"}).status, 0);
+  const std::string plain = files.contents("MAIN.ANS").value_or("");
+  Environment fixed;
+  fixed.source_date_epoch = "1700000000";
+  ASSERT_EQ(
+      run_on(files, {"-q", "--sauce", "--author=Sysop", "--group", "Starport", "MAIN.DAT"}, fixed)
+          .status,
+      0);
+  const std::string ans = files.contents("MAIN.ANS").value_or("");
   ASSERT_EQ(ans.size(), plain.size() + 129);
   EXPECT_EQ(ans.substr(0, plain.size()), plain);
   const std::string record = ans.substr(plain.size() + 1);
@@ -467,10 +473,12 @@ TEST(Sauce, RecordAfterTheScreen) {
   // ansilove, a viewer of the field, reads it, and draws the same screen.
   if (std::system("command -v ansilove >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "ansilove is not installed";
+  ScratchDir dir;
+  support::write_file(dir / "MAIN.ANS", ans);
   const std::string shown = dir / "shown.txt";
   ASSERT_EQ(std::system(("ansilove -s " + (dir / "MAIN.ANS") + " > " + shown).c_str()), 0);
   EXPECT_NE(support::read_file(shown).find("Title: Main Menu"), std::string::npos);
-  write_file(dir / "PLAIN.ANS", plain);
+  support::write_file(dir / "PLAIN.ANS", plain);
   ASSERT_EQ(
       std::system(("ansilove -q -o " + (dir / "with.png") + " " + (dir / "MAIN.ANS")).c_str()), 0);
   ASSERT_EQ(
@@ -483,7 +491,7 @@ TEST(Sauce, RecordAfterTheScreen) {
 // output, the reason on standard error, and the run ends there.
 TEST(Driver, AFailedWriteGivesItsReason) {
   ScratchDir dir;
-  write_file(dir / "MENU.DAT", support::kWorkedExample);
+  support::write_file(dir / "MENU.DAT", support::kWorkedExample);
   support::RecordingTerminal terminal;
   support::FaultyFiles files(system_files());
   files.fail(support::FileCall::write, ENOSPC);
@@ -491,7 +499,7 @@ TEST(Driver, AFailedWriteGivesItsReason) {
   EXPECT_EQ(status, 2);
   EXPECT_EQ(terminal.output, "\nCannot write output RIPfile " + (dir / "MENU.RIP") + "\n");
   EXPECT_EQ(terminal.errors, "glymora: " + (dir / "MENU.RIP") + ": No space left on device\n");
-  EXPECT_FALSE(exists(dir / "MENU.TXT"));
+  EXPECT_FALSE(support::exists(dir / "MENU.TXT"));
   EXPECT_EQ(terminal.keys_waited, 0);
 }
 

@@ -122,3 +122,236 @@ int FaultyFiles::may_write(const std::string& path) {
 }
 
 }  // namespace glymora::support
+
+namespace glymora::support {
+
+namespace {
+
+// The path with "." and empty components gone and ".." applied: one
+// spelling for each file; "." for the working folder itself.
+std::string normal(const std::string& path) {
+  std::vector<std::string> parts;
+  for (size_t at = 0; at <= path.size();) {
+    size_t end = path.find('/', at);
+    if (end == std::string::npos) end = path.size();
+    const std::string part = path.substr(at, end - at);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    at = end + 1;
+  }
+  std::string joined = !path.empty() && path[0] == '/' ? "/" : "";
+  for (size_t k = 0; k < parts.size(); ++k) joined += (k ? "/" : "") + parts[k];
+  return joined.empty() ? "." : joined;
+}
+
+std::string folder_of(const std::string& normal_path) {
+  const size_t slash = normal_path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : normal_path.substr(0, slash);
+}
+
+}  // namespace
+
+std::shared_ptr<MemoryFiles::Node> MemoryFiles::made(const std::string& path) {
+  auto node = std::make_shared<Node>();
+  node->status.inode = next_inode_++;
+  node->status.device = 1;
+  nodes_[normal(path)] = node;
+  return node;
+}
+
+void MemoryFiles::add_file(const std::string& path, std::string bytes) {
+  auto node = made(path);
+  node->bytes = std::move(bytes);
+  node->status.regular = true;
+  node->status.mode = 0644;
+}
+
+void MemoryFiles::add_folder(const std::string& path) {
+  auto node = made(path);
+  node->directory = node->status.directory = true;
+  node->status.mode = 0755;
+}
+
+void MemoryFiles::add_link(const std::string& path, const std::string& target) {
+  auto node = made(path);
+  node->target = target;
+  node->status.symlink = true;
+  node->status.mode = 0777;
+}
+
+std::shared_ptr<MemoryFiles::Node> MemoryFiles::find(const std::string& path, bool follow,
+                                                     std::string* at) const {
+  std::string name = normal(path);
+  for (int hops = 0; hops < 40; ++hops) {
+    if (name == "." || name == "/") {
+      static const auto working = [] {
+        auto folder = std::make_shared<Node>();
+        folder->directory = folder->status.directory = true;
+        folder->status.mode = 0755;
+        return folder;
+      }();
+      if (at) *at = name;
+      return working;
+    }
+    const auto found = nodes_.find(name);
+    if (found == nodes_.end()) return nullptr;
+    if (!follow || found->second->target.empty()) {
+      if (at) *at = name;
+      return found->second;
+    }
+    const std::string& target = found->second->target;
+    name = normal(target[0] == '/' ? target : folder_of(name) + "/" + target);
+  }
+  return nullptr;
+}
+
+bool MemoryFiles::folder_exists(const std::string& path) const {
+  const auto folder = find(path, true);
+  return folder && folder->directory;
+}
+
+MemoryFiles::Open* MemoryFiles::descriptor(int fd) {
+  const auto found = open_.find(fd);
+  return found == open_.end() ? nullptr : &found->second;
+}
+
+std::optional<std::string> MemoryFiles::contents(const std::string& path) const {
+  const auto node = find(path, true);
+  if (!node || node->directory) return std::nullopt;
+  return node->bytes;
+}
+
+std::map<std::string, std::string> MemoryFiles::all_files() const {
+  std::map<std::string, std::string> files;
+  for (const auto& [path, node] : nodes_)
+    if (node->status.regular) files[path] = node->bytes;
+  return files;
+}
+
+int MemoryFiles::status(const std::string& path, FileStatus& status) {
+  const auto node = find(path, true);
+  if (!node) return ENOENT;
+  status = node->status;
+  return 0;
+}
+
+int MemoryFiles::link_status(const std::string& path, FileStatus& status) {
+  const auto node = find(path, false);
+  if (!node) return ENOENT;
+  status = node->status;
+  return 0;
+}
+
+int MemoryFiles::read_link(const std::string& path, std::string& target) {
+  const auto node = find(path, false);
+  if (!node) return ENOENT;
+  if (node->target.empty()) return EINVAL;
+  target = node->target;
+  return 0;
+}
+
+int MemoryFiles::open_read(const std::string& path, int& fd) {
+  const auto node = find(path, true);
+  if (!node) return ENOENT;
+  opened.push_back(normal(path));
+  fd = next_fd_++;
+  open_[fd] = {node, normal(path), 0};
+  return 0;
+}
+
+int MemoryFiles::handle_status(int fd, FileStatus& status) {
+  const Open* file = descriptor(fd);
+  if (!file) return EBADF;
+  status = file->node->status;
+  return 0;
+}
+
+int MemoryFiles::read(int fd, char* buffer, size_t size, size_t& got) {
+  Open* file = descriptor(fd);
+  if (!file) return EBADF;
+  if (file->node->directory) return EISDIR;
+  const std::string& bytes = file->node->bytes;
+  got = file->at < bytes.size() ? bytes.copy(buffer, size, file->at) : 0;
+  file->at += got;
+  return 0;
+}
+
+int MemoryFiles::create_temporary(std::string& path, int& fd) {
+  if (path.size() < 6 || path.compare(path.size() - 6, 6, "XXXXXX") != 0) return EINVAL;
+  if (!folder_exists(folder_of(normal(path)))) return ENOENT;
+  const std::string unique = std::to_string(100000 + temporaries_++);
+  path.replace(path.size() - 6, 6, unique.substr(unique.size() - 6));
+  add_file(path, {});
+  fd = next_fd_++;
+  open_[fd] = {find(path, false), normal(path), 0};
+  return 0;
+}
+
+int MemoryFiles::open_existing(const std::string& path, int& fd) {
+  std::string at;
+  const auto node = find(path, true, &at);
+  if (!node) return ENOENT;
+  if (node->directory) return EISDIR;
+  node->bytes.clear();
+  written.push_back(at);
+  fd = next_fd_++;
+  open_[fd] = {node, at, 0};
+  return 0;
+}
+
+int MemoryFiles::write(int fd, std::string_view bytes) {
+  Open* file = descriptor(fd);
+  if (!file) return EBADF;
+  file->node->bytes += bytes;
+  return 0;
+}
+
+int MemoryFiles::close(int fd) { return open_.erase(fd) ? 0 : EBADF; }
+
+int MemoryFiles::change_mode(int fd, unsigned mode) {
+  Open* file = descriptor(fd);
+  if (!file) return EBADF;
+  file->node->status.mode = mode;
+  return 0;
+}
+
+int MemoryFiles::change_owner(int fd, unsigned owner, unsigned group) {
+  Open* file = descriptor(fd);
+  if (!file) return EBADF;
+  file->node->status.owner = owner;
+  file->node->status.group = group;
+  return 0;
+}
+
+int MemoryFiles::rename(const std::string& from, const std::string& to) {
+  const auto found = nodes_.find(normal(from));
+  if (found == nodes_.end()) return ENOENT;
+  if (!folder_exists(folder_of(normal(to)))) return ENOENT;
+  const auto existing = find(to, false);
+  if (existing && existing->directory) return EISDIR;
+  const auto node = found->second;
+  nodes_.erase(found);
+  nodes_[normal(to)] = node;
+  written.push_back(normal(to));
+  return 0;
+}
+
+int MemoryFiles::remove(const std::string& path) {
+  const auto found = nodes_.find(normal(path));
+  if (found == nodes_.end()) return ENOENT;
+  if (found->second->directory) return EISDIR;
+  nodes_.erase(found);
+  return 0;
+}
+
+int MemoryFiles::may_write(const std::string& path) {
+  const auto node = find(path, true);
+  if (!node) return ENOENT;
+  return node->status.mode & 0200 ? 0 : EACCES;
+}
+
+}  // namespace glymora::support

@@ -1,10 +1,14 @@
 // Test doubles for the two layers the driver talks to: a terminal that
-// records what it is given, and a file system over the real disk that can
-// make any one call fail or report any owner, mode or link count.
+// records what it is given, a file system held in memory that records what
+// was read and written, and one over any other file system that can make
+// any one call fail or report any owner, mode or link count.
 #pragma once
 
+#include <cerrno>
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +44,66 @@ class RecordingTerminal : public Terminal {
     }
     return wake;
   }
+};
+
+// Files, folders and symbolic links in memory, for runs of the driver in
+// this process. Paths are taken as relative to one working folder, which
+// always exists; "a/./b" and "a/b" name the same file.
+class MemoryFiles : public FileSystem {
+ public:
+  // A file with these bytes (its folder must exist), a folder, a link.
+  void add_file(const std::string& path, std::string bytes);
+  void add_folder(const std::string& path);
+  void add_link(const std::string& path, const std::string& target);
+  // The bytes of a file, following links; nullopt when there is none.
+  std::optional<std::string> contents(const std::string& path) const;
+  // Every regular file by its path, links and folders left out.
+  std::map<std::string, std::string> all_files() const;
+
+  // The paths opened for reading, and those that got new bytes (by a rename
+  // into place or a write in place), in order.
+  std::vector<std::string> opened, written;
+
+  int status(const std::string& path, FileStatus& status) override;
+  int link_status(const std::string& path, FileStatus& status) override;
+  int read_link(const std::string& path, std::string& target) override;
+  int open_read(const std::string& path, int& fd) override;
+  int handle_status(int fd, FileStatus& status) override;
+  int read(int fd, char* buffer, size_t size, size_t& got) override;
+  int create_temporary(std::string& path, int& fd) override;
+  int open_existing(const std::string& path, int& fd) override;
+  int write(int fd, std::string_view bytes) override;
+  int close(int fd) override;
+  int change_mode(int fd, unsigned mode) override;
+  int change_owner(int fd, unsigned owner, unsigned group) override;
+  int rename(const std::string& from, const std::string& to) override;
+  int remove(const std::string& path) override;
+  int may_write(const std::string& path) override;
+  unsigned creation_mode() override { return 0644; }
+  int watch(const std::string&, std::unique_ptr<FileWatch>&) override { return ENOSYS; }
+
+ private:
+  struct Node {
+    bool directory = false;
+    std::string bytes, target;  // a link's target, when not empty
+    FileStatus status;
+  };
+  struct Open {
+    std::shared_ptr<Node> node;
+    std::string path;
+    size_t at = 0;
+  };
+  // The node at a path, after links when `follow`; null when there is none.
+  std::shared_ptr<Node> find(const std::string& path, bool follow, std::string* at = nullptr) const;
+  std::shared_ptr<Node> made(const std::string& path);
+  bool folder_exists(const std::string& path) const;
+  Open* descriptor(int fd);
+
+  std::map<std::string, std::shared_ptr<Node>> nodes_;
+  std::map<int, Open> open_;
+  int next_fd_ = 3;
+  unsigned long long next_inode_ = 1;
+  unsigned temporaries_ = 0;
 };
 
 enum class FileCall {
