@@ -5,7 +5,9 @@
 #include <filesystem>
 
 #include "ansi/ansi.h"
+#include "driver/driver.h"
 #include "fonts/fonts.h"
+#include "support/doubles.h"
 #include "support/menu.h"
 #include "support/png.h"
 #include "support/run.h"
@@ -23,14 +25,16 @@ TEST(AnsPicture, EveryCellIsItsGlyphInItsColours) {
     if (entry.path().extension() != ".DAT") continue;
     const std::string data = support::read_file(entry.path());
     const Menu menu = support::menu_from(data);
-    support::ScratchDir dir;
-    support::write_file(dir / "MENU.DAT", data);
-    const int status = support::run_glymora({"-q", "--png", "MENU.DAT"}, dir.path()).status;
+    support::MemoryFiles files;
+    files.add_file("MENU.DAT", data);
+    support::RecordingTerminal terminal;
+    const int status = run({"-q", "--png", "MENU.DAT"}, terminal, files);
     if (status == 1) continue;  // refused: no pictures
     ASSERT_EQ(status, 0);
     Grid grid;
     ans_menu(menu, grid);
-    const support::DecodedPng png = support::decode_png(support::read_file(dir / "MENU.ANS.png"));
+    const support::DecodedPng png =
+        support::decode_png(files.contents("MENU.ANS.png").value_or(""));
     ASSERT_EQ(png.width, 640);
     ASSERT_EQ(png.height, 400);
     for (int row = 1; row <= 25; ++row)
@@ -39,7 +43,7 @@ TEST(AnsPicture, EveryCellIsItsGlyphInItsColours) {
         for (int y = 0; y < 16; ++y)
           for (int x = 0; x < 8; ++x) {
             const bool set = fonts::kVga8x16[cell.ch][y] & (0x80 >> x);
-            const uint32_t want = kPcPalette[set ? cell.attr & 15 : (cell.attr >> 4) & 7];
+            const uint32_t want = kPcPalette[set ? cell.fg() : cell.bg()];
             ASSERT_EQ(png.at((column - 1) * 8 + x, (row - 1) * 16 + y), want)
                 << entry.path().filename() << " row " << row << " column " << column;
           }
