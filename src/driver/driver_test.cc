@@ -487,6 +487,18 @@ TEST(Sauce, RecordAfterTheScreen) {
   EXPECT_EQ(support::read_file(dir / "with.png"), support::read_file(dir / "without.png"));
 }
 
+// The program reads the fixed date from its own environment.
+TEST(Sauce, DateFromTheProcessEnvironment) {
+  ScratchDir dir;
+  support::write_file(dir / "MAIN.DAT", support::kWorkedExample);
+  support::RunOptions fixed;
+  fixed.env = {{"SOURCE_DATE_EPOCH", "1700000000"}};
+  ASSERT_EQ(support::run_glymora({"-q", "--sauce", "MAIN.DAT"}, dir.path(), fixed).status, 0);
+  const std::string ans = support::read_file(dir / "MAIN.ANS");
+  ASSERT_GT(ans.size(), 128u);
+  EXPECT_EQ(ans.substr(ans.size() - 128 + 82, 8), "20231114");
+}
+
 // In process, through the layers' doubles: the fixed message on standard
 // output, the reason on standard error, and the run ends there.
 TEST(Driver, AFailedWriteGivesItsReason) {
