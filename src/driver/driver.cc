@@ -9,10 +9,11 @@
 
 #include "ansi/ansi.h"
 #include "ansi/sauce.h"
-#include "driver/diagnostics.h"
 #include "driver/options.h"
 #include "files/output.h"
+#include "lint/lint.h"
 #include "menu/menu.h"
+#include "message/message.h"
 #include "platform/platform.h"
 #include "rip/rip.h"
 #include "screen/cp437.h"
@@ -94,7 +95,7 @@ int finish(Output& out, int code, const std::string& errors) {
   const bool written = flush(out);
   out.terminal.write_error(errors);
   if (!written) {
-    out.terminal.write_error("glymora: cannot write to standard output\n");
+    out.terminal.write_error(message("cannot write to standard output"));
     return code == exit_success ? exit_failure : code;
   }
   return code;
@@ -102,7 +103,7 @@ int finish(Output& out, int code, const std::string& errors) {
 
 // Why a file could not be used, as one line on standard error.
 std::string reason(const std::string& name, int error) {
-  return "glymora: " + escaped_name(name) + ": " + std::strerror(error) + "\n";
+  return message(escaped_name(name) + ": " + std::strerror(error));
 }
 
 bool same_file(FileSystem& files, const FileStatus& input, const std::string& name) {
@@ -296,8 +297,8 @@ bool prompt_and_wait(Output& out, const std::string& preview) {
 std::string cut_picture_note(const Output& out, bool picture_shown) {
   const Abilities& a = out.abilities;
   if (!picture_shown || (a.columns >= kScreenColumns && a.rows >= kScreenRows)) return {};
-  return "glymora: the terminal is " + std::to_string(a.columns) + "x" + std::to_string(a.rows) +
-         ", smaller than the 80x25 menu: the picture shown was cut\n";
+  return message("the terminal is " + std::to_string(a.columns) + "x" + std::to_string(a.rows) +
+                 ", smaller than the 80x25 menu: the picture shown was cut");
 }
 
 // The watch's own line on the prompt's row: how to end it, and what the
@@ -307,10 +308,10 @@ std::string watch_status(const Made& made) {
       static_cast<size_t>(std::count(made.warnings.begin(), made.warnings.end(), '\n'));
   std::string status = "Watching: q ends. ";
   if (count == 0) return status + "No warnings.";
-  std::string first = made.warnings.substr(0, made.warnings.find('\n'));
-  if (first.rfind("glymora: ", 0) == 0) first.erase(0, 9);
-  return status + std::to_string(count) + (count == 1 ? " warning: " : " warnings, the first: ") +
-         first;
+  const std::string_view first =
+      message_text(std::string_view(made.warnings).substr(0, made.warnings.find('\n')));
+  return (status + std::to_string(count) + (count == 1 ? " warning: " : " warnings, the first: "))
+      .append(first);
 }
 
 // Makes the menu, then again at every save of the datafile, until q,
@@ -322,7 +323,7 @@ int watch_menu(Session& session) {
   if (const int error = session.files.watch(datafile, watch)) {
     flush(out);
     if (error == ENOSYS) {
-      out.terminal.write_error("glymora: --watch is not available on this system\n");
+      out.terminal.write_error(message("--watch is not available on this system"));
       return exit_failure;
     }
     out.terminal.write_error(reason(datafile, error));
@@ -389,8 +390,8 @@ int run(const std::vector<std::string>& args, Terminal& terminal, FileSystem& fi
   const Environment environment = terminal.environment();
   Output out{terminal, terminal_abilities(environment), {}, false};
   const Options options = parse_options(args);
-  auto usage_error = [&](const std::string& message) {
-    terminal.write_error("glymora: " + message + "\n");
+  auto usage_error = [&](const std::string& text) {
+    terminal.write_error(message(text));
     terminal.write_error(kTryHelp);
     return exit_failure;
   };

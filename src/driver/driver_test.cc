@@ -515,5 +515,21 @@ TEST(Driver, AFailedWriteGivesItsReason) {
   EXPECT_EQ(terminal.keys_waited, 0);
 }
 
+// The linter's warnings go to standard error and change no output byte.
+TEST(Driver, WarningsOnStandardErrorOnly) {
+  support::ScratchDir dir;
+  support::write_file(dir / "MAIN.DAT", "15\nT\n(X)\nFiles\nd\n");
+  support::write_file(dir / "GOOD.DAT", "15\nT\n(F)\nFiles\nd\n");
+  auto warned = support::run_glymora({"MAIN.DAT"}, dir.path());
+  auto good = support::run_glymora({"GOOD.DAT"}, dir.path());
+  EXPECT_EQ(warned.status, 0);
+  EXPECT_EQ(warned.out, good.out);
+  EXPECT_EQ(warned.err,
+            "glymora: MAIN.DAT:4: warning: label \"Files\" does not contain its hotkey 'X'; the "
+            "RIP button cannot "
+            "highlight it\n");
+  EXPECT_EQ(good.err, "");
+}
+
 }  // namespace
 }  // namespace glymora

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "ansi/ansi.h"
-#include "driver/diagnostics.h"
 #include "files/output.h"
+#include "lint/lint.h"
 #include "menu/menu.h"
 #include "rip/rip.h"
 #include "screen/screen.h"

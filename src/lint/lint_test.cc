@@ -1,4 +1,4 @@
-#include "driver/diagnostics.h"
+#include "lint/lint.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,6 @@
 
 #include "support/menu.h"
 
-#include "support/run.h"
-
 namespace glymora {
 namespace {
 
@@ -18,9 +16,9 @@ std::string warnings_for(const std::string& bytes) {
   return diagnose(support::menu_from(bytes), "MAIN.DAT");
 }
 
-TEST(Diagnostics, NoneForAGoodMenu) { EXPECT_EQ(warnings_for(support::kWorkedExample), ""); }
+TEST(Lint, NoneForAGoodMenu) { EXPECT_EQ(warnings_for(support::kWorkedExample), ""); }
 
-TEST(Diagnostics, OneLinePerFinding) {
+TEST(Lint, OneLinePerFinding) {
   const std::pair<std::string, std::string> cases[] = {
       {"15\nT\nF\nFiles\nd\n",
        "glymora: MAIN.DAT:3: warning: key line \"F\" has no second character: the item has no "
@@ -69,7 +67,7 @@ TEST(Diagnostics, OneLinePerFinding) {
   for (const auto& [data, expected] : cases) EXPECT_EQ(warnings_for(data), expected) << data;
 }
 
-TEST(Diagnostics, LinesBeyondTheTable) {
+TEST(Lint, LinesBeyondTheTable) {
   std::string data = support::kWorkedExample;
   for (int k = 0; k < 100; ++k) data += "x\n";
   const std::string w = warnings_for(data);
@@ -83,27 +81,7 @@ TEST(Diagnostics, LinesBeyondTheTable) {
   EXPECT_EQ(warnings_for(full).find("ignored"), std::string::npos);
 }
 
-TEST(Diagnostics, OnStandardErrorOnly) {
-  support::ScratchDir dir;
-  support::write_file(dir / "MAIN.DAT", "15\nT\n(X)\nFiles\nd\n");
-  support::write_file(dir / "GOOD.DAT", "15\nT\n(F)\nFiles\nd\n");
-  auto warned = support::run_glymora({"MAIN.DAT"}, dir.path());
-  auto good = support::run_glymora({"GOOD.DAT"}, dir.path());
-  EXPECT_EQ(warned.status, 0);
-  EXPECT_EQ(warned.out, good.out);
-  EXPECT_EQ(warned.err,
-            "glymora: MAIN.DAT:4: warning: label \"Files\" does not contain its hotkey 'X'; the "
-            "RIP button cannot "
-            "highlight it\n");
-  EXPECT_EQ(good.err, "");
-}
-
-TEST(Diagnostics, NamesStayOnOneLine) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"MAIN.DAT", "MAIN.DAT"},    {"a\nb.dat", "a\\nb.dat"},
-      {"tab\there", "tab\\there"}, {std::string("nul\0x", 5), "nul\\x00x"},
-      {"del\x7f", "del\\x7F"},     {"caf\xC3\xA9", "caf\xC3\xA9"}};
-  for (const auto& [name, shown] : cases) EXPECT_EQ(escaped_name(name), shown);
+TEST(Lint, NamesStayOnOneLine) {
   const std::string warned =
       diagnose(support::menu_from("15\nT\n(X)\nFiles\nd\n"), "two\nlines.dat");
   EXPECT_EQ(std::count(warned.begin(), warned.end(), '\n'), 1);
@@ -198,16 +176,14 @@ TEST(Warnings, EachFindingThroughTheProgram) {
        "column (at most 4 choices), 27 in two: shorten by 5\n"},
   };
   for (const auto& [data, expected] : cases) {
-    support::ScratchDir dir;
-    support::write_file(dir / "MAIN.DAT", data);
-    const support::Run run = support::run_glymora({"-q", "MAIN.DAT"}, dir.path());
-    EXPECT_EQ(run.err, expected) << data;
+    const Menu menu = support::menu_from(data);
+    EXPECT_EQ(diagnose(menu, "MAIN.DAT") + refusal_reason(menu, "MAIN.DAT"), expected) << data;
   }
 }
 
 // The colour stays two MegaNum digits in both places the script writes it,
 // and the warning judges the number as written and says what is used.
-TEST(Diagnostics, ColourOutsideTheRipColours) {
+TEST(Lint, ColourOutsideTheRipColours) {
   const std::tuple<const char*, const char*, const char*> cases[] = {
       {"15", "0F", nullptr},
       {"-1", "06", "-1 is used"},

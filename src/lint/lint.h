@@ -1,17 +1,12 @@
-// Warnings for the operator: a menu can be written and still not show what
-// was meant. They go to standard error and change no byte of any output.
+// The menu linter: a menu can be written and still not show what was
+// meant. Its warnings go to standard error and change no byte of any output.
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "menu/menu.h"
 
 namespace glymora {
-
-// A file's name as one line shows it: control characters escaped (\n, \t,
-// \xHH), so that every message stays one line.
-std::string escaped_name(std::string_view name);
 
 // One line per finding, "glymora: FILE:LINE: warning: ...\n", in the order
 // of the datafile's lines; empty when all is well.

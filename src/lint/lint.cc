@@ -1,4 +1,4 @@
-#include "driver/diagnostics.h"
+#include "lint/lint.h"
 
 #include <algorithm>
 #include <array>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cells/cells.h"
+#include "message/message.h"
 #include "rip/rip.h"
 #include "screen/screen.h"
 
@@ -32,11 +33,6 @@ char other_case(char c) {
   if (std::islower(byte)) return static_cast<char>(std::toupper(byte));
   if (std::isupper(byte)) return static_cast<char>(std::tolower(byte));
   return c;
-}
-
-std::string hex_byte(unsigned char byte) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  return {'0', 'x', kHex[byte >> 4], kHex[byte & 15]};
 }
 
 // The length of the valid UTF-8 sequence at the start of `bytes`, or 0.
@@ -89,7 +85,7 @@ std::string describe_dropped(std::string_view bytes, size_t total) {
       // A run of the same byte at once: a file of NULs is read quickly.
       size_t same = 1;
       while (at + same < bytes.size() && bytes[at + same] == bytes[at]) ++same;
-      add(hex_byte(static_cast<unsigned char>(bytes[at])), static_cast<int>(same));
+      add("0x" + hex_digits(static_cast<unsigned char>(bytes[at])), static_cast<int>(same));
       at += same;
     }
   }
@@ -163,28 +159,6 @@ bool comment_like(std::string_view line) {
 }
 
 }  // namespace
-
-std::string escaped_name(std::string_view name) {
-  std::string shown;
-  for (char c : name) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '\n')
-      shown += "\\n";
-    else if (c == '\t')
-      shown += "\\t";
-    else if (c == '\r')
-      shown += "\\r";
-    else if (byte < 0x20 || byte == 0x7F) {
-      static constexpr char kHex[] = "0123456789ABCDEF";
-      shown += "\\x";
-      shown += kHex[byte >> 4];
-      shown += kHex[byte & 15];
-    } else {
-      shown += c;
-    }
-  }
-  return shown;
-}
 
 std::string diagnose(const Menu& menu, const std::string& datafile) {
   Findings findings;
@@ -323,24 +297,17 @@ std::string diagnose(const Menu& menu, const std::string& datafile) {
   std::stable_sort(findings.by_line.begin(), findings.by_line.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   std::string out;
-  for (const auto& [line, text] : findings.by_line) {
-    out += "glymora: ";
-    out += escaped_name(datafile);
-    out += ':';
-    out += std::to_string(line);
-    out += ": warning: ";
-    out += text;
-    out += '\n';
-  }
+  for (const auto& [line, text] : findings.by_line)
+    out += message(escaped_name(datafile) + ":" + std::to_string(line) + ": warning: " + text);
   return out;
 }
 
 std::string refusal_reason(const Menu& menu, const std::string& datafile) {
   const RipLayout layout = rip_layout(menu);
-  const std::string start = "glymora: " + escaped_name(datafile) + ": ";
+  const std::string start = escaped_name(datafile) + ": ";
   if (layout.fit == RipFit::too_many_buttons)
-    return start + std::to_string(layout.buttons) + " choices; the RIP screen holds " +
-           std::to_string(kMaxButtons) + "\n";
+    return message(start + std::to_string(layout.buttons) + " choices; the RIP screen holds " +
+                   std::to_string(kMaxButtons));
   if (layout.fit != RipFit::too_wide) return {};
   // The datafile lines of the longest label and the longest description,
   // over the same groups the widths were measured on.
@@ -356,12 +323,12 @@ std::string refusal_reason(const Menu& menu, const std::string& datafile) {
   };
   const int sum = menu.label_width + menu.desc_width;
   const int limit = two_columns(layout) ? kTwoColumnWidth : kOneColumnWidth;
-  return start + "longest label " + std::to_string(menu.label_width) + " (line " + line(label_row) +
-         ") + longest description " + std::to_string(menu.desc_width) + " (line " + line(desc_row) +
-         ") = " + std::to_string(sum) + " characters; " + std::to_string(kOneColumnWidth) +
-         " fit in one column (at most " + std::to_string(kOneColumnButtons) + " choices), " +
-         std::to_string(kTwoColumnWidth) + " in two: shorten by " + std::to_string(sum - limit) +
-         "\n";
+  return message(
+      start + "longest label " + std::to_string(menu.label_width) + " (line " + line(label_row) +
+      ") + longest description " + std::to_string(menu.desc_width) + " (line " + line(desc_row) +
+      ") = " + std::to_string(sum) + " characters; " + std::to_string(kOneColumnWidth) +
+      " fit in one column (at most " + std::to_string(kOneColumnButtons) + " choices), " +
+      std::to_string(kTwoColumnWidth) + " in two: shorten by " + std::to_string(sum - limit));
 }
 
 }  // namespace glymora

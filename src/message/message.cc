@@ -1,0 +1,47 @@
+#include "message/message.h"
+
+namespace glymora {
+
+namespace {
+
+constexpr std::string_view kPrefix = "glymora: ";
+
+}  // namespace
+
+std::string message(std::string_view text) {
+  std::string line(kPrefix);
+  line += text;
+  line += '\n';
+  return line;
+}
+
+std::string_view message_text(std::string_view line) {
+  if (line.substr(0, kPrefix.size()) == kPrefix) line.remove_prefix(kPrefix.size());
+  if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+  return line;
+}
+
+std::string hex_digits(unsigned char byte) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  return {kHex[byte >> 4], kHex[byte & 15]};
+}
+
+std::string escaped_name(std::string_view name) {
+  std::string shown;
+  for (char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\n')
+      shown += "\\n";
+    else if (c == '\t')
+      shown += "\\t";
+    else if (c == '\r')
+      shown += "\\r";
+    else if (byte < 0x20 || byte == 0x7F)
+      shown += "\\x" + hex_digits(byte);
+    else
+      shown += c;
+  }
+  return shown;
+}
+
+}  // namespace glymora

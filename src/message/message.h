@@ -1,0 +1,22 @@
+// What every line the program writes on standard error looks like: its
+// name first, and names and bytes shown so that a message stays one line.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace glymora {
+
+// One line for the operator: "glymora: TEXT\n".
+std::string message(std::string_view text);
+// A message's text without the program's name and the line end.
+std::string_view message_text(std::string_view line);
+
+// A file's name as one line shows it: control characters escaped (\n, \t,
+// \xHH), so that every message stays one line.
+std::string escaped_name(std::string_view name);
+
+// A byte as two capital hex digits.
+std::string hex_digits(unsigned char byte);
+
+}  // namespace glymora

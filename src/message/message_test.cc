@@ -1,0 +1,26 @@
+#include "message/message.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+namespace glymora {
+namespace {
+
+TEST(Message, OneLineWithTheProgramsName) {
+  EXPECT_EQ(message("MAIN.DAT: 20 choices"), "glymora: MAIN.DAT: 20 choices\n");
+  EXPECT_EQ(message_text(message("a: b")), "a: b");
+  EXPECT_EQ(message_text("no prefix"), "no prefix");
+}
+
+TEST(Message, NamesStayOnOneLine) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"MAIN.DAT", "MAIN.DAT"},    {"a\nb.dat", "a\\nb.dat"},
+      {"tab\there", "tab\\there"}, {std::string("nul\0x", 5), "nul\\x00x"},
+      {"del\x7f", "del\\x7F"},     {"caf\xC3\xA9", "caf\xC3\xA9"}};
+  for (const auto& [name, shown] : cases) EXPECT_EQ(escaped_name(name), shown);
+}
+
+}  // namespace
+}  // namespace glymora
