@@ -131,9 +131,6 @@ int read_datafile(FileSystem& files, int fd, Menu& menu) {
   return 0;
 }
 
-// The datafile's path without its folders.
-std::string_view file_name(std::string_view path) { return path.substr(name_start(path)); }
-
 struct Session {
   Output& out;
   FileSystem& files;
@@ -188,10 +185,8 @@ Made make_menu(Session& session, const std::string& datafile) {
   int in_fd = -1;
   if (int error = files.open_read(datafile, in_fd))
     return fail("\nCannot open input datafile " + datafile + "\n", reason(datafile, error));
-  std::string base = strip_ext(datafile);
-  if (!session.options.output_dir.empty())
-    base = session.options.output_dir + "/" + strip_ext(file_name(datafile));
-  const OutputNames names = output_names(base, session.board);
+  const OutputNames names =
+      output_names(output_base(datafile, session.options.output_dir), session.board);
 
   FileStatus input;
   if (files.handle_status(in_fd, input) == 0) {
@@ -377,14 +372,6 @@ int make_all(Session& session) {
 }
 
 }  // namespace
-
-std::string strip_ext(std::string_view path) {
-  const size_t component = name_start(path);
-  const size_t dot = path.rfind('.');
-  if (component >= path.size() || dot == std::string_view::npos || dot <= component)
-    return std::string(path);
-  return std::string(path.substr(0, dot));
-}
 
 int run(const std::vector<std::string>& args, Terminal& terminal, FileSystem& files) {
   const Environment environment = terminal.environment();

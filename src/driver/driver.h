@@ -7,18 +7,13 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/boards.h"
 #include "files/files.h"
+#include "names/names.h"
 #include "terminal/terminal.h"
 
 namespace glymora {
 
 enum ExitCode { exit_success = 0, exit_refused = 1, exit_failure = 2 };
-
-// The datafile's path up to the last dot of its last component that is not
-// that component's first character: outputs land beside the datafile, and
-// MAIN.OLD.DAT does not write over the menus of MAIN.DAT.
-std::string strip_ext(std::string_view path);
 
 // One run of the program on its arguments (without the program's name).
 int run(const std::vector<std::string>& args, Terminal& terminal, FileSystem& files);

@@ -40,29 +40,6 @@ const std::string kBanner = "glymora " GLYMORA_VERSION
                             "\n          Computer Bulletin Board Services.\n"
                             "\n       Makes RIP, ANSI and ASCII (TXT) screens.\n";
 
-TEST(Names, BaseNameCutsAtLastDotOfLastComponent) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"MAIN.DAT", "MAIN"},
-      {"MAIN", "MAIN"},
-      {"./MAIN.DAT", "./MAIN"},
-      {"dir.v2/MAIN.DAT", "dir.v2/MAIN"},
-      {".menu.dat", ".menu"},
-      {"a/.menu", "a/.menu"},
-      {"MAIN.OLD.DAT", "MAIN.OLD"},
-      {"a.b.c", "a.b"},
-      {"menu.v2.dat", "menu.v2"},
-      {"dir.v2/.x.y.z", "dir.v2/.x.y"},
-      {"MAIN.DAT.BAK", "MAIN.DAT"},
-      {"/srv/bbs/menus/ALongMenuName.dat", "/srv/bbs/menus/ALongMenuName"},
-      {"dir/", "dir/"},
-      {"", ""}};
-  for (auto [path, base] : cases) EXPECT_EQ(strip_ext(path), base) << path;
-  OutputNames names = output_names("MAIN");
-  EXPECT_EQ(names.rip, "MAIN.RIP");
-  EXPECT_EQ(names.ans, "MAIN.ANS");
-  EXPECT_EQ(names.txt, "MAIN.TXT");
-}
-
 TEST(Driver, NoArgumentPrintsUsage) {
   MemoryFiles files;
   auto run = run_on(files, {});

@@ -69,17 +69,4 @@ class FileSystem {
 // The real file system of this machine.
 FileSystem& system_files();
 
-// What ends a folder in a path: "/" here, also "\" and a drive's ":" on
-// Windows.
-#ifdef _WIN32
-inline constexpr std::string_view kFolderSeparators = "/\\:";
-#else
-inline constexpr std::string_view kFolderSeparators = "/";
-#endif
-// Where a path's last component starts (0 when it has no folder).
-inline size_t name_start(std::string_view path) {
-  const size_t end = path.find_last_of(kFolderSeparators);
-  return end == std::string_view::npos ? 0 : end + 1;
-}
-
 }  // namespace glymora

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include "names/names.h"
+
 namespace glymora {
 
 std::string to_dos_text(std::string_view bytes) {

@@ -1,11 +1,31 @@
-// The names each BBS package looks its display files up by, and which of
-// the three files it shows.
+// The naming rules: where a path's file name starts, the base name the
+// outputs share, and the names each BBS package looks its display files up
+// by, with which of the three files it shows.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace glymora {
+
+// What ends a folder in a path: "/" here, also "\" and a drive's ":" on
+// Windows.
+#ifdef _WIN32
+inline constexpr std::string_view kFolderSeparators = "/\\:";
+#else
+inline constexpr std::string_view kFolderSeparators = "/";
+#endif
+// Where a path's last component starts (0 when it has no folder).
+size_t name_start(std::string_view path);
+
+// The datafile's path up to the last dot of its last component that is not
+// that component's first character: outputs land beside the datafile, and
+// MAIN.OLD.DAT does not write over the menus of MAIN.DAT.
+std::string strip_ext(std::string_view path);
+// The outputs' base path: beside the datafile, or in `output_dir` when it
+// is given.
+std::string output_base(std::string_view datafile, const std::string& output_dir);
 
 struct Board {
   const char* name;

@@ -1,9 +1,7 @@
-#include "driver/boards.h"
+#include "names/names.h"
 
 #include <algorithm>
 #include <iterator>
-
-#include "files/files.h"
 
 namespace glymora {
 
