@@ -4,6 +4,7 @@
 // for the scratch user and the mounts; elsewhere these tests skip.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -144,6 +145,56 @@ TEST(BoardFiles, WriteProtectedMenusAreRefused) {
   EXPECT_EQ(run.err, "glymora: MENU.RIP: Permission denied\n");
   for (const char* name : kNames)
     EXPECT_EQ(read_file(dir / name), std::string("earlier ") + name) << name;
+}
+
+// What the board set up beyond the mode: an access control list that lets
+// the board's account read a menu its group may not, and an extended
+// attribute. The new file has both, and the mode is no wider.
+TEST(BoardFiles, AccessControlListsAndAttributesAreKept) {
+  if (shell("command -v setfacl && command -v getfacl && command -v setfattr && "
+            "command -v getfattr") != 0)
+    GTEST_SKIP() << "setfacl or setfattr is missing (Debian acl, attr)";
+  ScratchDir dir;
+  board_folder(dir);
+  earlier_outputs(dir, static_cast<long>(geteuid()), static_cast<long>(getegid()), 0600);
+  const std::string ans = dir / "MENU.ANS";
+  if (shell("setfacl -m u:nobody:r " + ans) != 0 ||
+      shell("setfattr -n user.board -v main-menu " + ans) != 0)
+    GTEST_SKIP() << "this file system keeps no access control lists or user attributes";
+  auto attributes = [&] {
+    const std::string listing = dir / "listing";
+    std::system(("(getfacl --omit-header " + ans + "; getfattr -d " + ans + ") >" + listing +
+                 " 2>/dev/null")
+                    .c_str());
+    return read_file(listing);
+  };
+  const std::string before = attributes();
+  ASSERT_NE(before.find("user:nobody:r--"), std::string::npos) << before;
+  ASSERT_NE(before.find("user.board=\"main-menu\""), std::string::npos) << before;
+  const mode_t mode = status_of(ans).st_mode & 07777;
+  support::Run run = support::run_glymora({"MENU.DAT"}, dir.path());
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(read_file(ans), golden("MENU.ANS"));
+  EXPECT_EQ(attributes(), before);
+  EXPECT_EQ(status_of(ans).st_mode & 07777, mode);
+}
+
+// A run that makes the same bytes again leaves every file alone, so that
+// make and rsync see only real changes.
+TEST(BoardFiles, UnchangedMenusAreNotWrittenAgain) {
+  ScratchDir dir;
+  board_folder(dir);
+  ASSERT_EQ(support::run_glymora({"-q", "MENU.DAT"}, dir.path()).status, 0);
+  struct timespec long_ago[2] = {{1000000000, 0}, {1000000000, 0}};
+  for (const char* name : kNames)
+    ASSERT_EQ(utimensat(AT_FDCWD, (dir / name).c_str(), long_ago, 0), 0);
+  const struct stat rip_before = status_of(dir / "MENU.RIP");
+  write_file(dir / "MENU.TXT", "changed by hand\r\n");
+  ASSERT_EQ(support::run_glymora({"-q", "MENU.DAT"}, dir.path()).status, 0);
+  for (const char* name : {"MENU.RIP", "MENU.ANS"})
+    EXPECT_EQ(status_of(dir / name).st_mtim.tv_sec, 1000000000) << name;
+  EXPECT_EQ(status_of(dir / "MENU.RIP").st_ino, rip_before.st_ino);
+  EXPECT_EQ(read_file(dir / "MENU.TXT"), golden("MENU.TXT"));
 }
 
 TEST(BoardFiles, AFatVolumeTakesAllThreeFiles) {

@@ -8,11 +8,14 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <atomic>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <random>
+#include <thread>
 
 #include "support/run.h"
 #include "support/worked.h"
@@ -51,9 +54,18 @@ struct FaultCase {
   std::string reason = {};  // what standard error ends with, when anything
 };
 
-void with_earlier_outputs(const ScratchDir& dir) {
-  write_file(dir / "MENU.DAT", golden("input.dat"));
-  for (const char* name : kNames) write_file(dir / name, std::string("earlier ") + name + "\r\n");
+void with_earlier_outputs_in(const std::string& dir) {
+  write_file(dir + "/MENU.DAT", golden("input.dat"));
+  for (const char* name : kNames)
+    write_file(dir + "/" + name, std::string("earlier ") + name + "\r\n");
+}
+
+void with_earlier_outputs(const ScratchDir& dir) { with_earlier_outputs_in(dir.path()); }
+
+long status_size(const std::string& path) {
+  struct stat st = {};
+  stat(path.c_str(), &st);
+  return static_cast<long>(st.st_size);
 }
 
 void datafile_only(const ScratchDir& dir) { write_file(dir / "MENU.DAT", golden("input.dat")); }
@@ -79,14 +91,29 @@ std::vector<FaultCase> fault_cases() {
        After::earlier,
        After::earlier,
        "glymora: MENU.RIP: File too large\n"},
+      // Written in place (a hard link): the limit is found before a byte is
+      // written, so the old menu stays whole.
+      {"rip_in_place_too_large",
+       [](const ScratchDir& d) {
+         with_earlier_outputs(d);
+         ASSERT_EQ(link((d / "MENU.RIP").c_str(), (d / "LINKED.RIP").c_str()), 0);
+       },
+       {"MENU.DAT"},
+       size_limit(rip - 1),
+       2,
+       "\nCannot write output RIPfile MENU.RIP\n",
+       After::earlier,
+       After::earlier,
+       After::earlier,
+       "glymora: MENU.RIP: File too large\n"},
       {"ans_write_fails",
        with_earlier_outputs,
        {"MENU.DAT"},
        size_limit(rip),
        2,
        "\nCannot write output ANSfile MENU.ANS\n",
-       After::written,
-       After::written,
+       After::earlier,
+       After::earlier,
        After::earlier,
        "glymora: MENU.ANS: File too large\n"},
       {"rip_name_is_a_directory",
@@ -111,7 +138,7 @@ std::vector<FaultCase> fault_cases() {
        {},
        2,
        "\nCannot create output TXTfile MENU.TXT\n",
-       After::written,
+       After::absent,
        After::absent,
        After::absent,
        "glymora: MENU.TXT: Is a directory\n"},
@@ -124,8 +151,8 @@ std::vector<FaultCase> fault_cases() {
        {},
        2,
        "\nCannot create output ANSfile MENU.ANS\n",
-       After::written,
-       After::written,
+       After::absent,
+       After::absent,
        After::absent,
        "glymora: MENU.ANS: Is a directory\n"},
       {"datafile_missing",
@@ -219,6 +246,20 @@ std::vector<FaultCase> fault_cases() {
        After::absent,
        After::earlier,
        After::absent},
+#ifdef GLYMORA_PNG
+      {"datafile_linked_from_a_picture",
+       [](const ScratchDir& d) {
+         with_earlier_outputs(d);
+         ASSERT_EQ(symlink("MENU.DAT", (d / "MENU.ANS.png").c_str()), 0);
+       },
+       {"-q", "--png", "MENU.DAT"},
+       {},
+       2,
+       "\nOutput file MENU.ANS.png would replace the input datafile\n",
+       After::earlier,
+       After::earlier,
+       After::earlier},
+#endif
   };
 }
 
@@ -345,7 +386,8 @@ TEST(Faults, TxtWriteFailsOnAFullDisk) {
   EXPECT_EQ(read_file(dir / "stderr"), "glymora: MENU.TXT: No space left on device\n");
   EXPECT_EQ(read_file(dir / "txt-after"), "earlier MENU.TXT\r\n");
   EXPECT_EQ(read_file(dir / "full-listing"), "MENU.TXT\n");
-  EXPECT_EQ(read_file(dir / "MENU.RIP"), golden("MENU.RIP"));
+  // The RIP file was ready too, but a menu's files change together.
+  EXPECT_EQ(read_file(dir / "MENU.RIP"), "earlier MENU.RIP\r\n");
   EXPECT_EQ(read_file(dir / "MENU.ANS"), "earlier MENU.ANS\r\n");
 }
 
@@ -374,6 +416,105 @@ TEST(Faults, SignalsDuringTheWritesLeaveNoTemporaryFile) {
     const std::string bytes = read_file(dir / name);
     EXPECT_TRUE(bytes == golden(name) || bytes == std::string("earlier ") + name + "\r\n") << name;
   }
+}
+
+int shell(const std::string& command) {
+  return std::system((command + " >/dev/null 2>&1").c_str());
+}
+
+// A small ext4 volume, loop-mounted in a mount namespace of a child's own,
+// with its inodes, its blocks or both used up: a run fails, and the menu
+// that was there stays exactly as it was, hard-linked or not.
+TEST(Faults, AFullVolumeLeavesTheMenuThatIsThere) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to loop-mount an ext4 volume";
+  if (shell("command -v mkfs.ext4 && command -v mount") != 0)
+    GTEST_SKIP() << "mkfs.ext4 or mount is missing (e2fsprogs, mount)";
+  struct Case {
+    const char* name;
+    bool inodes, blocks, hard_link;
+  };
+  const Case cases[] = {
+      {"inodes used up", true, false, false},
+      {"blocks used up", false, true, false},
+      {"inodes and blocks used up", true, true, false},
+      {"blocks used up, a hard link written in place", false, true, true},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    const std::string image = dir / "ext4.img", mnt = dir / "mnt";
+    fs::create_directory(mnt);
+    ASSERT_EQ(shell("truncate -s 2M " + image + " && mkfs.ext4 -q -F -N 32 -b 1024 -m 0 " + image),
+              0);
+    pid_t pid = fork();
+    if (pid == 0) {
+      if (unshare(CLONE_NEWNS) != 0 ||
+          mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+          shell("mount -o loop " + image + " " + mnt) != 0)
+        _exit(77);
+      with_earlier_outputs_in(mnt);
+      if (c.hard_link) link((mnt + "/MENU.RIP").c_str(), (mnt + "/LINKED.RIP").c_str());
+      fs::create_directory(mnt + "/fill");
+      for (int k = 0; c.inodes; ++k) {
+        const int fd = open((mnt + "/fill/" + std::to_string(k)).c_str(), O_CREAT | O_WRONLY, 0644);
+        if (fd < 0) break;
+        close(fd);
+      }
+      // Blocks held back for delayed allocation come free after a sync.
+      for (int k = 0; c.blocks && k < 3; ++k)
+        shell("dd if=/dev/zero of=" + mnt + "/fill/blocks" + std::to_string(k) + " bs=1k; sync");
+      support::Run run = support::run_glymora({"MENU.DAT"}, mnt);
+      // The mount ends with this process: keep what the volume holds.
+      write_file(dir / "stdout", run.out);
+      write_file(dir / "stderr", run.err);
+      for (const char* name : kNames) write_file(dir / name, read_file(mnt + "/" + name));
+      std::string listing;
+      for (const std::string& e : entries(mnt)) listing += e + "\n";
+      write_file(dir / "listing", listing);
+      _exit(run.status);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "loop mounts are refused here";
+    EXPECT_EQ(WEXITSTATUS(status), 2) << c.name;
+    // Which output finds no room depends on the blocks left over.
+    const std::string err = read_file(dir / "stderr");
+    EXPECT_TRUE(err.rfind("glymora: MENU.", 0) == 0 &&
+                err.find(": No space left on device\n") != std::string::npos)
+        << c.name << ": " << err;
+    for (const char* name : kNames)
+      EXPECT_EQ(read_file(dir / name), std::string("earlier ") + name + "\r\n") << c.name;
+    EXPECT_EQ(read_file(dir / "listing"),
+              std::string(c.hard_link ? "LINKED.RIP\n" : "") +
+                  "MENU.ANS\nMENU.DAT\nMENU.RIP\nMENU.TXT\nfill\nlost+found\n")
+        << c.name;
+  }
+}
+
+// A menu written in place while a node reads it: the reader sees old bytes
+// or new, never an empty file.
+TEST(Concurrency, AReaderNeverSeesAnEmptyMenuWrittenInPlace) {
+  ScratchDir dir;
+  with_earlier_outputs(dir);
+  write_file(dir / "OTHER.DAT", "1\nOther\n(A)\nAbout\nAbout this board\n");
+  ASSERT_EQ(link((dir / "MENU.ANS").c_str(), (dir / "NODE.ANS").c_str()), 0);
+  ASSERT_EQ(symlink("MENU.ANS", (dir / "OTHER.ANS").c_str()), 0);
+  std::atomic<bool> done = false;
+  std::atomic<long> reads = 0, empty = 0;
+  std::thread reader([&] {
+    struct stat st;
+    while (!done) {
+      if (stat((dir / "NODE.ANS").c_str(), &st) == 0 && st.st_size == 0) ++empty;
+      ++reads;
+    }
+  });
+  // Two menus in turn into the one file, so that every run writes.
+  for (int k = 0; k < 60; ++k)
+    support::run_glymora({"-q", k % 2 ? "OTHER.DAT" : "MENU.DAT"}, dir.path());
+  done = true;
+  reader.join();
+  EXPECT_EQ(empty, 0) << "in " << reads << " reads";
+  EXPECT_GT(status_size(dir / "NODE.ANS"), 0);
 }
 
 TEST(Concurrency, TwentyRunsAtOnceLeaveWholeFiles) {

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "ansi/ansi.h"
 #include "ansi/sauce.h"
@@ -172,13 +174,22 @@ Made make_menu(Session& session, const std::string& datafile) {
     made.code = exit_failure;
     return made;
   };
-  // The outcome of one write, in the message's fixed form and its reason;
+  // The outcome of one output, in the message's fixed form and its reason;
   // false when it failed and this datafile's run ends.
-  auto saved = [&](SaveOutcome outcome, std::string_view kind, const std::string& name) {
+  auto saved = [&](const SaveOutcome& outcome, std::string_view kind, const std::string& name) {
     if (outcome.result == SaveResult::ok) return true;
     const char* what = outcome.result == SaveResult::cannot_create ? "create" : "write";
+    std::string why = !outcome.same_as.empty()
+                          ? "glymora: " + escaped_name(name) + ": the same file as " +
+                                escaped_name(outcome.same_as) + "\n"
+                          : reason(name, outcome.error);
+    // A write in place that failed half-way was undone, or says it was not.
+    if (outcome.restored) why += "glymora: " + escaped_name(name) + ": its old bytes are back\n";
+    if (outcome.incomplete)
+      why += "glymora: " + escaped_name(name) +
+             ": left incomplete: its old bytes could not be put back\n";
     fail("\nCannot " + std::string(what) + " output " + std::string(kind) + "file " + name + "\n",
-         reason(name, outcome.error));
+         why);
     return false;
   };
 
@@ -190,8 +201,10 @@ Made make_menu(Session& session, const std::string& datafile) {
 
   FileStatus input;
   if (files.handle_status(in_fd, input) == 0) {
-    for (const std::string* name : {&names.rip, &names.txt, &names.ans, &names.utf8}) {
-      if (!name->empty() && same_file(files, input, *name)) {
+    for (const std::string* name : {&names.rip, &names.txt, &names.ans, &names.utf8,
+                                    &names.ans_picture, &names.rip_picture}) {
+      const bool written = name != &names.ans_picture && name != &names.rip_picture;
+      if (!name->empty() && (written || session.options.png) && same_file(files, input, *name)) {
         files.close(in_fd);
         return fail("\nOutput file " + *name + " would replace the input datafile\n");
       }
@@ -229,28 +242,43 @@ Made make_menu(Session& session, const std::string& datafile) {
   }
   Grid screen;
   const std::string ans = ans_menu(menu, screen);
-  // A file the board never shows is not written.
-  auto write = [&](const std::string& name, std::string_view kind, const std::string& bytes) {
-    return name.empty() || saved(save_output(files, name, bytes), kind, name);
+  // Every output is made ready before the first replaces its old file, so
+  // that a menu's files change together or not at all. A file the board
+  // never shows is not written.
+  OutputBatch batch(files);
+  std::vector<std::pair<std::string, std::string_view>> kinds;
+  auto ready = [&](const std::string& name, std::string_view kind, std::string_view bytes,
+                   Content content = Content::dos_text) {
+    if (name.empty()) return true;
+    kinds.emplace_back(name, kind);
+    return saved(batch.prepare(name, bytes, content), kind, name);
   };
+  // The SAUCE record goes after the DOS line ends, so that it is the last
+  // 128 bytes whatever its fields hold.
+  const std::string dos_ans = to_dos_text(ans);
   const std::string ans_file =
-      session.options.sauce ? ans + sauce_record(sauce_fields(session, menu), ans.size()) : ans;
+      session.options.sauce ? dos_ans + sauce_record(sauce_fields(session, menu), dos_ans.size())
+                            : dos_ans;
   const std::string rip = rip_script(menu, layout);
-  if (!write(names.rip, "RIP", rip) || !write(names.txt, "TXT", txt_menu(menu)) ||
-      !write(names.ans, "ANS", ans_file) ||
-      (session.options.utf8 && !write(names.utf8, "ANS", cp437_to_utf8(ans))))
+  if (!ready(names.rip, "RIP", rip) || !ready(names.txt, "TXT", txt_menu(menu)) ||
+      !ready(names.ans, "ANS", ans_file, Content::binary) ||
+      (session.options.utf8 && !ready(names.utf8, "ANS", cp437_to_utf8(ans))))
     return made;
 #ifdef GLYMORA_PNG
   // The pictures: the screen as painted, and the RIP file as a client draws it.
-  if (session.options.png) {
-    auto picture = [&](const std::string& name, const Image& image) {
-      return saved(save_output(files, name, png_bytes(image), Content::binary), "PNG", name);
-    };
-    if (!picture(names.ans_picture, ans_picture(screen)) ||
-        !picture(names.rip_picture, draw_rip(to_dos_text(rip))))
-      return made;
-  }
+  if (session.options.png &&
+      (!ready(names.ans_picture, "PNG", png_bytes(ans_picture(screen)), Content::binary) ||
+       !ready(names.rip_picture, "PNG", png_bytes(draw_rip(to_dos_text(rip))), Content::binary)))
+    return made;
 #endif
+  const SaveOutcome committed = batch.commit();
+  if (committed.result != SaveResult::ok) {
+    std::string_view kind;
+    for (const auto& [name, k] : kinds)
+      if (name == committed.name) kind = k;
+    saved(committed, kind, committed.name);
+    return made;
+  }
   made.shown = !quiet;
   if (quiet || !out.abilities.terminal) return made;
 

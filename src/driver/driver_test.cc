@@ -508,5 +508,21 @@ TEST(Driver, WarningsOnStandardErrorOnly) {
   EXPECT_EQ(good.err, "");
 }
 
+// A write in place that fails half-way is undone, and the operator is told.
+TEST(Driver, AFailedWriteInPlaceIsUndoneAndSaysSo) {
+  ScratchDir dir;
+  support::write_file(dir / "MENU.DAT", support::kWorkedExample);
+  support::write_file(dir / "MENU.RIP", "the board's menu");
+  support::RecordingTerminal terminal;
+  support::FaultyFiles files(system_files());
+  files.report("MENU.RIP", [](FileStatus& st) { st.links = 2; });
+  files.fail(support::FileCall::write_at, EIO, "MENU.RIP", 700);
+  EXPECT_EQ(run({"-q", dir / "MENU.DAT"}, terminal, files), 2);
+  EXPECT_EQ(terminal.output, "\nCannot write output RIPfile " + (dir / "MENU.RIP") + "\n");
+  EXPECT_EQ(terminal.errors, "glymora: " + (dir / "MENU.RIP") + ": Input/output error\nglymora: " +
+                                 (dir / "MENU.RIP") + ": its old bytes are back\n");
+  EXPECT_EQ(support::read_file(dir / "MENU.RIP"), "the board's menu");
+}
+
 }  // namespace
 }  // namespace glymora

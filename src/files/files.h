@@ -17,6 +17,7 @@ struct FileStatus {
   unsigned mode = 0;     // the permission bits
   unsigned owner = 0, group = 0;
   unsigned links = 1;
+  unsigned long long size = 0;  // in bytes
   unsigned long long device = 0, inode = 0;
 };
 
@@ -49,9 +50,20 @@ class FileSystem {
 
   // A new file from a name ending in six X's, which become unique.
   virtual int create_temporary(std::string& path, int& fd) = 0;
-  // An existing file opened for writing and cut to nothing.
+  // An existing file opened for reading and writing, its bytes as they are.
   virtual int open_existing(const std::string& path, int& fd) = 0;
   virtual int write(int fd, std::string_view bytes) = 0;  // every byte
+  // Every byte, from `offset` on.
+  virtual int write_at(int fd, unsigned long long offset, std::string_view bytes) = 0;
+  // The file made `size` bytes long.
+  virtual int truncate(int fd, unsigned long long size) = 0;
+  // Room for `size` bytes, found before any is written: EFBIG past the
+  // size limit, ENOSPC or EDQUOT when the volume has no room; 0 where the
+  // file system cannot say.
+  virtual int reserve(int fd, unsigned long long size) = 0;
+  // The access control list and extended attributes of `from` given to the
+  // new file too; 0 when there are none.
+  virtual int copy_attributes(const std::string& from, int to_fd) = 0;
   virtual int close(int fd) = 0;
   virtual int change_mode(int fd, unsigned mode) = 0;
   virtual int change_owner(int fd, unsigned owner, unsigned group) = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
@@ -74,90 +75,216 @@ TEST(Output, DirectoryOrMissingFolderCannotBeCreated) {
 
 struct SaveCase {
   const char* name;
-  bool existing;  // MENU.RIP holds "old" before the save
+  const char* before;  // what MENU.RIP holds before the save, or none
   std::function<void(support::FaultyFiles&, const std::string& dir)> arrange;
   SaveResult result;
   int error;
   bool in_place;
+  const char* after;  // what it holds after, or none
+  bool restored = false;
+  bool incomplete = false;
 };
 
-// Which path a save takes, and what a failure leaves: the old file whole
-// after a failed replacement, and never a temporary file.
+// Which path a save takes, and what a failure leaves: the old file whole,
+// or put back after a failed write in place, and never a temporary file.
 TEST(Output, PathsAndFailuresThroughTheDouble) {
   using support::FileCall;
   auto links = [](unsigned n) { return [n](FileStatus& st) { st.links = n; }; };
+  auto hard_link = [&](auto& f, auto&) { f.report("MENU.RIP", links(2)); };
+  const char* const kNew = "new menu\r\n";
+  const char* const kOld = "the old menu, longer";
   const SaveCase cases[] = {
-      {"new file", false, [](auto&, auto&) {}, SaveResult::ok, 0, false},
-      {"replaced", true, [](auto&, auto&) {}, SaveResult::ok, 0, false},
-      {"no Unix modes: ENOSYS, new", false,
-       [](auto& f, auto&) { f.fail(FileCall::change_mode, ENOSYS); }, SaveResult::ok, 0, false},
-      {"no Unix modes: EPERM, existing", true,
-       [](auto& f, auto&) { f.fail(FileCall::change_mode, EPERM); }, SaveResult::ok, 0, false},
-      {"no Unix modes: EOPNOTSUPP", true,
-       [](auto& f, auto&) { f.fail(FileCall::change_mode, EOPNOTSUPP); }, SaveResult::ok, 0, false},
-      {"fchmod EIO", true, [](auto& f, auto&) { f.fail(FileCall::change_mode, EIO); },
-       SaveResult::cannot_write, EIO, false},
-      {"file too large", true, [](auto& f, auto&) { f.fail(FileCall::write, EFBIG); },
-       SaveResult::cannot_write, EFBIG, false},
-      {"disk full, new", false, [](auto& f, auto&) { f.fail(FileCall::write, ENOSPC); },
-       SaveResult::cannot_write, ENOSPC, false},
-      {"close fails", true, [](auto& f, auto&) { f.fail(FileCall::close, EIO); },
-       SaveResult::cannot_write, EIO, false},
-      {"rename across devices", true, [](auto& f, auto&) { f.fail(FileCall::rename, EXDEV); },
-       SaveResult::cannot_write, EXDEV, false},
-      {"a second hard link: in place", true,
-       [&](auto& f, auto&) { f.report("MENU.RIP", links(2)); }, SaveResult::ok, 0, true},
-      {"in place, disk full", true,
-       [&](auto& f, auto&) {
-         f.report("MENU.RIP", links(2));
-         f.fail(FileCall::write, ENOSPC);
-       },
-       SaveResult::cannot_write, ENOSPC, true},
-      {"a foreign owner that cannot be given: in place", true,
+      {"new file", nullptr, [](auto&, auto&) {}, SaveResult::ok, 0, false, kNew},
+      {"replaced", kOld, [](auto&, auto&) {}, SaveResult::ok, 0, false, kNew},
+      {"no Unix modes: ENOSYS, new", nullptr,
+       [](auto& f, auto&) { f.fail(FileCall::change_mode, ENOSYS); }, SaveResult::ok, 0, false,
+       kNew},
+      {"no Unix modes: EPERM, existing", kOld,
+       [](auto& f, auto&) { f.fail(FileCall::change_mode, EPERM); }, SaveResult::ok, 0, false,
+       kNew},
+      {"no Unix modes: EOPNOTSUPP", kOld,
+       [](auto& f, auto&) { f.fail(FileCall::change_mode, EOPNOTSUPP); }, SaveResult::ok, 0, false,
+       kNew},
+      {"fchmod EIO", kOld, [](auto& f, auto&) { f.fail(FileCall::change_mode, EIO); },
+       SaveResult::cannot_write, EIO, false, kOld},
+      {"file too large", kOld, [](auto& f, auto&) { f.fail(FileCall::write, EFBIG, "", 4); },
+       SaveResult::cannot_write, EFBIG, false, kOld},
+      {"disk full, new", nullptr, [](auto& f, auto&) { f.fail(FileCall::write, ENOSPC); },
+       SaveResult::cannot_write, ENOSPC, false, nullptr},
+      {"close fails", kOld, [](auto& f, auto&) { f.fail(FileCall::close, EIO); },
+       SaveResult::cannot_write, EIO, false, kOld},
+      {"rename across devices", kOld, [](auto& f, auto&) { f.fail(FileCall::rename, EXDEV); },
+       SaveResult::cannot_write, EXDEV, false, kOld},
+      {"no temporary file possible, new", nullptr,
+       [](auto& f, auto&) { f.fail(FileCall::create_temporary, ENAMETOOLONG); },
+       SaveResult::cannot_create, ENAMETOOLONG, false, nullptr},
+      // Out of inodes or quota: the old file is no fallback to write over.
+      {"no temporary file possible, existing: refused", kOld,
+       [](auto& f, auto&) { f.fail(FileCall::create_temporary, ENOSPC); },
+       SaveResult::cannot_create, ENOSPC, false, kOld},
+      {"EMFILE for the temporary file: refused", kOld,
+       [](auto& f, auto&) { f.fail(FileCall::create_temporary, EMFILE); },
+       SaveResult::cannot_create, EMFILE, false, kOld},
+      {"write-protected: refused", kOld,
+       [](auto& f, auto&) { f.fail(FileCall::may_write, EACCES, "MENU.RIP"); },
+       SaveResult::cannot_create, EACCES, false, kOld},
+      {"a second hard link: in place", kOld, hard_link, SaveResult::ok, 0, true, kNew},
+      {"a foreign owner that cannot be given: in place", kOld,
        [](auto& f, auto&) {
          f.report("MENU.RIP", [](FileStatus& st) { st.owner = 4242; });
          f.fail(FileCall::change_owner, EPERM);
        },
-       SaveResult::ok, 0, true},
-      {"no owners kept (ENOSYS) and a foreign owner: in place", true,
+       SaveResult::ok, 0, true, kNew},
+      {"no owners kept (ENOSYS) and a foreign owner: in place", kOld,
        [](auto& f, auto&) {
          f.report("MENU.RIP", [](FileStatus& st) { st.group = 4242; });
          f.fail(FileCall::change_owner, ENOSYS);
        },
-       SaveResult::ok, 0, true},
-      {"a folder this user may not write: in place", true,
+       SaveResult::ok, 0, true, kNew},
+      {"attributes that cannot be given: in place", kOld,
+       [](auto& f, auto&) { f.fail(FileCall::copy_attributes, EPERM); }, SaveResult::ok, 0, true,
+       kNew},
+      {"a folder this user may not write: in place", kOld,
        [](auto& f, const std::string& dir) { f.fail(FileCall::may_write, EACCES, dir); },
-       SaveResult::ok, 0, true},
-      {"write-protected: refused", true,
-       [](auto& f, auto&) { f.fail(FileCall::may_write, EACCES, "MENU.RIP"); },
-       SaveResult::cannot_create, EACCES, false},
-      {"no temporary file possible, new", false,
-       [](auto& f, auto&) { f.fail(FileCall::create_temporary, ENAMETOOLONG); },
-       SaveResult::cannot_create, ENAMETOOLONG, false},
-      {"no temporary file possible: in place", true,
-       [](auto& f, auto&) { f.fail(FileCall::create_temporary, ENAMETOOLONG); }, SaveResult::ok, 0,
-       true},
+       SaveResult::ok, 0, true, kNew},
+      {"in place, no room: untouched", kOld,
+       [&](auto& f, auto& d) {
+         hard_link(f, d);
+         f.fail(FileCall::reserve, ENOSPC);
+       },
+       SaveResult::cannot_write, ENOSPC, true, kOld},
+      {"in place, EIO half-way: the old bytes put back", kOld,
+       [&](auto& f, auto& d) {
+         hard_link(f, d);
+         f.fail(FileCall::write_at, EIO, "", 4);
+       },
+       SaveResult::cannot_write, EIO, true, kOld, true},
+      {"in place, the cut fails: the old bytes put back", kOld,
+       [&](auto& f, auto& d) {
+         hard_link(f, d);
+         f.fail(FileCall::truncate, EIO);
+       },
+       SaveResult::cannot_write, EIO, true, kOld, true},
+      {"in place, nothing can be put back: said so", kOld,
+       [&](auto& f, auto& d) {
+         hard_link(f, d);
+         f.fail(FileCall::write_at, EIO, "", 4);
+         f.fail(FileCall::write_at, EIO);
+       },
+       SaveResult::cannot_write, EIO, true, "new old menu, longer", false, true},
   };
   for (const SaveCase& c : cases) {
     ScratchDir dir;
-    if (c.existing) write_file(dir / "MENU.RIP", "old");
+    if (c.before) write_file(dir / "MENU.RIP", c.before);
     support::FaultyFiles files(system_files());
     c.arrange(files, dir.path());
-    const SaveOutcome outcome = save_output(files, dir / "MENU.RIP", "new\n");
+    const SaveOutcome outcome = save_output(files, dir / "MENU.RIP", "new menu\n");
     EXPECT_EQ(outcome.result, c.result) << c.name;
     EXPECT_EQ(outcome.error, c.error) << c.name;
     EXPECT_EQ(outcome.in_place, c.in_place) << c.name;
-    const bool replaced_whole = c.result == SaveResult::ok;
+    EXPECT_EQ(outcome.restored, c.restored) << c.name;
+    EXPECT_EQ(outcome.incomplete, c.incomplete) << c.name;
     const std::string after =
         support::exists(dir / "MENU.RIP") ? read_file(dir / "MENU.RIP") : "(none)";
-    if (replaced_whole)
-      EXPECT_EQ(after, "new\r\n") << c.name;
-    else if (!c.in_place)
-      EXPECT_EQ(after, c.existing ? "old" : "(none)") << c.name;
+    EXPECT_EQ(after, c.after ? c.after : "(none)") << c.name;
     int entries = 0;
     for (auto& e : std::filesystem::directory_iterator(dir.path())) (void)e, ++entries;
-    EXPECT_EQ(entries, c.existing || replaced_whole ? 1 : 0) << c.name << ": a temporary file left";
+    EXPECT_EQ(entries, c.after ? 1 : 0) << c.name << ": a temporary file left";
   }
+}
+
+// Bytes the file holds already are not written again: the same file, the
+// same modification time, no temporary file made.
+TEST(Output, UnchangedBytesAreLeftAlone) {
+  ScratchDir dir;
+  write_file(dir / "MENU.RIP", "same\r\n");
+  struct timespec old_times[2] = {{1000000000, 0}, {1000000000, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, (dir / "MENU.RIP").c_str(), old_times, 0), 0);
+  struct stat before, after;
+  ASSERT_EQ(stat((dir / "MENU.RIP").c_str(), &before), 0);
+  support::FaultyFiles files(system_files());
+  const SaveOutcome outcome = save_output(files, dir / "MENU.RIP", "same\n");
+  EXPECT_EQ(outcome.result, SaveResult::ok);
+  EXPECT_TRUE(outcome.unchanged);
+  ASSERT_EQ(stat((dir / "MENU.RIP").c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_mtim.tv_sec, 1000000000);
+  for (const auto& [call, path] : files.calls)
+    EXPECT_TRUE(call != support::FileCall::create_temporary && call != support::FileCall::write &&
+                call != support::FileCall::open_existing)
+        << path;
+  // One byte different is written.
+  EXPECT_FALSE(save_output(files, dir / "MENU.RIP", "sane\n").unchanged);
+  EXPECT_EQ(read_file(dir / "MENU.RIP"), "sane\r\n");
+}
+
+// A menu's outputs change together: when one cannot be made ready, none is
+// replaced; when a write in place fails, every file written in place is
+// put back and no rename happens.
+TEST(Output, ABatchChangesAllOrNone) {
+  using support::FileCall;
+  struct Case {
+    const char* name;
+    std::function<void(support::FaultyFiles&)> arrange;
+    bool commit_reached;
+  };
+  const Case cases[] = {
+      {"the third is write-protected",
+       [](auto& f) { f.fail(FileCall::may_write, EACCES, "C.ANS"); }, false},
+      {"the third has no room in place",
+       [](auto& f) {
+         f.report("C.ANS", [](FileStatus& st) { st.links = 2; });
+         f.fail(FileCall::reserve, ENOSPC, "C.ANS");
+       },
+       false},
+      {"the second's write in place fails",
+       [](auto& f) {
+         f.report("B.TXT", [](FileStatus& st) { st.links = 2; });
+         f.fail(FileCall::write_at, EIO, "B.TXT", 3);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    for (const char* name : {"A.RIP", "B.TXT", "C.ANS"}) write_file(dir / name, "old");
+    support::FaultyFiles files(system_files());
+    c.arrange(files);
+    bool all_ready = true;
+    SaveOutcome outcome;
+    {
+      OutputBatch batch(files);
+      for (const char* name : {"A.RIP", "B.TXT", "C.ANS"}) {
+        outcome = batch.prepare(dir / name, "new\n");
+        if (outcome.result != SaveResult::ok) {
+          all_ready = false;
+          break;
+        }
+      }
+      if (all_ready) outcome = batch.commit();
+    }
+    EXPECT_EQ(all_ready, c.commit_reached) << c.name;
+    EXPECT_NE(outcome.result, SaveResult::ok) << c.name;
+    for (const char* name : {"A.RIP", "B.TXT", "C.ANS"})
+      EXPECT_EQ(read_file(dir / name), "old") << c.name << ": " << name;
+    int entries = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir.path())) (void)e, ++entries;
+    EXPECT_EQ(entries, 3) << c.name << ": a temporary file left";
+  }
+}
+
+// Two names for one file are refused, naming the first.
+TEST(Output, TwoOutputsThatAreOneFileAreRefused) {
+  ScratchDir dir;
+  write_file(dir / "MENU.ANS", "old");
+  ASSERT_EQ(symlink("MENU.ANS", (dir / "MENU.RIP").c_str()), 0);
+  OutputBatch batch(system_files());
+  ASSERT_EQ(batch.prepare(dir / "MENU.ANS", "a").result, SaveResult::ok);
+  const SaveOutcome second = batch.prepare(dir / "MENU.RIP", "b");
+  EXPECT_EQ(second.result, SaveResult::cannot_create);
+  EXPECT_EQ(second.same_as, dir / "MENU.ANS");
+  // Not there yet, the same name twice.
+  ASSERT_EQ(batch.prepare(dir / "NEW.TXT", "c").result, SaveResult::ok);
+  EXPECT_EQ(batch.prepare(dir / "NEW.TXT", "d").same_as, dir / "NEW.TXT");
 }
 
 }  // namespace

@@ -2,11 +2,15 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "files/files.h"
 #include "platform/platform.h"
@@ -26,6 +30,7 @@ void fill(const struct stat& st, FileStatus& status) {
   status.owner = st.st_uid;
   status.group = st.st_gid;
   status.links = static_cast<unsigned>(st.st_nlink);
+  status.size = static_cast<unsigned long long>(st.st_size);
   status.device = st.st_dev;
   status.inode = st.st_ino;
 }
@@ -123,11 +128,63 @@ class PosixFileSystem : public FileSystem {
   }
 
   int open_existing(const std::string& path, int& fd) override {
-    fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
+    fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY);
     return fd < 0 ? errno : 0;
   }
 
   int write(int fd, std::string_view bytes) override { return write_all(fd, bytes); }
+  int write_at(int fd, unsigned long long offset, std::string_view bytes) override {
+    while (!bytes.empty()) {
+      ssize_t n = pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return errno;
+      if (n == 0) return EIO;
+      bytes.remove_prefix(static_cast<size_t>(n));
+      offset += static_cast<unsigned long long>(n);
+    }
+    return 0;
+  }
+  int truncate(int fd, unsigned long long size) override {
+    for (;;) {
+      if (ftruncate(fd, static_cast<off_t>(size)) == 0) return 0;
+      if (errno != EINTR) return errno;
+    }
+  }
+  int reserve(int fd, unsigned long long size) override {
+    struct rlimit limit;
+    if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        size > limit.rlim_cur)
+      return EFBIG;
+    if (size == 0) return 0;
+#ifdef FALLOC_FL_KEEP_SIZE
+    // The blocks, without making the file longer for a reader meanwhile.
+    for (;;) {
+      if (fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) == 0) return 0;
+      if (errno == EINTR) continue;
+      return errno == ENOSPC || errno == EDQUOT || errno == EFBIG ? errno : 0;
+    }
+#else
+    return 0;
+#endif
+  }
+  int copy_attributes(const std::string& from, int to_fd) override {
+    // The access control list is the attribute system.posix_acl_access.
+    std::vector<char> names(1024);
+    ssize_t n;
+    while ((n = listxattr(from.c_str(), names.data(), names.size())) < 0 && errno == ERANGE)
+      names.resize(names.size() * 4);
+    if (n < 0) return errno == ENOTSUP || errno == ENOSYS ? 0 : errno;
+    std::vector<char> value;
+    for (const char* name = names.data(); name < names.data() + n; name += strlen(name) + 1) {
+      ssize_t size = getxattr(from.c_str(), name, nullptr, 0);
+      if (size < 0) return errno;
+      value.resize(static_cast<size_t>(size) + 1);
+      size = getxattr(from.c_str(), name, value.data(), value.size());
+      if (size < 0) return errno;
+      if (fsetxattr(to_fd, name, value.data(), static_cast<size_t>(size), 0) != 0) return errno;
+    }
+    return 0;
+  }
   int close(int fd) override { return result(::close(fd)); }
   int change_mode(int fd, unsigned mode) override {
     return result(fchmod(fd, static_cast<mode_t>(mode)));

@@ -56,6 +56,7 @@ void fill(const BY_HANDLE_FILE_INFORMATION& info, FileStatus& status) {
   status.regular = !status.directory && !(info.dwFileAttributes & FILE_ATTRIBUTE_DEVICE);
   status.mode = info.dwFileAttributes & FILE_ATTRIBUTE_READONLY ? 0444 : 0666;
   status.links = info.nNumberOfLinks;
+  status.size = static_cast<unsigned long long>(info.nFileSizeHigh) << 32 | info.nFileSizeLow;
   status.device = info.dwVolumeSerialNumber;
   status.inode = static_cast<unsigned long long>(info.nFileIndexHigh) << 32 | info.nFileIndexLow;
 }
@@ -117,12 +118,23 @@ class WindowsFileSystem : public FileSystem {
     return EEXIST;
   }
   int open_existing(const std::string& path, int& fd) override {
-    if (_wsopen_s(&fd, wide(path).c_str(), _O_WRONLY | _O_TRUNC | _O_BINARY | _O_NOINHERIT,
-                  _SH_DENYNO, 0) != 0)
+    if (_wsopen_s(&fd, wide(path).c_str(), _O_RDWR | _O_BINARY | _O_NOINHERIT, _SH_DENYNO, 0) != 0)
       return errno;
     return 0;
   }
   int write(int fd, std::string_view bytes) override { return write_all(fd, bytes); }
+  int write_at(int fd, unsigned long long offset, std::string_view bytes) override {
+    if (_lseeki64(fd, static_cast<long long>(offset), SEEK_SET) < 0) return errno;
+    return write_all(fd, bytes);
+  }
+  int truncate(int fd, unsigned long long size) override {
+    return _chsize_s(fd, static_cast<long long>(size));
+  }
+  // Windows reports a full disk only as the bytes are written.
+  int reserve(int, unsigned long long) override { return 0; }
+  // ReplaceFileW, at the rename, keeps the access control list and the
+  // attributes.
+  int copy_attributes(const std::string&, int) override { return 0; }
   int close(int fd) override { return _close(fd) == 0 ? 0 : errno; }
   // Windows keeps no Unix modes or owners: the files take the folder's.
   int change_mode(int, unsigned) override { return ENOSYS; }

@@ -9,10 +9,12 @@ namespace glymora {
 
 namespace {
 
-// The temporary file being written, removed if a signal ends the run before
-// it is renamed into place.
-char pending_temp[PATH_MAX + 16];
-volatile sig_atomic_t temp_pending = 0;
+// The temporary files being written (a menu's outputs are all written
+// before the first is moved into place), removed if a signal ends the run
+// before they are renamed into place.
+constexpr int kTemporarySlots = 8;
+char pending_temp[kTemporarySlots][PATH_MAX + 16];
+volatile sig_atomic_t temp_pending[kTemporarySlots] = {};
 
 KeyWaitHooks hooks = {};
 volatile sig_atomic_t waiting = 0;  // `hooks` are in force
@@ -32,7 +34,8 @@ void on_ending(int sig) {
     interrupted_flag = 1;
     return;
   }
-  if (temp_pending) unlink(pending_temp);
+  for (int k = 0; k < kTemporarySlots; ++k)
+    if (temp_pending[k]) unlink(pending_temp[k]);
   if (waiting) hooks.give_back();
   signal(sig, SIG_DFL);
   raise(sig);
@@ -79,16 +82,22 @@ void install_signal_policy() {
   for (int sig : kEndingSignals) handle(sig, on_ending, nullptr);
 }
 
+// A name too long to keep, or more files than the slots, go unremembered:
+// a signal would then leave them behind.
 void remember_temporary(const std::string& path) {
-  temp_pending = 0;
-  if (path.size() >= sizeof pending_temp) return;
-  path.copy(pending_temp, path.size());
-  pending_temp[path.size()] = '\0';
-  temp_pending = 1;
+  if (path.size() >= sizeof pending_temp[0]) return;
+  for (int k = 0; k < kTemporarySlots; ++k) {
+    if (temp_pending[k]) continue;
+    path.copy(pending_temp[k], path.size());
+    pending_temp[k][path.size()] = '\0';
+    temp_pending[k] = 1;
+    return;
+  }
 }
 
 void forget_temporary(const std::string& path) {
-  if (temp_pending && path == pending_temp) temp_pending = 0;
+  for (int k = 0; k < kTemporarySlots; ++k)
+    if (temp_pending[k] && path == pending_temp[k]) temp_pending[k] = 0;
 }
 
 SignalsHeld::SignalsHeld() {

@@ -16,7 +16,7 @@ namespace glymora {
 // reported as any other write error, instead of killing the run mid-file.
 void install_signal_policy();
 
-// The temporary file such a signal removes: one at a time.
+// The temporary files such a signal removes: a menu's, up to eight at once.
 void remember_temporary(const std::string& path);
 void forget_temporary(const std::string& path);
 

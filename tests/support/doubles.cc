@@ -4,15 +4,15 @@
 
 namespace glymora::support {
 
-void FaultyFiles::fail(FileCall call, int error, std::string path_part) {
-  faults_.push_back({call, error, std::move(path_part)});
+void FaultyFiles::fail(FileCall call, int error, std::string path_part, size_t after) {
+  faults_.push_back({call, error, std::move(path_part), after});
 }
 
 void FaultyFiles::report(std::string path_part, std::function<void(FileStatus&)> edit) {
   reports_.emplace_back(std::move(path_part), std::move(edit));
 }
 
-int FaultyFiles::injected(FileCall call, const std::string& path) {
+int FaultyFiles::injected(FileCall call, const std::string& path, size_t* after) {
   calls.emplace_back(call, path);
   auto fault = std::find_if(faults_.begin(), faults_.end(), [&](const Fault& f) {
     return f.call == call && path.size() >= f.path_part.size() &&
@@ -20,6 +20,7 @@ int FaultyFiles::injected(FileCall call, const std::string& path) {
   });
   if (fault == faults_.end()) return 0;
   const int error = fault->error;
+  if (after) *after = fault->after;
   faults_.erase(fault);
   return error;
 }
@@ -84,8 +85,36 @@ int FaultyFiles::open_existing(const std::string& path, int& fd) {
 }
 
 int FaultyFiles::write(int fd, std::string_view bytes) {
-  if (int e = injected(FileCall::write, paths_[fd])) return e;
+  size_t after = 0;
+  if (int e = injected(FileCall::write, paths_[fd], &after)) {
+    real_.write(fd, bytes.substr(0, after));
+    return e;
+  }
   return real_.write(fd, bytes);
+}
+
+int FaultyFiles::write_at(int fd, unsigned long long offset, std::string_view bytes) {
+  size_t after = 0;
+  if (int e = injected(FileCall::write_at, paths_[fd], &after)) {
+    real_.write_at(fd, offset, bytes.substr(0, after));
+    return e;
+  }
+  return real_.write_at(fd, offset, bytes);
+}
+
+int FaultyFiles::truncate(int fd, unsigned long long size) {
+  if (int e = injected(FileCall::truncate, paths_[fd])) return e;
+  return real_.truncate(fd, size);
+}
+
+int FaultyFiles::reserve(int fd, unsigned long long size) {
+  if (int e = injected(FileCall::reserve, paths_[fd])) return e;
+  return real_.reserve(fd, size);
+}
+
+int FaultyFiles::copy_attributes(const std::string& from, int to_fd) {
+  if (int e = injected(FileCall::copy_attributes, from)) return e;
+  return real_.copy_attributes(from, to_fd);
 }
 
 int FaultyFiles::close(int fd) {
@@ -236,6 +265,7 @@ int MemoryFiles::status(const std::string& path, FileStatus& status) {
   const auto node = find(path, true);
   if (!node) return ENOENT;
   status = node->status;
+  status.size = node->bytes.size();
   return 0;
 }
 
@@ -243,6 +273,7 @@ int MemoryFiles::link_status(const std::string& path, FileStatus& status) {
   const auto node = find(path, false);
   if (!node) return ENOENT;
   status = node->status;
+  status.size = node->target.empty() ? node->bytes.size() : node->target.size();
   return 0;
 }
 
@@ -267,6 +298,7 @@ int MemoryFiles::handle_status(int fd, FileStatus& status) {
   const Open* file = descriptor(fd);
   if (!file) return EBADF;
   status = file->node->status;
+  status.size = file->node->bytes.size();
   return 0;
 }
 
@@ -296,8 +328,6 @@ int MemoryFiles::open_existing(const std::string& path, int& fd) {
   const auto node = find(path, true, &at);
   if (!node) return ENOENT;
   if (node->directory) return EISDIR;
-  node->bytes.clear();
-  written.push_back(at);
   fd = next_fd_++;
   open_[fd] = {node, at, 0};
   return 0;
@@ -307,6 +337,24 @@ int MemoryFiles::write(int fd, std::string_view bytes) {
   Open* file = descriptor(fd);
   if (!file) return EBADF;
   file->node->bytes += bytes;
+  return 0;
+}
+
+int MemoryFiles::write_at(int fd, unsigned long long offset, std::string_view bytes) {
+  Open* file = descriptor(fd);
+  if (!file) return EBADF;
+  std::string& held = file->node->bytes;
+  const size_t at = static_cast<size_t>(offset);
+  if (held.size() < at + bytes.size()) held.resize(at + bytes.size());
+  held.replace(at, bytes.size(), bytes);
+  if (at == 0) written.push_back(file->path);
+  return 0;
+}
+
+int MemoryFiles::truncate(int fd, unsigned long long size) {
+  Open* file = descriptor(fd);
+  if (!file) return EBADF;
+  file->node->bytes.resize(static_cast<size_t>(size));
   return 0;
 }
 

@@ -73,6 +73,10 @@ class MemoryFiles : public FileSystem {
   int create_temporary(std::string& path, int& fd) override;
   int open_existing(const std::string& path, int& fd) override;
   int write(int fd, std::string_view bytes) override;
+  int write_at(int fd, unsigned long long offset, std::string_view bytes) override;
+  int truncate(int fd, unsigned long long size) override;
+  int reserve(int, unsigned long long) override { return 0; }
+  int copy_attributes(const std::string&, int) override { return 0; }
   int close(int fd) override;
   int change_mode(int fd, unsigned mode) override;
   int change_owner(int fd, unsigned owner, unsigned group) override;
@@ -119,6 +123,10 @@ enum class FileCall {
   change_mode,
   change_owner,
   open_existing,
+  write_at,
+  truncate,
+  reserve,
+  copy_attributes,
   rename,
   remove,
   may_write,
@@ -129,8 +137,9 @@ class FaultyFiles : public FileSystem {
   explicit FaultyFiles(FileSystem& real) : real_(real) {}
 
   // The next call of that kind (whose path ends with `path_part`, when one
-  // is given) fails with `error`; calls with other paths go through.
-  void fail(FileCall call, int error, std::string path_part = {});
+  // is given) fails with `error`; calls with other paths go through. A
+  // write or write_at writes its first `after` bytes before it fails.
+  void fail(FileCall call, int error, std::string path_part = {}, size_t after = 0);
   // What status, link_status and handle_status report for paths ending with
   // `path_part`, changed by `edit` after the real call.
   void report(std::string path_part, std::function<void(FileStatus&)> edit);
@@ -149,6 +158,10 @@ class FaultyFiles : public FileSystem {
   int change_mode(int fd, unsigned mode) override;
   int change_owner(int fd, unsigned owner, unsigned group) override;
   int open_existing(const std::string& path, int& fd) override;
+  int write_at(int fd, unsigned long long offset, std::string_view bytes) override;
+  int truncate(int fd, unsigned long long size) override;
+  int reserve(int fd, unsigned long long size) override;
+  int copy_attributes(const std::string& from, int to_fd) override;
   int rename(const std::string& from, const std::string& to) override;
   int remove(const std::string& path) override;
   int may_write(const std::string& path) override;
@@ -158,7 +171,7 @@ class FaultyFiles : public FileSystem {
   }
 
  private:
-  int injected(FileCall call, const std::string& path);
+  int injected(FileCall call, const std::string& path, size_t* after = nullptr);
   void edited(const std::string& path, FileStatus& status);
 
   FileSystem& real_;
@@ -166,6 +179,7 @@ class FaultyFiles : public FileSystem {
     FileCall call;
     int error;
     std::string path_part;
+    size_t after;
   };
   std::vector<Fault> faults_;
   std::vector<std::pair<std::string, std::function<void(FileStatus&)>>> reports_;

@@ -26,7 +26,12 @@ ScratchDir::~ScratchDir() {
   std::filesystem::remove_all(path_, ignored);
 }
 
-std::string glymora_binary() { return GLYMORA_BINARY; }
+// GLYMORA_TEST_BINARY runs these tests against another build, an earlier
+// release's for one.
+std::string glymora_binary() {
+  const char* other = std::getenv("GLYMORA_TEST_BINARY");
+  return other != nullptr && *other != '\0' ? other : GLYMORA_BINARY;
+}
 
 Run run_glymora(const std::vector<std::string>& args, const std::string& dir,
                 const RunOptions& options) {
