@@ -2,27 +2,12 @@
 
 #include <initializer_list>
 
+#include "ripscrip/ripscrip.h"
+
 namespace glymora {
 
-char mega_digit(int16_t d) { return static_cast<char>(d >= 0 && d <= 9 ? '0' + d : d + 55); }
-
-void append_meganum(std::string& out, int16_t v) {
-  const auto high = static_cast<int16_t>(v / 36);
-  const auto low = static_cast<int16_t>(v - 36 * high);
-  const char digits[2] = {mega_digit(high), mega_digit(low)};
-  out.append(digits, 2);
-}
-
-std::string meganum2(int16_t v) {
-  std::string digits;
-  append_meganum(digits, v);
-  return digits;
-}
-
 int16_t rip_colour(int16_t colour) {
-  auto digit = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'); };
-  const std::string digits = meganum2(colour);
-  return digit(digits[0]) && digit(digits[1]) ? colour : int16_t{15};
+  return meganum_value(meganum2(colour)) ? colour : int16_t{15};
 }
 
 namespace {
@@ -44,10 +29,12 @@ constexpr int kColumnGap = 10;
 constexpr int kOneColumnChrome = 60;
 constexpr int kTwoColumnChrome = 77;
 constexpr int kItemPitch = 27;
+constexpr int kItemHeight = 20;
 constexpr int kTitleBarHeight = 30;
 constexpr int kItemLeft = 15;
 constexpr int kItemTop = 50;
-constexpr int kScreenMiddleY = 340;
+// The window is centred in the top 340 units of the screen's 350.
+constexpr int kCentringHeight = 340;
 
 // The widest texts each layout takes are those whose window still fits.
 static_assert(((kOneColumnWidth + 2 * kCellMargin) * kUnitsPerCharacter) <= kRipMaxX &&
@@ -57,17 +44,44 @@ static_assert(2 * (kTwoColumnWidth + 2 * kCellMargin) * kUnitsPerCharacter + kCo
               2 * (kTwoColumnWidth + 1 + 2 * kCellMargin) * kUnitsPerCharacter + kColumnGap >
                   kRipMaxX);
 
-void append_escaped(std::string& out, std::string_view text) {
-  size_t start = 0;
-  for (size_t k = 0; k < text.size(); ++k) {
-    const char c = text[k];
-    if (c == '\\' || c == '|' || c == '!') {
-      out.append(text.data() + start, k - start);
-      out += '\\';
-      start = k;
-    }
-  }
-  out.append(text.data() + start, text.size() - start);
+// The three button styles. The window's background is one plain bevelled
+// button; the title bar a plain one whose label has a drop shadow; each item
+// a mouse button, chiselled and bevelled, its label from the left with the
+// hotkey highlighted in the menu's colour.
+constexpr ButtonStyle kWindowStyle{.orientation = kLabelCentre,
+                                   .flags = kBevel | kPlain,
+                                   .bevel = 3,
+                                   .bright = 15,
+                                   .dark = 8,
+                                   .surface = 7,
+                                   .corner = 7};
+
+ButtonStyle title_bar_style(int16_t colour) {
+  return {.orientation = kLabelCentre,
+          .flags = kAdjustCentering | kPlain | kDropshadow,
+          .bevel = 3,
+          .foreground = 15,
+          .bright = 15,
+          .dark = 8,
+          .surface = colour,
+          .underline = 15,
+          .corner = 7};
+}
+
+ButtonStyle item_style(int16_t width, int16_t colour) {
+  return {.width = width,
+          .height = kItemHeight,
+          .orientation = kLabelCentre,
+          .flags = kMouse | kBevel | kPlain | kDropshadow | kChisel | kInvertable,
+          .bevel = 1,
+          .foreground = 15,
+          .bright = 15,
+          .dark = 8,
+          .surface = 7,
+          .flags2 = kLeftJustify | kHighlightHotkey,
+          .underline = colour,
+          .corner = 7,
+          .reserved = 190};  // "00005A"
 }
 
 }  // namespace
@@ -95,7 +109,7 @@ RipLayout rip_layout(const Menu& menu) {
     layout.fit = RipFit::too_wide;
     return layout;
   }
-  layout.y0 = wrap16((kScreenMiddleY - layout.height) / 2);
+  layout.y0 = wrap16((kCentringHeight - layout.height) / 2);
   return layout;
 }
 
@@ -104,14 +118,16 @@ void rip_header(std::string& out, int16_t x0, int16_t y0, int16_t width, int16_t
   const int x1 = x0 + width, y1 = y0 + height, yt = y0 + kTitleBarHeight;
   // Forget old mouse fields, reset the windows, then the window's background
   // as one plain button.
-  out += "\n!|1K|*|1B00000200LC0300000F080700000007000000|1U";
+  out += "\n!|1K|*";
+  append_button_style(out, kWindowStyle);
+  out += "|1U";
   append_meganums(out, {x0, y0, x1, y1});
   out += "0000";
   // The title bar: a button across the top 30 units, its surface the menu
   // colour, the title in font 01 at size 03.
-  out += "\n!|1B00000206JK030F000F08";
-  append_meganum(out, colour);
-  out += "00000F07000000|Y01000300|1U";
+  out += "\n!";
+  append_button_style(out, title_bar_style(colour));
+  out += "|Y01000300|1U";
   append_meganums(out, {x0, y0, x1, yt});
   out += "0000<>";
   append_escaped(out, title);
@@ -124,11 +140,8 @@ void rip_header(std::string& out, int16_t x0, int16_t y0, int16_t width, int16_t
 }
 
 void rip_button_style(std::string& out, int16_t width, int16_t colour) {
-  out += "\n!|Y00000100|c00|1B";
-  append_meganum(out, width);
-  out += "0K0201EY010F000F0807000A";
-  append_meganum(out, colour);
-  out += "0700005A";
+  out += "\n!|Y00000100|c00";
+  append_button_style(out, item_style(width, colour));
 }
 
 void rip_item(std::string& out, int16_t x, int16_t y, int16_t label_cell, std::string_view label,

@@ -1,5 +1,5 @@
-// The RIPscrip menu: the fit test, the layout in RIP screen units (640×350,
-// origin top-left), MegaNums and the script itself.
+// The RIPscrip menu: the fit test, the layout in RIP screen units and the
+// script itself; the RIPscrip vocabulary is ripscrip/.
 #pragma once
 
 #include <cstdint>
@@ -10,18 +10,7 @@
 
 namespace glymora {
 
-// RIPscrip's base-36 digit: 0-9, then A-Z. Values outside 0-35 give
-// whatever character the rule d + 55 gives.
-char mega_digit(int16_t d);
-// Two base-36 digits, with 16-bit division that truncates toward zero.
-std::string meganum2(int16_t v);
-// The same two digits appended to `out`; every number in the script is
-// written this way.
-void append_meganum(std::string& out, int16_t v);
-
-// The RIP screen's units: x from 0 to 639, y from 0 to 349; a character of
-// the item font is 10 units wide.
-inline constexpr int kRipMaxX = 639;
+// The item font's characters are 10 RIP screen units wide.
 inline constexpr int kUnitsPerCharacter = 10;
 
 // The colour the script writes: the menu's own when its two MegaNum digits

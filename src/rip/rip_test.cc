@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ripscrip/ripscrip.h"
 #include "support/menu.h"
 
 namespace glymora {
@@ -20,13 +21,6 @@ TEST(Rip, WorkedExample) {
             "\n!|1U5T5A00002520<>Messages<>M"
             "\n!|@8T5HMessage areas"
             "\n!|#|#|#");
-}
-
-TEST(Rip, MegaNums) {
-  const std::pair<int16_t, const char*> cases[] = {{0, "00"},  {9, "09"},    {10, "0A"},
-                                                   {35, "0Z"}, {36, "10"},   {1295, "ZZ"},
-                                                   {-1, "06"}, {1300, "[4"}, {-37, "66"}};
-  for (auto [v, digits] : cases) EXPECT_EQ(meganum2(v), digits) << v;
 }
 
 std::string items(int n, int label_len, int desc_len) {

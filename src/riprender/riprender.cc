@@ -1,11 +1,13 @@
 #include "riprender/riprender.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "fonts/fonts.h"
+#include "ripscrip/ripscrip.h"
 
 namespace glymora {
 
@@ -25,26 +27,16 @@ constexpr Metric kTriplexMetrics[10] = {{6, 18, 22},   {6, 20, 24},   {8, 23, 28
 // The Hershey grid's cap height and baseline: its glyphs stand between them.
 constexpr int kHersheyTop = -12, kHersheyBase = 9;
 
-// Button style flags (RIPscrip 1.54, RIP_BUTTON_STYLE).
-enum : int {
-  kChisel = 8,
-  kRecess = 16,
-  kDropshadow = 32,
-  kPlain = 256,
-  kBevel = 512,
-  kUnderline = 2048,
-  kAdjustCentering = 8192,
-  kSunken = 32768,
-};
-enum : int { kHighlightKey = 2, kLeftJustify = 8, kRightJustify = 16 };
-
 constexpr int kMaxBevel = 64;
 
-struct ButtonStyle {
-  int width = 0, height = 0, orient = 2, flags = 0, bevel = 0;
-  int fore = 15, back = 0, bright = 15, dark = 8, surface = 7, flags2 = 0, underline = 15,
-      corner = 7;
-};
+// The style a script starts with, before any RIP_BUTTON_STYLE.
+constexpr ButtonStyle kStartStyle{.orientation = kLabelCentre,
+                                  .foreground = 15,
+                                  .bright = 15,
+                                  .dark = 8,
+                                  .surface = 7,
+                                  .underline = 15,
+                                  .corner = 7};
 
 struct State {
   Image image{kRipScreenWidth, kRipScreenHeight};
@@ -54,7 +46,7 @@ struct State {
   int thickness = 1;
   int font = 0, size = 1;
   int x = 0, y = 0;  // the drawing position
-  ButtonStyle style;
+  ButtonStyle style = kStartStyle;
 };
 
 const Metric& metric(int font, int size) {
@@ -137,39 +129,6 @@ int text(State& s, int x, int y, std::string_view str, int colour) {
   return x - start;
 }
 
-// A MegaNum of `width` digits at `at`, or false when the digits are not.
-bool meganum(std::string_view args, size_t at, size_t width, int& value) {
-  if (at + width > args.size()) return false;
-  value = 0;
-  for (size_t k = at; k < at + width; ++k) {
-    const char c = args[k];
-    const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'Z' ? c - 'A' + 10 : -1;
-    if (digit < 0) return false;
-    value = value * 36 + digit;
-  }
-  return true;
-}
-
-// Reads the fixed-width MegaNums at the start of `args`.
-bool meganums(std::string_view args, std::initializer_list<std::pair<int*, size_t>> fields) {
-  size_t at = 0;
-  for (auto [value, width] : fields) {
-    if (!meganum(args, at, width, *value)) return false;
-    at += width;
-  }
-  return true;
-}
-
-// A text parameter with RIPscrip's escapes undone.
-std::string unescaped(std::string_view text) {
-  std::string out;
-  for (size_t k = 0; k < text.size(); ++k) {
-    if (text[k] == '\\' && k + 1 < text.size()) ++k;
-    out += text[k];
-  }
-  return out;
-}
-
 void button_label(State& s, int x0, int y0, int x1, int y1, const std::string& label, int hotkey) {
   const ButtonStyle& b = s.style;
   const int width = rip_text_width(label, s.font, s.size);
@@ -184,31 +143,31 @@ void button_label(State& s, int x0, int y0, int x1, int y1, const std::string& l
   if (b.flags2 & kLeftJustify) x = x0 + indent;
   if (b.flags2 & kRightJustify) x = x1 + 1 - indent - width;
   int y = (y0 + y1 + 1) / 2 - height / 2 - m.top;
-  switch (b.orient) {
-    case 0:
+  switch (b.orientation) {
+    case kLabelAbove:
       y = y0 - (m.drop + 1) - 1;
-      break;  // above
-    case 1:
+      break;
+    case kLabelLeft:
       x = x0 - width - 4;
-      break;  // to the left
-    case 3:
+      break;
+    case kLabelRight:
       x = x1 + 4;
-      break;  // to the right
-    case 4:
+      break;
+    case kLabelBeneath:
       y = y1 + 2 - m.top;
-      break;  // beneath
+      break;
     default:
       break;  // centred
   }
-  if (b.flags & kDropshadow) text(s, x + 1, y + 1, label, b.back);
-  text(s, x, y, label, b.fore);
+  if (b.flags & kDropshadow) text(s, x + 1, y + 1, label, b.background);
+  text(s, x, y, label, b.foreground);
   const size_t key =
       hotkey > 0 && hotkey < 255 ? label.find(static_cast<char>(hotkey)) : std::string::npos;
   if (key == std::string::npos) return;
   const int key_x = x + rip_text_width(std::string_view(label).substr(0, key), s.font, s.size);
-  if (b.flags2 & kHighlightKey)
+  if (b.flags2 & kHighlightHotkey)
     text(s, key_x, y, std::string_view(label).substr(key, 1), b.underline);
-  if (b.flags & kUnderline) {
+  if (b.flags & kUnderlineHotkey) {
     const int under = y + m.base + 2;
     line(s, key_x, under,
          key_x + rip_text_width(std::string_view(label).substr(key, 1), s.font, s.size) - 1, under,
@@ -216,9 +175,81 @@ void button_label(State& s, int x0, int y0, int x1, int y1, const std::string& l
   }
 }
 
-void button(State& s, std::string_view args) {
-  int x0, y0, x1, y1, hotkey;
-  if (!meganums(args, {{&x0, 2}, {&y0, 2}, {&x1, 2}, {&y1, 2}, {&hotkey, 2}})) return;
+// A command's numeric parameters, decoded before its handler runs, and the
+// text after them.
+// The most fields a command has: the button style's.
+constexpr size_t kMaxFields = std::size(kButtonStyleFields);
+struct Args {
+  std::array<int, kMaxFields> n{};
+  size_t count = 0;  // the fields read
+  std::string_view text;
+};
+
+using Handler = void (*)(State&, const Args&);
+
+// Most commands need every field; a button style cut short or with a bad
+// digit keeps the fields it read before it.
+enum class Need { all, leading };
+
+struct CommandRow {
+  std::string_view name;
+  std::array<uint8_t, kMaxFields> widths;  // each field's digits, 0 after the last
+  Need need;
+  Handler handler;
+};
+
+// RIP_RESET_WINDOWS: a clear screen and the drawing defaults, the button
+// style and the drawing position kept.
+void reset_windows(State& s, const Args&) {
+  s.image = Image(kRipScreenWidth, kRipScreenHeight);
+  s.colour = 15, s.xor_mode = false, s.pattern = 0xFFFF, s.thickness = 1, s.font = 0, s.size = 1;
+}
+
+void set_colour(State& s, const Args& a) { s.colour = a.n[0] & 0x0F; }
+
+// RIP_WRITE_MODE: 01 is XOR, anything else copies.
+void write_mode(State& s, const Args& a) { s.xor_mode = a.n[0] == 1; }
+
+// RIP_LINE_STYLE: four set patterns or the user's own, thickness 1 or 3.
+void line_style(State& s, const Args& a) {
+  static constexpr uint16_t kPatterns[] = {0xFFFF, 0x3333, 0x1E3F, 0x1F1F};
+  s.pattern = a.n[0] < 4 ? kPatterns[a.n[0]] : static_cast<uint16_t>(a.n[1]);
+  s.thickness = a.n[2] >= 3 ? 3 : 1;
+}
+
+void draw_line(State& s, const Args& a) {
+  line(s, a.n[0], a.n[1], a.n[2], a.n[3], s.colour, s.pattern, s.thickness);
+}
+
+void move_to(State& s, const Args& a) { s.x = a.n[0], s.y = a.n[1]; }
+
+// RIP_FONT_STYLE: font, direction (not drawn), size; the reserved field
+// after them is not read.
+void font_style(State& s, const Args& a) { s.font = a.n[0], s.size = std::clamp(a.n[2], 1, 10); }
+
+void text_xy(State& s, const Args& a) {
+  s.x = a.n[0] + text(s, a.n[0], a.n[1], unescaped(a.text), s.colour), s.y = a.n[1];
+}
+
+void text_here(State& s, const Args& a) { s.x += text(s, s.x, s.y, unescaped(a.text), s.colour); }
+
+void button_style(State& s, const Args& a) {
+  ButtonStyle& st = s.style;
+  for (size_t k = 0; k < a.count; ++k) st.*kButtonStyleFields[k].field = a.n[k];
+  for (int ButtonStyle::*colour :
+       {&ButtonStyle::foreground, &ButtonStyle::background, &ButtonStyle::bright,
+        &ButtonStyle::dark, &ButtonStyle::surface, &ButtonStyle::underline, &ButtonStyle::corner})
+    st.*colour &= 0x0F;
+  // A bevel wider than the screen's own margins draws nothing more, and
+  // must not make a hostile script slow.
+  st.bevel = std::min(st.bevel, kMaxBevel);
+}
+
+// RIP_BUTTON: x0, y0, x1, y1, hotkey, then a flags and a reserved digit
+// before the texts.
+void button(State& s, const Args& a) {
+  int x0 = a.n[0], y0 = a.n[1], x1 = a.n[2], y1 = a.n[3];
+  const int hotkey = a.n[4];
   const ButtonStyle& b = s.style;
   if (b.width > 0 && b.height > 0) {
     x1 = x0 + b.width - 1;
@@ -254,7 +285,7 @@ void button(State& s, std::string_view args) {
     frame(s, x0 - outer - 2, y0 - outer - 2, x1 + outer + 2, y1 + outer + 2, b.dark, b.bright);
   }
   // The text blocks: icon<>label<>host command.
-  const std::string_view blocks = args.size() > 12 ? args.substr(12) : std::string_view();
+  const std::string_view blocks = a.text.size() > 2 ? a.text.substr(2) : std::string_view();
   const size_t first = blocks.find("<>");
   if (first == std::string_view::npos) return;
   const std::string_view rest = blocks.substr(first + 2);
@@ -262,79 +293,55 @@ void button(State& s, std::string_view args) {
   if (!label.empty()) button_label(s, x0, y0, x1, y1, label, hotkey);
 }
 
-void command(State& s, std::string_view cmd) {
-  size_t level = 0;
-  while (level < cmd.size() && cmd[level] >= '1' && cmd[level] <= '9') ++level;
-  if (level >= cmd.size()) return;
-  const std::string_view name = cmd.substr(0, level + 1), args = cmd.substr(level + 1);
-  int a = 0, b = 0, c = 0, d = 0;
-  if (name == "*") {
-    s.image = Image(kRipScreenWidth, kRipScreenHeight);
-    s.colour = 15, s.xor_mode = false, s.pattern = 0xFFFF, s.thickness = 1, s.font = 0, s.size = 1;
-  } else if (name == "c" && meganums(args, {{&a, 2}})) {
-    s.colour = a & 0x0F;
-  } else if (name == "W" && meganums(args, {{&a, 2}})) {
-    s.xor_mode = a == 1;
-  } else if (name == "=" && meganums(args, {{&a, 2}, {&b, 4}, {&c, 2}})) {
-    static constexpr uint16_t kPatterns[] = {0xFFFF, 0x3333, 0x1E3F, 0x1F1F};
-    s.pattern = a < 4 ? kPatterns[a] : static_cast<uint16_t>(b);
-    s.thickness = c >= 3 ? 3 : 1;
-  } else if (name == "L" && meganums(args, {{&a, 2}, {&b, 2}, {&c, 2}, {&d, 2}})) {
-    line(s, a, b, c, d, s.colour, s.pattern, s.thickness);
-  } else if (name == "m" && meganums(args, {{&a, 2}, {&b, 2}})) {
-    s.x = a, s.y = b;
-  } else if (name == "Y" && meganums(args, {{&a, 2}, {&b, 2}, {&c, 2}})) {
-    s.font = a, s.size = std::clamp(c, 1, 10);
-  } else if (name == "@" && meganums(args, {{&a, 2}, {&b, 2}})) {
-    s.x = a + text(s, a, b, unescaped(args.substr(4)), s.colour), s.y = b;
-  } else if (name == "T") {
-    s.x += text(s, s.x, s.y, unescaped(args), s.colour);
-  } else if (name == "1B") {
-    ButtonStyle& st = s.style;
-    int reserved = 0, group = 0;
-    meganums(args, {{&st.width, 2},
-                    {&st.height, 2},
-                    {&st.orient, 2},
-                    {&st.flags, 4},
-                    {&st.bevel, 2},
-                    {&st.fore, 2},
-                    {&st.back, 2},
-                    {&st.bright, 2},
-                    {&st.dark, 2},
-                    {&st.surface, 2},
-                    {&group, 2},
-                    {&st.flags2, 2},
-                    {&st.underline, 2},
-                    {&st.corner, 2},
-                    {&reserved, 6}});
-    for (int* colour :
-         {&st.fore, &st.back, &st.bright, &st.dark, &st.surface, &st.underline, &st.corner})
-      *colour &= 0x0F;
-    // A bevel wider than the screen's own margins draws nothing more, and
-    // must not make a hostile script slow.
-    st.bevel = std::min(st.bevel, kMaxBevel);
-  } else if (name == "1U") {
-    button(s, args);
-  }
-  // |1K, |# and anything else draw nothing.
+constexpr std::array<uint8_t, kMaxFields> button_style_widths() {
+  std::array<uint8_t, kMaxFields> widths{};
+  for (size_t k = 0; k < kMaxFields; ++k)
+    widths[k] = static_cast<uint8_t>(kButtonStyleFields[k].width);
+  return widths;
 }
 
-// The commands of one RIPscrip line: split at every "|" that no backslash
-// escapes.
-void command_line(State& s, std::string_view line) {
-  size_t start = std::string_view::npos;
-  for (size_t k = 1; k <= line.size(); ++k) {
-    if (k < line.size() && line[k] == '\\') {
-      ++k;
-      continue;
-    }
-    if (k == line.size() || line[k] == '|') {
-      if (start != std::string_view::npos) command(s, line.substr(start, k - start));
-      start = k + 1;
-    }
+// The commands drawn; |1K, |# and any other draw nothing.
+constexpr CommandRow kCommands[] = {
+    {"*", {}, Need::all, reset_windows},                         // RIP_RESET_WINDOWS
+    {"c", {2}, Need::all, set_colour},                           // RIP_COLOR
+    {"W", {2}, Need::all, write_mode},                           // RIP_WRITE_MODE
+    {"=", {2, 4, 2}, Need::all, line_style},                     // RIP_LINE_STYLE
+    {"L", {2, 2, 2, 2}, Need::all, draw_line},                   // RIP_LINE
+    {"m", {2, 2}, Need::all, move_to},                           // RIP_MOVE
+    {"Y", {2, 2, 2}, Need::all, font_style},                     // RIP_FONT_STYLE
+    {"@", {2, 2}, Need::all, text_xy},                           // RIP_TEXT_XY
+    {"T", {}, Need::all, text_here},                             // RIP_TEXT
+    {"1B", button_style_widths(), Need::leading, button_style},  // RIP_BUTTON_STYLE
+    {"1U", {2, 2, 2, 2, 2}, Need::all, button},                  // RIP_BUTTON
+};
+
+// Reads the row's fields from the start of `args`; false when the command
+// cannot run.
+bool decode(const CommandRow& row, std::string_view args, Args& a) {
+  size_t wanted = 0, at = 0;
+  while (wanted < kMaxFields && row.widths[wanted] != 0) ++wanted;
+  for (; a.count < wanted; ++a.count) {
+    const size_t width = row.widths[a.count];
+    if (at + width > args.size()) break;
+    const std::optional<int> value = meganum_value(args.substr(at, width));
+    if (!value) break;
+    a.n[a.count] = *value;
+    at += width;
   }
+  a.text = args.substr(at);
+  return row.need == Need::leading || a.count == wanted;
 }
 
+void command(State& s, std::string_view text) {
+  const std::optional<Command> cmd = split_command(text);
+  if (!cmd) return;
+  for (const CommandRow& row : kCommands)
+    if (row.name == cmd->name) {
+      Args a;
+      if (decode(row, cmd->args, a)) row.handler(s, a);
+      return;
+    }
+}
 }  // namespace
 
 int rip_text_width(std::string_view str, int font, int size) {
@@ -351,24 +358,9 @@ int rip_text_width(std::string_view str, int font, int size) {
 
 Image draw_rip(std::string_view script) {
   State s;
-  std::string line;
-  for (size_t at = 0; at <= script.size(); ++at) {
-    const char c = at < script.size() ? script[at] : '\n';
-    if (c != '\r' && c != '\n') {
-      line += c;
-      continue;
-    }
-    // A backslash at the end of a line joins the next one to it.
-    size_t backslashes = 0;
-    while (backslashes < line.size() && line[line.size() - 1 - backslashes] == '\\') ++backslashes;
-    if (backslashes % 2 == 1 && at < script.size()) {
-      line.pop_back();
-      if (c == '\r' && at + 1 < script.size() && script[at + 1] == '\n') ++at;
-      continue;
-    }
-    if (!line.empty() && line[0] == '!') command_line(s, line);
-    line.clear();
-  }
+  for_each_command_line(script, [&](std::string_view line) {
+    for_each_command(line, [&](std::string_view text) { command(s, text); });
+  });
   return std::move(s.image);
 }
 

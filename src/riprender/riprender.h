@@ -3,7 +3,7 @@
 // chisel, recess and sunken effects and labels, colour, write mode, line
 // style, lines, font style, text), on the 640 × 350 EGA screen. It reads
 // the bytes, not the menu, so it shows what is in the file; anything it
-// cannot read is skipped.
+// cannot read is skipped. The screen's size is ripscrip/'s.
 #pragma once
 
 #include <string_view>
@@ -11,9 +11,6 @@
 #include "picture/picture.h"
 
 namespace glymora {
-
-inline constexpr int kRipScreenWidth = 640;
-inline constexpr int kRipScreenHeight = 350;
 
 Image draw_rip(std::string_view script);
 
