@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "files/output.h"
 #include "fonts/fonts.h"
 #include "rip/rip.h"
+#include "ripscrip/ripscrip.h"
 #include "support/menu.h"
 #include "support/png.h"
 #include "support/run.h"
@@ -114,6 +117,174 @@ TEST(RipPicture, ButtonsTitleAndLinesWhereTheLayoutPutsThem) {
   EXPECT_GE(examples, 3);
 }
 
+// What a rectangle of the picture (corners included) holds: every pixel in
+// the colour, at least one, or none.
+enum class Holds { all, some, none };
+struct Region {
+  int x0, y0, x1, y1;
+  Holds holds;
+  uint8_t colour;
+};
+struct DrawCase {
+  const char* what;
+  const char* script;
+  std::vector<Region> regions;
+};
+
+void expect_regions(const DrawCase& c) {
+  const Image image = draw_rip(c.script);
+  for (const Region& r : c.regions) {
+    int hits = 0, pixels = 0;
+    for (int y = r.y0; y <= r.y1; ++y)
+      for (int x = r.x0; x <= r.x1; ++x, ++pixels) hits += image.at(x, y) == r.colour;
+    const bool ok = r.holds == Holds::all    ? hits == pixels
+                    : r.holds == Holds::some ? hits > 0
+                                             : hits == 0;
+    EXPECT_TRUE(ok) << c.what << ": (" << r.x0 << "," << r.y0 << ")-(" << r.x1 << "," << r.y1
+                    << ") has " << hits << " of " << pixels << " pixels in colour "
+                    << int{r.colour};
+  }
+}
+
+constexpr Holds all = Holds::all, some = Holds::some, none = Holds::none;
+
+// `count` letters M of the 8 x 8 face at `size` from (x, y): an M lights
+// its cell's first seven columns and rows, so the regions pin the text's
+// place to the pixel, and nothing else on the screen is in its colour.
+std::vector<Region> ms_at(int x, int y, uint8_t colour, int count = 1, int size = 1) {
+  const int x1 = x + 8 * size * (count - 1) + 7 * size - 1, y1 = y + 7 * size - 1;
+  return {{x, y, x, y1, some, colour},      {x1, y, x1, y1, some, colour},
+          {x, y, x1, y, some, colour},      {x, y1, x1, y1, some, colour},
+          {0, 0, x - 1, 349, none, colour}, {x1 + 1, 0, 639, 349, none, colour},
+          {0, 0, 639, y - 1, none, colour}, {0, y1 + 1, 639, 349, none, colour}};
+}
+
+// Each command, a few bytes in and the pixels they must give.
+TEST(RipPicture, Commands) {
+  const DrawCase cases[] = {
+      // RIP_LINE and RIP_COLOR
+      {"a line in white, the starting colour",
+       "!|L00000A00",
+       {{0, 0, 10, 0, all, 15}, {11, 0, 11, 0, none, 15}, {0, 1, 10, 1, none, 15}}},
+      {"a line in colour 12", "!|c0C|L000A0A0A", {{0, 10, 10, 10, all, 12}}},
+      {"a colour keeps its low four bits", "!|c1D|L00000000", {{0, 0, 0, 0, all, 1}}},
+      {"a diagonal line",
+       "!|L00000505",
+       {{3, 3, 3, 3, all, 15}, {5, 5, 5, 5, all, 15}, {3, 2, 3, 2, none, 15}}},
+      {"a bad digit skips only its command",
+       "!|L0000zz00|L000A0A0A",
+       {{0, 0, 10, 0, none, 15}, {0, 10, 10, 10, all, 15}}},
+      {"a command cut short draws nothing", "!|L00000A", {{0, 0, 10, 0, none, 15}}},
+      // RIP_WRITE_MODE
+      {"XOR over white",
+       "!|L00000A00|W01|c03|L00000500",
+       {{0, 0, 5, 0, all, 12}, {6, 0, 10, 0, all, 15}}},
+      {"back to copying", "!|W01|W00|c03|L00000000", {{0, 0, 0, 0, all, 3}}},
+      // RIP_LINE_STYLE
+      {"the dotted style",
+       "!|=01000001|L00000F00",
+       {{0, 0, 1, 0, none, 15}, {2, 0, 3, 0, all, 15}, {4, 0, 5, 0, none, 15}}},
+      {"a user pattern, its top bit first",  // 1EDC is 0xFF00
+       "!|=041EDC01|L00001F00",
+       {{0, 0, 7, 0, all, 15}, {8, 0, 15, 0, none, 15}, {16, 0, 23, 0, all, 15}}},
+      {"three pixels thick across a level line",
+       "!|=00000003|L00050A05",
+       {{0, 4, 10, 6, all, 15}, {0, 3, 10, 3, none, 15}, {0, 7, 10, 7, none, 15}}},
+      {"three pixels thick across an upright line",
+       "!|=00000003|L05000505",
+       {{4, 0, 6, 5, all, 15}, {3, 0, 3, 5, none, 15}, {7, 0, 7, 5, none, 15}}},
+      // RIP_RESET_WINDOWS
+      {"a reset clears the screen and the colour",
+       "!|c0C|L00000A00|*|L000A0A0A",
+       {{0, 0, 10, 0, none, 12}, {0, 10, 10, 10, all, 15}}},
+      // RIP_MOVE, RIP_TEXT, RIP_TEXT_XY
+      {"text where the position was moved", "!|m0A0B|TM", ms_at(10, 11, 15)},
+      {"text goes on where the last ended", "!|@0A0BM|TMM", ms_at(10, 11, 15, 3)},
+      {"an escaped bar is text",
+       "!|@0000a\\|b",
+       {{8, 0, 15, 7, some, 15}, {16, 0, 23, 7, some, 15}, {24, 0, 639, 349, none, 15}}},
+      // RIP_FONT_STYLE
+      {"the 8 x 8 face at size 2", "!|Y00000200|@0102MM", ms_at(1, 2, 15, 2, 2)},
+      {"the triplex face at size 3 stands between its top and its baseline",
+       "!|Y01000300|@0000I",
+       {{0, 8, 30, 23, some, 15}, {0, 0, 639, 7, none, 15}, {0, 24, 639, 349, none, 15}}},
+      // RIP_BUTTON_STYLE and RIP_BUTTON: fields wid hgt orient flags(4) bevel
+      // fore back bright dark surface group flags2 underline corner res(6)
+      {"a plain button is its surface",
+       "!|1B0000020074000F000F080400000F07000000|1U0A0A1E14000000<><>",
+       {{10, 10, 50, 40, all, 4}, {9, 10, 9, 40, none, 4}, {51, 10, 51, 40, none, 4}}},
+      {"the style's size wins over the button's corner",
+       "!|1B0A05020074000F000F080400000F07000000|1U0A0A1E14000000",
+       {{10, 10, 19, 14, all, 4}, {20, 10, 20, 14, none, 4}, {10, 15, 19, 15, none, 4}}},
+      {"a bevel two wide: bright above and left, dark below and right, corners",
+       "!|1B00000200LC020F000F080400000F07000000|1U0A0A1E14000000",
+       {{8, 8, 51, 8, all, 15},
+        {8, 8, 8, 41, all, 15},
+        {51, 10, 52, 40, all, 8},
+        {10, 41, 50, 42, all, 8},
+        {52, 8, 52, 8, all, 7},
+        {8, 42, 8, 42, all, 7},
+        {53, 10, 53, 40, none, 8}}},
+      {"a recess: a black ring, then dark above and bright below",
+       "!|1B000002007K000F000F080400000F07000000|1U0A0A1E14000000",
+       {{8, 8, 51, 8, all, 8},
+        {8, 8, 8, 41, all, 8},
+        {52, 8, 52, 42, all, 15},
+        {9, 42, 52, 42, all, 15},
+        {9, 9, 51, 9, all, 0},
+        {10, 10, 50, 40, all, 4}}},
+      {"sunken: dark then bright just inside the edge",
+       "!|1B0000020PHC000F000F080400000F07000000|1U0A0A1E14000000",
+       {{11, 11, 48, 11, all, 8},
+        {11, 11, 11, 38, all, 8},
+        {12, 39, 49, 39, all, 15},
+        {49, 12, 49, 39, all, 15},
+        {10, 10, 50, 10, all, 4}}},
+      {"a chisel 31 high is inset 4 across and 3 down",
+       "!|1B000002007C000F000F080400000F07000000|1U0A0A1E14000000",
+       {{14, 13, 46, 13, all, 8},
+        {14, 13, 14, 37, all, 8},
+        {47, 14, 47, 38, all, 15},
+        {15, 38, 47, 38, all, 15},
+        {13, 12, 47, 12, all, 4}}},
+      {"a label in the middle", "!|1B0000020000000F000F080400000F07000000|1U0A0A1E14000000<>M<>",
+       ms_at(26, 22, 15)},
+      {"a label from the left, 10 in",
+       "!|1B0000020000000F000F080400080F07000000|1U0A0A1E14000000<>M<>", ms_at(20, 22, 15)},
+      {"a label from the left, 20 in when chiselled",
+       "!|1B0000020008000E000F080400080F07000000|1U0A0A1E14000000<>M<>", ms_at(30, 22, 14)},
+      {"a label from the right, 10 in",
+       "!|1B0000020000000F000F0804000G0F07000000|1U0A0A1E14000000<>M<>", ms_at(33, 22, 15)},
+      {"a label above", "!|1B0000000000000F000F080400000F07000000|1U0K0K1O14000000<>M<>",
+       ms_at(36, 11, 15)},
+      {"a label to the left", "!|1B0000010000000F000F080400000F07000000|1U0K0K1O14000000<>M<>",
+       ms_at(8, 27, 15)},
+      {"a label to the right", "!|1B0000030000000F000F080400000F07000000|1U0K0K1O14000000<>M<>",
+       ms_at(64, 27, 15)},
+      {"a label beneath", "!|1B0000040000000F000F080400000F07000000|1U0K0K1O14000000<>M<>",
+       ms_at(36, 42, 15)},
+      {"a drop shadow one right and one down in the background colour",
+       "!|1B000002000W000F010F080400000F07000000|1U0A0A1E14000000<>I<>",
+       {{27, 23, 34, 30, some, 1}, {0, 0, 26, 349, none, 1}}},
+      {"the hotkey underlined two below the baseline",
+       "!|1B00000201KW000F000F080400000C07000000|1U0A0A1E141U0000<>AB<>",
+       {{30, 30, 37, 30, all, 12},
+        {22, 30, 29, 30, none, 12},
+        {38, 30, 38, 30, none, 12},
+        {10, 31, 50, 40, none, 12}}},
+      {"the hotkey highlighted",
+       "!|1B0000020000000F000F080400020C07000000|1U0A0A1E141U0000<>AB<>",
+       {{30, 22, 37, 29, some, 12}, {22, 22, 29, 29, none, 12}, {22, 22, 29, 29, some, 15}}},
+      {"a style cut short keeps the fields it has",
+       "!|1B0000020074000F000F0804|1U0A0A1E14000000",
+       {{10, 10, 50, 40, all, 4}}},
+      {"a style with a bad digit keeps the fields before it",
+       "!|1B0000020074000F000F080400000F07000000|1B0A05zz|1U0A0A1E14000000",
+       {{10, 10, 19, 14, all, 4}, {20, 15, 50, 40, none, 4}}},
+  };
+  for (const DrawCase& c : cases) expect_regions(c);
+}
+
 // The program's picture is the RIP file it wrote, drawn.
 TEST(RipPicture, ThePngIsTheFileDrawn) {
   support::ScratchDir dir;
@@ -129,11 +300,44 @@ TEST(RipPicture, ThePngIsTheFileDrawn) {
       ASSERT_EQ(png.at(x, y), kPcPalette[drawn.at(x, y)]) << x << "," << y;
 }
 
+// The smallest rectangle holding every pixel where two pictures differ;
+// x1 < x0 when they are the same.
+struct Box {
+  int x0 = kRipScreenWidth, y0 = kRipScreenHeight, x1 = -1, y1 = -1;
+};
+Box differences(const Image& a, const Image& b) {
+  Box box;
+  for (size_t k = 0; k < a.pixels.size(); ++k)
+    if (a.pixels[k] != b.pixels[k]) {
+      const int x = static_cast<int>(k % kRipScreenWidth),
+                y = static_cast<int>(k / kRipScreenWidth);
+      box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x), std::max(box.y1, y)};
+    }
+  return box;
+}
+
 // Broken scripts draw what they can: bad digits, cut commands, unknown ones.
 TEST(RipPicture, MalformedScriptsDrawWhatTheyCan) {
+  // A script cut anywhere draws the lines before the cut, and of the cut
+  // line nothing outside what the whole line draws: a cut number is never
+  // read as a smaller one.
   const std::string script = to_dos_text(
       rip_script(support::menu_from(items(2)), rip_layout(support::menu_from(items(2)))));
-  for (size_t cut = 0; cut <= script.size(); cut += 7) draw_rip(script.substr(0, cut));
+  size_t line_start = std::string::npos;
+  Image before(0, 0);
+  Box line;
+  for (size_t cut = 0; cut <= script.size(); ++cut) {
+    if (const size_t start = cut == 0 ? 0 : script.rfind('\n', cut - 1) + 1; start != line_start) {
+      line_start = start;
+      before = draw_rip(script.substr(0, line_start));
+      line = differences(before, draw_rip(script.substr(0, script.find('\r', cut))));
+    }
+    const Box drawn = differences(before, draw_rip(script.substr(0, cut)));
+    if (drawn.x1 < drawn.x0) continue;
+    EXPECT_TRUE(drawn.x0 >= line.x0 && drawn.y0 >= line.y0 && drawn.x1 <= line.x1 &&
+                drawn.y1 <= line.y1)
+        << "cut at " << cut << ": " << script.substr(line_start, cut - line_start);
+  }
   const Image image = draw_rip("!|c0F|L00000A00|Lzz|1U|@|Y|1B|c\r\n!|c0C|L000A0A0A\\\r\n|c02");
   EXPECT_EQ(image.at(5, 0), 15);
   EXPECT_EQ(image.at(5, 10), 12);
