@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -162,43 +163,45 @@ struct Made {
   std::string warnings;  // its warnings and reasons, for standard error
 };
 
-// Reads, diagnoses and writes one menu; prints its messages and preview.
-Made make_menu(Session& session, const std::string& datafile) {
-  Output& out = session.out;
+// A step that failed: its fixed message on standard output, its reason for
+// standard error, and this datafile's run ends.
+void fail(Output& out, Made& made, const std::string& text, const std::string& why = {}) {
+  print(out, text);
+  made.warnings += why;
+  made.code = exit_failure;
+}
+
+// The outcome of one output, in the message's fixed form and its reason;
+// false when it failed.
+bool saved(Output& out, Made& made, const SaveOutcome& outcome, std::string_view kind,
+           const std::string& name) {
+  if (outcome.result == SaveResult::ok) return true;
+  const char* what = outcome.result == SaveResult::cannot_create ? "create" : "write";
+  const std::string shown = escaped_name(name);
+  std::string why = !outcome.same_as.empty()
+                        ? message(shown + ": the same file as " + escaped_name(outcome.same_as))
+                        : reason(name, outcome.error);
+  // A write in place that failed half-way was undone, or says it was not.
+  if (outcome.restored) why += message(shown + ": its old bytes are back");
+  if (outcome.incomplete)
+    why += message(shown + ": left incomplete: its old bytes could not be put back");
+  fail(out, made,
+       "\nCannot " + std::string(what) + " output " + std::string(kind) + "file " + name + "\n",
+       why);
+  return false;
+}
+
+// Read: the datafile into a menu, unless it cannot be read or an output
+// would replace it.
+std::optional<Menu> read_step(Session& session, const std::string& datafile,
+                              const OutputNames& names, Made& made) {
   FileSystem& files = session.files;
-  Made made;
-  made.shown = true;
-  auto fail = [&](const std::string& message, const std::string& why = {}) {
-    print(out, message);
-    made.warnings += why;
-    made.code = exit_failure;
-    return made;
-  };
-  // The outcome of one output, in the message's fixed form and its reason;
-  // false when it failed and this datafile's run ends.
-  auto saved = [&](const SaveOutcome& outcome, std::string_view kind, const std::string& name) {
-    if (outcome.result == SaveResult::ok) return true;
-    const char* what = outcome.result == SaveResult::cannot_create ? "create" : "write";
-    std::string why = !outcome.same_as.empty()
-                          ? "glymora: " + escaped_name(name) + ": the same file as " +
-                                escaped_name(outcome.same_as) + "\n"
-                          : reason(name, outcome.error);
-    // A write in place that failed half-way was undone, or says it was not.
-    if (outcome.restored) why += "glymora: " + escaped_name(name) + ": its old bytes are back\n";
-    if (outcome.incomplete)
-      why += "glymora: " + escaped_name(name) +
-             ": left incomplete: its old bytes could not be put back\n";
-    fail("\nCannot " + std::string(what) + " output " + std::string(kind) + "file " + name + "\n",
-         why);
-    return false;
-  };
-
   int in_fd = -1;
-  if (int error = files.open_read(datafile, in_fd))
-    return fail("\nCannot open input datafile " + datafile + "\n", reason(datafile, error));
-  const OutputNames names =
-      output_names(output_base(datafile, session.options.output_dir), session.board);
-
+  if (int error = files.open_read(datafile, in_fd)) {
+    fail(session.out, made, "\nCannot open input datafile " + datafile + "\n",
+         reason(datafile, error));
+    return std::nullopt;
+  }
   FileStatus input;
   if (files.handle_status(in_fd, input) == 0) {
     for (const std::string* name : {&names.rip, &names.txt, &names.ans, &names.utf8,
@@ -206,87 +209,120 @@ Made make_menu(Session& session, const std::string& datafile) {
       const bool written = name != &names.ans_picture && name != &names.rip_picture;
       if (!name->empty() && (written || session.options.png) && same_file(files, input, *name)) {
         files.close(in_fd);
-        return fail("\nOutput file " + *name + " would replace the input datafile\n");
+        fail(session.out, made, "\nOutput file " + *name + " would replace the input datafile\n");
+        return std::nullopt;
       }
     }
   }
-
-  Menu menu;
-  const int read_error = read_datafile(files, in_fd, menu);
+  std::optional<Menu> menu(std::in_place);
+  const int read_error = read_datafile(files, in_fd, *menu);
   files.close(in_fd);
-  if (read_error)
-    return fail("\nCannot read input datafile " + datafile + "\n", reason(datafile, read_error));
-  measure_widths(menu);
-  made.warnings = diagnose(menu, datafile);
-  const bool quiet = session.options.quiet;
+  if (read_error) {
+    fail(session.out, made, "\nCannot read input datafile " + datafile + "\n",
+         reason(datafile, read_error));
+    return std::nullopt;
+  }
+  measure_widths(*menu);
+  return menu;
+}
 
-  // The RIP layout goes first: it decides whether the menu fits at all.
-  const RipLayout layout = rip_layout(menu);
-  if (layout.fit != RipFit::fits) {
-    const size_t start = out.pending.size();
-    if (!quiet) {
-      clear_screen(out);
-      print(out, preview_txt(menu));
-    }
-    print(out, layout.fit == RipFit::too_many_buttons
-                   ? "\n\n ** ERROR **  Too many buttons to fit on screen\n\n"
-                   : "\n\n ** ERROR **  Required menu width exceeds display width\n\n");
-    made.preview = out.pending.substr(start);
-    made.warnings += refusal_reason(menu, datafile);
-    made.code = exit_refused;
-    return made;
+// Check: the linter's warnings, then the RIP layout, which decides whether
+// the menu fits at all; a refused menu shows its plain text and the error.
+bool check_step(Session& session, const std::string& datafile, const Menu& menu,
+                const RipLayout& layout, Made& made) {
+  Output& out = session.out;
+  made.warnings = diagnose(menu, datafile);
+  if (layout.fit == RipFit::fits) return true;
+  const size_t start = out.pending.size();
+  if (!session.options.quiet) {
+    clear_screen(out);
+    print(out, preview_txt(menu));
   }
-  if (session.options.check) {
-    made.shown = false;
-    return made;
-  }
-  Grid screen;
+  print(out, layout.fit == RipFit::too_many_buttons
+                 ? "\n\n ** ERROR **  Too many buttons to fit on screen\n\n"
+                 : "\n\n ** ERROR **  Required menu width exceeds display width\n\n");
+  made.preview = out.pending.substr(start);
+  made.warnings += refusal_reason(menu, datafile);
+  made.code = exit_refused;
+  return false;
+}
+
+// Write: every output is made ready before the first replaces its old file,
+// so that a menu's files change together or not at all. The screen is
+// painted on the way, for the preview.
+bool write_step(Session& session, const OutputNames& names, const Menu& menu,
+                const RipLayout& layout, Grid& screen, Made& made) {
+  Output& out = session.out;
+  const Options& options = session.options;
   const std::string ans = ans_menu(menu, screen);
-  // Every output is made ready before the first replaces its old file, so
-  // that a menu's files change together or not at all. A file the board
-  // never shows is not written.
-  OutputBatch batch(files);
+  OutputBatch batch(session.files);
   std::vector<std::pair<std::string, std::string_view>> kinds;
+  // A file the board never shows is not written.
   auto ready = [&](const std::string& name, std::string_view kind, std::string_view bytes,
                    Content content = Content::dos_text) {
     if (name.empty()) return true;
     kinds.emplace_back(name, kind);
-    return saved(batch.prepare(name, bytes, content), kind, name);
+    return saved(out, made, batch.prepare(name, bytes, content), kind, name);
   };
   // The SAUCE record goes after the DOS line ends, so that it is the last
   // 128 bytes whatever its fields hold.
   const std::string dos_ans = to_dos_text(ans);
   const std::string ans_file =
-      session.options.sauce ? dos_ans + sauce_record(sauce_fields(session, menu), dos_ans.size())
-                            : dos_ans;
+      options.sauce ? dos_ans + sauce_record(sauce_fields(session, menu), dos_ans.size()) : dos_ans;
   const std::string rip = rip_script(menu, layout);
   if (!ready(names.rip, "RIP", rip) || !ready(names.txt, "TXT", txt_menu(menu)) ||
       !ready(names.ans, "ANS", ans_file, Content::binary) ||
-      (session.options.utf8 && !ready(names.utf8, "ANS", cp437_to_utf8(ans))))
-    return made;
+      (options.utf8 && !ready(names.utf8, "ANS", cp437_to_utf8(ans))))
+    return false;
 #ifdef GLYMORA_PNG
   // The pictures: the screen as painted, and the RIP file as a client draws it.
-  if (session.options.png &&
-      (!ready(names.ans_picture, "PNG", png_bytes(ans_picture(screen)), Content::binary) ||
-       !ready(names.rip_picture, "PNG", png_bytes(draw_rip(to_dos_text(rip))), Content::binary)))
-    return made;
+  auto picture = [&](const std::string& name, const Image& image) {
+    const PngBytes png = png_bytes(image);
+    if (png.error.empty()) return ready(name, "PNG", png.bytes, Content::binary);
+    fail(out, made, "\nCannot write output PNGfile " + name + "\n",
+         message(escaped_name(name) + ": " + png.error));
+    return false;
+  };
+  if (options.png && (!picture(names.ans_picture, ans_picture(screen)) ||
+                      !picture(names.rip_picture, draw_rip(to_dos_text(rip)))))
+    return false;
 #endif
   const SaveOutcome committed = batch.commit();
-  if (committed.result != SaveResult::ok) {
-    std::string_view kind;
-    for (const auto& [name, k] : kinds)
-      if (name == committed.name) kind = k;
-    saved(committed, kind, committed.name);
-    return made;
-  }
-  made.shown = !quiet;
-  if (quiet || !out.abilities.terminal) return made;
+  if (committed.result == SaveResult::ok) return true;
+  std::string_view kind;
+  for (const auto& [name, k] : kinds)
+    if (name == committed.name) kind = k;
+  return saved(out, made, committed, kind, committed.name);
+}
 
-  // The menu as the ANS file draws it; a terminal that cannot draw gets the
-  // plain-text menu instead.
+// Preview: the menu as the ANS file draws it; a terminal that cannot draw
+// gets the plain-text menu instead.
+void preview_step(Session& session, const Menu& menu, const Grid& screen, Made& made) {
+  Output& out = session.out;
+  made.shown = !session.options.quiet;
+  if (session.options.quiet || !out.abilities.terminal) return;
   made.picture = out.abilities.draw;
   made.preview = made.picture ? present_grid(screen, out.abilities) : preview_txt(menu) + "\n\n";
   print(out, made.preview);
+}
+
+// One menu: read, check, write, preview.
+Made make_menu(Session& session, const std::string& datafile) {
+  Made made;
+  made.shown = true;
+  const OutputNames names =
+      output_names(output_base(datafile, session.options.output_dir), session.board);
+  const std::optional<Menu> menu = read_step(session, datafile, names, made);
+  if (!menu) return made;
+  const RipLayout layout = rip_layout(*menu);
+  if (!check_step(session, datafile, *menu, layout, made)) return made;
+  if (session.options.check) {
+    made.shown = false;
+    return made;
+  }
+  Grid screen;
+  if (!write_step(session, names, *menu, layout, screen, made)) return made;
+  preview_step(session, *menu, screen, made);
   return made;
 }
 
@@ -299,7 +335,7 @@ std::string prompt_bytes(Output& out, std::string_view text) {
   Output row{out.terminal, out.abilities, {}, false};
   const int column =
       std::min(50, std::max(0, out.abilities.columns - static_cast<int>(text.size()) - 1));
-  set_cursor(row, column, std::min(24, out.abilities.rows - 1));
+  set_cursor(row, column, std::min(kScreenRows - 1, out.abilities.rows - 1));
   print(row, fit_row(out, text, column));
   return row.pending;
 }
@@ -355,7 +391,7 @@ int watch_menu(Session& session) {
   Made made = make_menu(session, datafile);
   for (;;) {
     Output row{out.terminal, out.abilities, {}, false};
-    set_cursor(row, 0, std::min(24, out.abilities.rows - 1));
+    set_cursor(row, 0, std::min(kScreenRows - 1, out.abilities.rows - 1));
     print(row, fit_row(out, watch_status(made), 0));
     if (!out.abilities.draw) print(row, "\n");
     const std::string repaint = made.preview + row.pending;

@@ -43,21 +43,32 @@ void append_to(png_structp png, png_bytep data, png_size_t length) {
 
 void no_flush(png_structp) {}
 
+// libpng's failure: its reason kept for the caller, and back to setjmp.
+[[noreturn]] void keep_error(png_structp png, png_const_charp text) {
+  *static_cast<std::string*>(png_get_error_ptr(png)) = text ? text : "libpng failed";
+  png_longjmp(png, 1);
+}
+
+void ignore_warning(png_structp, png_const_charp) {}
+
 }  // namespace
 
-std::string png_bytes(const Image& image) {
-  std::string bytes;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+PngBytes png_bytes(const Image& image) {
+  PngBytes out;
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, &out.error, keep_error, ignore_warning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
     png_destroy_write_struct(&png, nullptr);
-    return {};
+    return {{}, "libpng has no memory"};
   }
   if (setjmp(png_jmpbuf(png))) {  // libpng's way of reporting a failure
     png_destroy_write_struct(&png, &info);
-    return {};
+    out.bytes.clear();
+    if (out.error.empty()) out.error = "libpng failed";
+    return out;
   }
-  png_set_write_fn(png, &bytes, append_to, no_flush);
+  png_set_write_fn(png, &out.bytes, append_to, no_flush);
   png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
                static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_PALETTE,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -71,7 +82,7 @@ std::string png_bytes(const Image& image) {
     png_write_row(png, &image.pixels[static_cast<size_t>(y) * static_cast<size_t>(image.width)]);
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
-  return bytes;
+  return out;
 }
 
 }  // namespace glymora

@@ -68,5 +68,21 @@ TEST(AnsPicture, TheFaceIsCodePage437) {
   }
 }
 
+// A PNG libpng refuses to make is a reason, never an empty file passed on
+// as a picture.
+TEST(Png, AFailureIsAReasonAndNoBytes) {
+  Image image(2, 1);
+  image.pixels = {1, 14};
+  const PngBytes made = png_bytes(image);
+  EXPECT_EQ(made.error, "");
+  const support::DecodedPng png = support::decode_png(made.bytes);
+  ASSERT_EQ(png.width, 2);
+  EXPECT_EQ(png.at(0, 0), kPcPalette[1]);
+  EXPECT_EQ(png.at(1, 0), kPcPalette[14]);
+  const PngBytes refused = png_bytes(Image(0, 0));
+  EXPECT_NE(refused.error, "");
+  EXPECT_EQ(refused.bytes, "");
+}
+
 }  // namespace
 }  // namespace glymora
