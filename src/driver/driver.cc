@@ -146,12 +146,15 @@ struct Session {
 // that builds of a board's files can be reproduced, else today's.
 SauceFields sauce_fields(const Session& session, const Menu& menu) {
   const std::optional<std::string>& epoch = session.environment.source_date_epoch;
-  const Date date = epoch && !epoch->empty() ? utc_date(std::strtoll(epoch->c_str(), nullptr, 10))
-                                             : local_today();
+  long long seconds = 0;  // checked before the run
+  const bool fixed = epoch && !epoch->empty() && epoch_seconds(*epoch, seconds);
+  const Date date = fixed ? utc_date(seconds) : local_today();
   char day[16];
   std::snprintf(day, sizeof day, "%04d%02d%02d", date.year % 10000, date.month % 100,
                 date.day % 100);
-  return {menu.title, session.options.author, session.options.group, day};
+  std::string unused;
+  return {menu.title, sauce_text(session.options.author, unused),
+          sauce_text(session.options.group, unused), day};
 }
 
 // One datafile made: what the operator saw of it, for the prompt after it.
@@ -488,6 +491,25 @@ int run(const std::vector<std::string>& args, Terminal& terminal, FileSystem& fi
       return usage_error("--sauce cannot go with --board " + options.board + ": " + options.board +
                          " sees Ctrl-Z only at a line end, and the ANS file has none, so the "
                          "record would show as text");
+  }
+  if (!options.sauce && (!options.author.empty() || !options.group.empty()))
+    return usage_error("--author and --group go with --sauce");
+  if (options.sauce) {
+    for (const auto& [option, text] :
+         {std::pair{"--author", &options.author}, std::pair{"--group", &options.group}}) {
+      std::string why;
+      if (sauce_text(*text, why).empty() && !why.empty())
+        return usage_error(std::string(option) + " " + why);
+    }
+    // A date that cannot be read is no date to write: the builds it stands
+    // for would differ.
+    const std::optional<std::string>& epoch = environment.source_date_epoch;
+    long long seconds = 0;
+    if (epoch && !epoch->empty() && !epoch_seconds(*epoch, seconds)) {
+      terminal.write_error(message("SOURCE_DATE_EPOCH is '" + escaped_name(*epoch) +
+                                   "', not a whole number of seconds from 1970 to 9999"));
+      return exit_failure;
+    }
   }
   Session session{out, files, options, board, environment};
   if (options.watch) return watch_menu(session);

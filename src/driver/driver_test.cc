@@ -464,6 +464,107 @@ TEST(Sauce, RecordAfterTheScreen) {
   EXPECT_EQ(support::read_file(dir / "with.png"), support::read_file(dir / "without.png"));
 }
 
+// The record is the file's last 128 bytes whatever the screen's size: a
+// size byte of 0x0A (a 14-choice screen of 2,584 bytes) is no line end.
+TEST(Sauce, TheRecordIsTheLast128Bytes) {
+  std::string fourteen = "1\nMain Menu\n";
+  for (char key = 'A'; key < 'A' + 14; ++key)
+    fourteen += std::string("(") + key + ")\n" + key + "abel\nDescription\n";
+  for (const std::string& datafile : {std::string(support::kWorkedExample), fourteen}) {
+    MemoryFiles files;
+    files.add_file("MAIN.DAT", datafile);
+    Environment fixed;
+    fixed.source_date_epoch = "1700000000";
+    ASSERT_EQ(run_on(files, {"-q", "--sauce", "--author=Sysop", "MAIN.DAT"}, fixed).status, 0);
+    const std::string ans = files.contents("MAIN.ANS").value_or("");
+    ASSERT_GT(ans.size(), 129u);
+    const std::string record = ans.substr(ans.size() - 128);
+    EXPECT_EQ(record.substr(0, 7), "SAUCE00");
+    EXPECT_EQ(ans[ans.size() - 129], '\x1A');
+    size_t size = 0;
+    for (int k = 3; k >= 0; --k)
+      size = size * 256 + static_cast<unsigned char>(record[90 + static_cast<size_t>(k)]);
+    EXPECT_EQ(size, ans.size() - 129);
+  }
+}
+
+// --author and --group: in code page 437, or a usage error naming why.
+TEST(Sauce, AuthorAndGroupInCodePage437) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string author_field, error;
+  };
+  const Case cases[] = {
+      {{"--author=J\xC3\xB6rg \xE2\x96\x91"}, 0, "J\x94rg \xB0", ""},
+      {{"--author=A\nB"}, 2, "", "glymora: --author holds the control character U+000A\n"},
+      {{"--group=\x1B[2J"}, 2, "", "glymora: --group holds the control character U+001B\n"},
+      {{"--author=\xE2\x98\x83"},
+       2,
+       "",
+       "glymora: --author holds U+2603, which code page 437 lacks\n"},
+      {{"--group=\xFF"}, 2, "", "glymora: --group is not UTF-8\n"},
+  };
+  for (const Case& c : cases) {
+    MemoryFiles files;
+    files.add_file("MAIN.DAT", support::kWorkedExample);
+    std::vector<std::string> args = {"-q", "--sauce"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    args.push_back("MAIN.DAT");
+    const auto result = run_on(files, args);
+    EXPECT_EQ(result.status, c.status) << c.args[0];
+    if (c.status == 0) {
+      const std::string ans = files.contents("MAIN.ANS").value_or("");
+      ASSERT_GT(ans.size(), 128u);
+      EXPECT_EQ(ans.substr(ans.size() - 128 + 42, c.author_field.size()), c.author_field);
+    } else {
+      EXPECT_EQ(result.err, c.error + kTryHelp) << c.args[0];
+      EXPECT_FALSE(exists(files, "MAIN.ANS"));
+    }
+  }
+  MemoryFiles files;
+  files.add_file("MAIN.DAT", support::kWorkedExample);
+  const auto alone = run_on(files, {"-q", "--author=Sysop", "MAIN.DAT"});
+  EXPECT_EQ(alone.status, 2);
+  EXPECT_EQ(alone.err, "glymora: --author and --group go with --sauce\n" + kTryHelp);
+}
+
+// SOURCE_DATE_EPOCH is decimal seconds from 1970 to 9999, or an error: a
+// date that cannot be read is not quietly another one.
+TEST(Sauce, SourceDateEpochIsCheckedAndWritten) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"0", "19700101"},
+      {"1700000000", "20231114"},
+      {"253402300799", "99991231"},
+      {"garbage", ""},
+      {"99999999999999", ""},
+      {"253402300800", ""},
+      {"-1", ""},
+      {"1.5", ""},
+      {" 1700000000", ""},
+      {"1700000000\n", ""},
+  };
+  for (const auto& [epoch, date] : cases) {
+    MemoryFiles files;
+    files.add_file("MAIN.DAT", support::kWorkedExample);
+    Environment env;
+    env.source_date_epoch = epoch;
+    const auto result = run_on(files, {"-q", "--sauce", "MAIN.DAT"}, env);
+    if (date.empty()) {
+      EXPECT_EQ(result.status, 2) << epoch;
+      EXPECT_NE(result.err.find("not a whole number of seconds from 1970 to 9999"),
+                std::string::npos)
+          << epoch << ": " << result.err;
+      EXPECT_FALSE(exists(files, "MAIN.ANS")) << epoch;
+    } else {
+      EXPECT_EQ(result.status, 0) << epoch;
+      const std::string ans = files.contents("MAIN.ANS").value_or("");
+      ASSERT_GT(ans.size(), 128u);
+      EXPECT_EQ(ans.substr(ans.size() - 128 + 82, 8), date) << epoch;
+    }
+  }
+}
+
 // The program reads the fixed date from its own environment.
 TEST(Sauce, DateFromTheProcessEnvironment) {
   ScratchDir dir;
