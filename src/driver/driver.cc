@@ -199,6 +199,12 @@ bool saved(Output& out, Made& made, const SaveOutcome& outcome, std::string_view
 std::optional<Menu> read_step(Session& session, const std::string& datafile,
                               const OutputNames& names, Made& made) {
   FileSystem& files = session.files;
+  // The outputs share the datafile's base name, so one test covers them.
+  if (kDeviceNames && device_name(datafile)) {
+    fail(session.out, made, "\nCannot open input datafile " + datafile + "\n",
+         message(escaped_name(datafile) + ": the name of a device on Windows, not of a file"));
+    return std::nullopt;
+  }
   int in_fd = -1;
   if (int error = files.open_read(datafile, in_fd)) {
     fail(session.out, made, "\nCannot open input datafile " + datafile + "\n",

@@ -7,6 +7,19 @@ size_t name_start(std::string_view path) {
   return end == std::string_view::npos ? 0 : end + 1;
 }
 
+bool device_name(std::string_view path) {
+  std::string_view base = path.substr(name_start(path));
+  base = base.substr(0, base.find('.'));
+  // Windows drops the spaces that end a name.
+  while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
+  std::string upper;
+  for (char c : base) upper += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  if (upper == "CON" || upper == "PRN" || upper == "AUX" || upper == "NUL") return true;
+  return upper.size() == 4 &&
+         (upper.compare(0, 3, "COM") == 0 || upper.compare(0, 3, "LPT") == 0) && upper[3] >= '1' &&
+         upper[3] <= '9';
+}
+
 std::string strip_ext(std::string_view path) {
   const size_t component = name_start(path);
   const size_t dot = path.rfind('.');

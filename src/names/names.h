@@ -19,6 +19,17 @@ inline constexpr std::string_view kFolderSeparators = "/";
 // Where a path's last component starts (0 when it has no folder).
 size_t name_start(std::string_view path);
 
+// Whether a path's last component is a device on Windows whatever its
+// extension (CON, PRN, AUX, NUL, COM1-9, LPT1-9, in any case): opening
+// AUX.DAT there opens the serial port. kDeviceNames says whether this
+// system has them.
+bool device_name(std::string_view path);
+#ifdef _WIN32
+inline constexpr bool kDeviceNames = true;
+#else
+inline constexpr bool kDeviceNames = false;
+#endif
+
 // The datafile's path up to the last dot of its last component that is not
 // that component's first character: outputs land beside the datafile, and
 // MAIN.OLD.DAT does not write over the menus of MAIN.DAT.

@@ -32,6 +32,15 @@ TEST(Names, BaseNameCutsAtLastDotOfLastComponent) {
 
 // With an output folder the datafile's own folders go; a board's names are
 // cased as that package looks them up, folders left as they are.
+TEST(Names, WindowsDeviceNames) {
+  for (const char* name : {"AUX.DAT", "nul.dat", "CON", "Prn.TXT", "COM1.DAT", "lpt9.x.dat",
+                           "menus/AUX.DAT", "AUX .DAT", "NUL."})
+    EXPECT_TRUE(device_name(name)) << name;
+  for (const char* name : {"AUXI.DAT", "MAIN.DAT", "COM0.DAT", "COM10.DAT", "LPT.DAT",
+                           "AUX/MAIN.DAT", "XNUL.DAT", ".AUX", ""})
+    EXPECT_FALSE(device_name(name)) << name;
+}
+
 TEST(Names, OutputFolderAndBoardNames) {
   EXPECT_EQ(output_base("menus/MAIN.DAT", ""), "menus/MAIN");
   EXPECT_EQ(output_base("menus/MAIN.DAT", "out"), "out/MAIN");

@@ -81,6 +81,13 @@ run "$d" menüs/MENU.DAT
 check "a folder with other characters" same "$d/menüs/MENU.ANS" "$src/tests/golden/worked-example/MENU.ANS"
 run "$d" 'sub\MENU.DAT'
 check "backslash separates folders" same "$d/sub/MENU.RIP" "$src/tests/golden/worked-example/MENU.RIP"
+# Device names are refused, not opened (AUX.DAT would wait on a serial port).
+d=$scratch/devices; mkdir -p "$d"
+for name in AUX.DAT nul.dat COM1.DAT lpt2.menu.dat; do
+  (cd "$d" && timeout 60 "$wine" "$exe" -q "$name" </dev/null >out 2>err; echo $? >status)
+  check "$name: refused" same "$d/status" <(echo 2)
+  check "$name: reason" same "$d/err" <(printf 'glymora: %s: the name of a device on Windows, not of a file\n' "$name")
+done
 d=$scratch/options; mkdir -p "$d"; run "$d" --version
 check "--version" bash -c '[ "$(cat "$1")" = "glymora $3" ] && [ "$(cat "$2")" = 0 ]' _ "$d/out" "$d/status" "$version"
 run "$d" --help
