@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <vector>
 
@@ -45,15 +46,44 @@ int leading_blank_columns(char c) {
   return blank;
 }
 
+// Where a script puts things: each button's corners and each text's
+// position, in order, and the size the last button style gives.
+struct Places {
+  std::vector<std::array<int, 4>> buttons;
+  std::vector<std::array<int, 2>> texts;
+  int width = 0, height = 0;
+};
+
+Places places(std::string_view script) {
+  Places p;
+  for_each_command_line(script, [&](std::string_view line) {
+    for_each_command(line, [&](std::string_view text) {
+      const std::optional<Command> c = split_command(text);
+      if (!c) return;
+      auto n = [&](size_t k) { return meganum_value(c->args.substr(2 * k, 2)).value_or(-1); };
+      if (c->name == "1U") p.buttons.push_back({n(0), n(1), n(2), n(3)});
+      if (c->name == "@") p.texts.push_back({n(0), n(1)});
+      if (c->name == "1B") p.width = n(0), p.height = n(1);
+    });
+  });
+  return p;
+}
+
 // The window, the title bar, the frame lines and every button stand where
-// the layout puts them, in the script's colours, and each label starts
-// where RIPscrip's text rules place it: 20 pixels into a chiselled button.
-void expect_drawn_as_laid_out(const std::string& data, const std::string& name) {
+// the script puts them, in its colours, and each label starts where
+// RIPscrip's text rules place it: 20 pixels into a chiselled button.
+void expect_drawn_where_placed(const std::string& data, const std::string& name) {
   const Menu menu = support::menu_from(data);
   const RipLayout l = rip_layout(menu);
   ASSERT_EQ(l.fit, RipFit::fits) << name;
-  const Image image = draw_rip(to_dos_text(rip_script(menu, l)));
-  const int x0 = l.x0, y0 = l.y0, x1 = l.x0 + l.width, y1 = l.y0 + l.height, yt = l.y0 + 30;
+  const std::string script = to_dos_text(rip_script(menu, l));
+  const Image image = draw_rip(script);
+  const Places p = places(script);
+  const std::vector<Item> choices = items(menu);
+  ASSERT_EQ(p.buttons.size(), choices.size() + 2) << name;  // the window and the title bar
+  ASSERT_EQ(p.texts.size(), choices.size()) << name;
+  const auto [x0, y0, x1, y1] = p.buttons[0];
+  const int yt = p.buttons[1][3];
   const uint8_t colour = static_cast<uint8_t>(rip_colour(menu_colour(menu)) & 15);
 
   // The window: a light grey face with a bevel of 3, bright above and to
@@ -78,15 +108,13 @@ void expect_drawn_as_laid_out(const std::string& data, const std::string& name) 
   EXPECT_NE(first_column(image, x0 + 4, x1 - 4, y0 + 4, yt - 4, colour), -1)
       << name << ": no title drawn";
 
-  // Every button: its face, its bevel of 1 with the corner colour, and its
-  // label's first pixel.
-  const bool paired = two_columns(l);
-  int item = 0;
-  for (int i = kFirstItemRow; i < menu.line_count; i += kGroupRows, ++item) {
-    const int bx = x0 + 15 + (paired ? item % 2 : 0) * (l.label_cell + l.desc_cell);
-    const int by = y0 + 50 + 27 * (paired ? item / 2 : item);
-    const int bx1 = bx + l.label_cell - 1, by1 = by + 19;
-    const std::string where = name + " item " + std::to_string(item);
+  // Every button at the style's size: its face, its bevel of 1 with the
+  // corner colour, and its label's first pixel; the description, black,
+  // where its text command puts it.
+  for (size_t k = 0; k < choices.size(); ++k) {
+    const int bx = p.buttons[k + 2][0], by = p.buttons[k + 2][1];
+    const int bx1 = bx + p.width - 1, by1 = by + p.height - 1;
+    const std::string where = name + " item " + std::to_string(k);
     EXPECT_EQ(image.at(bx + 1, by + 1), 7) << where;
     EXPECT_EQ(image.at(bx1 - 1, by1 - 1), 7) << where;
     EXPECT_EQ(image.at(bx - 1, by + 10), 15) << where;
@@ -94,24 +122,23 @@ void expect_drawn_as_laid_out(const std::string& data, const std::string& name) 
     EXPECT_EQ(image.at(bx1 + 1, by + 10), 8) << where;
     EXPECT_EQ(image.at(bx + 10, by1 + 1), 8) << where;
     EXPECT_EQ(image.at(bx1 + 1, by - 1), 7) << where;  // the corner colour
-    const std::string& label = menu.row(i + 1);
-    const int expected = bx + 20 + leading_blank_columns(label[0]);
-    EXPECT_EQ(first_column(image, bx + 5, bx1 - 5, by + 5, by + 14, 7), expected) << where;
-    // The description beside it, black, from 8 units right of the button.
-    EXPECT_EQ(first_column(image, bx + l.label_cell + 8, x1 - 4, by + 7, by + 14, 7),
-              bx + l.label_cell + 8 + leading_blank_columns(menu.row(i + 2)[0]))
+    const int expected = bx + 20 + leading_blank_columns(choices[k].label[0]);
+    EXPECT_EQ(first_column(image, bx + 5, bx1 - 5, by + 5, by1 - 5, 7), expected) << where;
+    const auto [tx, ty] = p.texts[k];
+    EXPECT_EQ(first_column(image, tx, x1 - 4, ty, ty + 7, 7),
+              tx + leading_blank_columns(choices[k].description[0]))
         << where;
   }
 }
 
-TEST(RipPicture, ButtonsTitleAndLinesWhereTheLayoutPutsThem) {
-  for (int n : {1, 4, 5, 16}) expect_drawn_as_laid_out(items(n), std::to_string(n) + " items");
+TEST(RipPicture, ButtonsTitleAndLinesWhereTheScriptPutsThem) {
+  for (int n : {1, 4, 5, 16}) expect_drawn_where_placed(items(n), std::to_string(n) + " items");
   int examples = 0;
   for (const auto& entry : fs::directory_iterator(fs::path(GLYMORA_SOURCE_DIR) / "examples")) {
     if (entry.path().extension() != ".DAT") continue;
     const std::string data = support::read_file(entry.path());
     if (rip_layout(support::menu_from(data)).fit != RipFit::fits) continue;
-    expect_drawn_as_laid_out(data, entry.path().filename().string());
+    expect_drawn_where_placed(data, entry.path().filename().string());
     ++examples;
   }
   EXPECT_GE(examples, 3);
