@@ -1,6 +1,7 @@
 // libFuzzer target: arbitrary bytes as a datafile, through the reader, all
 // three writers, the console preview and the painters, in memory. Checks
 // what must hold for every input.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "lint/lint.h"
 #include "menu/menu.h"
 #include "rip/rip.h"
+#include "ripscrip/ripscrip.h"
 #include "screen/screen.h"
 #include "text/text.h"
 #ifdef GLYMORA_PNG
@@ -29,17 +31,11 @@ void require(bool ok, const char* what) {
   }
 }
 
-// The number of unescaped '|' each line of the script may hold: only the
-// command separators, never one inside a text.
-int unescaped_bars(const std::string& line) {
-  int bars = 0;
-  for (size_t k = 0; k < line.size(); ++k) {
-    if (line[k] == '\\')
-      ++k;
-    else if (line[k] == '|')
-      ++bars;
-  }
-  return bars;
+// The commands a RIPscrip reader finds on a line.
+int commands(std::string_view line) {
+  int count = 0;
+  for_each_command(line, [&](std::string_view) { ++count; });
+  return count;
 }
 
 void check_rip(const std::string& script) {
@@ -51,14 +47,19 @@ void check_rip(const std::string& script) {
     size_t end = script.find('\n', at);
     std::string text = script.substr(at, end == std::string::npos ? std::string::npos : end - at);
     require(text.rfind("!|", 0) == 0, "every RIP line starts with !|");
-    int bars = line < 4 ? expected[line] : end == std::string::npos ? 3 : 1;
-    require(unescaped_bars(text) == bars, "no unescaped | inside a RIP text");
+    const int wanted = line < 4 ? expected[line] : end == std::string::npos ? 3 : 1;
+    require(commands(text) == wanted, "no RIP text ends a command or starts one");
     if (end == std::string::npos) {
       require(text == "!|#|#|#", "RIP ends with !|#|#|#");
       break;
     }
     at = end + 1;
   }
+  // Nor does a text join its line to the next.
+  size_t lines = 0;
+  for_each_command_line(script, [&](std::string_view) { ++lines; });
+  require(lines == static_cast<size_t>(std::count(script.begin(), script.end(), '\n')),
+          "every RIP line is a command line of its own");
 }
 
 void check_txt(const std::string& bytes) {
