@@ -15,12 +15,13 @@ namespace glymora {
 
 enum class Column { left, right };
 
-// The label cell: the label over a field of 34 spaces (33 in the right
-// column), from its second position, or from its first without the leading
-// hotkey when the label begins with it; lengthened for a longer text, then
-// cut to label_width + 1.
+// The label cell: the label over a field of spaces, from its second
+// position, or from its first without the leading hotkey when the label
+// begins with it; lengthened for a longer text, then cut to label_width + 1.
+// The fields' widths for each column are cells.cc's, in one place.
 std::string label_cell(std::string_view label, char hotkey, int label_width, Column column);
-// The description cell: padded to 35 - label_width, or, when longer, to 34.
+// The description cell: padded to the width the two cells share, less the
+// label width; a longer description to a fixed width (cells.cc again).
 std::string desc_cell(std::string_view description, int label_width);
 // Where the label's text stands in its cell: `before` spaces, then the
 // text's first `shown` characters, then spaces up to `width`.
