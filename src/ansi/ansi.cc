@@ -44,14 +44,30 @@ void title_bar_edge(std::string& out) {
   out += "\xD9" ESC "[37m " ESC "[30m         \xB3" ESC "[37m";
 }
 
-void left_item(std::string& out, int row, char hotkey, std::string_view label,
-               std::string_view desc, int label_width) {
-  append_cursor_position(out, row, 1);
-  out += "\xB3 " ESC "[0;37;44m\xB3" ESC "[1m";
+// Where an item's description starts, and the frame's side line after the
+// right one.
+#define DESCRIPTION_START ESC "[1;47m " ESC "[0;30;47m"
+#define RIGHT_SIDE ESC "[1;47;30m\xB3" ESC "[37m"
+
+// The hotkey, bright, and the bar that closes its box.
+void hotkey_box(std::string& out, char hotkey) {
+  out += ESC "[1m";
   out += shown_hotkey(hotkey);
   out += ESC "[0;37;44m\xB3";
+}
+
+// A left item's start: the frame's side line, the box's bar and the hotkey.
+void left_start(std::string& out, int row, char hotkey) {
+  append_cursor_position(out, row, 1);
+  out += "\xB3 " ESC "[0;37;44m\xB3";
+  hotkey_box(out, hotkey);
+}
+
+void left_item(std::string& out, int row, char hotkey, std::string_view label,
+               std::string_view desc, int label_width) {
+  left_start(out, row, hotkey);
   append_label_cell(out, label, hotkey, label_width, Column::left);
-  out += ESC "[1;47m " ESC "[0;30;47m";
+  out += DESCRIPTION_START;
   append_desc_cell(out, desc, label_width);
   out += ' ';
 }
@@ -61,13 +77,11 @@ void right_item(std::string& out, int row, char hotkey, std::string_view label,
   append_cursor_position(out, row, 40);
   out += ESC "[0;37;44m\xB3";
   append_cursor_position(out, row, 41);
-  out += ESC "[1m";
-  out += shown_hotkey(hotkey);
-  out += ESC "[0;37;44m\xB3";
+  hotkey_box(out, hotkey);
   append_label_cell(out, label, hotkey, label_width, Column::right);
-  out += ESC "[1;47m " ESC "[0;30;47m";
+  out += DESCRIPTION_START;
   append_desc_cell(out, desc, label_width);
-  out += ESC "[1;47;30m\xB3" ESC "[37m";
+  out += RIGHT_SIDE;
 }
 
 // An item on a row of its own: the left item's start, the description's
@@ -75,22 +89,19 @@ void right_item(std::string& out, int row, char hotkey, std::string_view label,
 // draws it, so nothing lands past column 80.
 void single_item(std::string& out, int row, char hotkey, std::string_view label,
                  std::string_view desc, int label_width) {
-  append_cursor_position(out, row, 1);
-  out += "\xB3 " ESC "[0;37;44m\xB3" ESC "[1m";
-  out += shown_hotkey(hotkey);
-  out += ESC "[0;37;44m\xB3";
+  left_start(out, row, hotkey);
   append_single_label_cell(out, label, hotkey, label_width);
-  out += ESC "[1;47m " ESC "[0;30;47m";
+  out += DESCRIPTION_START;
   out += desc;
   const size_t field = static_cast<size_t>(std::max(0, kScreenColumns - 8 - label_width));
   if (desc.size() < field) out.append(field - desc.size(), ' ');
-  out += ESC "[1;47;30m\xB3" ESC "[37m";
+  out += RIGHT_SIDE;
 }
 
 void empty_right_cell(std::string& out, int row) {
   append_cursor_position(out, row, 43);
   out.append(37, ' ');
-  out += ESC "[1;47;30m\xB3" ESC "[37m";
+  out += RIGHT_SIDE;
 }
 
 void bottom_edge(std::string& out, int row) {
@@ -122,6 +133,8 @@ void ans_blank_row(std::string& out, int row) {
   out += "\xB3" ESC "[37m";
 }
 
+#undef RIGHT_SIDE
+#undef DESCRIPTION_START
 #undef ESC
 
 std::string ans_menu(const Menu& menu, Grid& grid) {
