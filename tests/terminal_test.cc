@@ -132,14 +132,15 @@ TEST(RealTerminal, ItemsOnRowsOfTheirOwnStayInsideTheFrame) {
     Vterm term(25, 80);
     term.feed(ans);
     int row = 6;
-    for (int i = kFirstItemRow; i < menu.line_count; i += kGroupRows, row += 2) {
+    for (const Item& item : items(menu)) {
       const std::string text = term.text(row);
-      std::string label = menu.row(i + 1);
-      if (!label.empty() && label[0] == hotkey(menu, i)) label.erase(0, 1);
+      std::string_view label = item.label;
+      if (!label.empty() && label[0] == item.hotkey) label.remove_prefix(1);
       EXPECT_NE(text.find(label), std::string::npos) << name << " row " << row;
-      EXPECT_NE(text.find(menu.row(i + 2)), std::string::npos) << name << " row " << row;
+      EXPECT_NE(text.find(item.description), std::string::npos) << name << " row " << row;
       EXPECT_EQ(term.cell(row, 1).ch, U'│') << name << " row " << row;
       EXPECT_EQ(term.cell(row, 80).ch, U'│') << name << " row " << row;
+      row += 2;
     }
     EXPECT_EQ(term.cell(row - 1, 1).ch, U'└') << name;
     EXPECT_EQ(term.cell(row - 1, 80).ch, U'┘') << name;
