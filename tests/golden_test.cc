@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "ansi/ansi.h"
+#include "menu/layout.h"
 #include "menu/menu.h"
 #include "rip/rip.h"
+#include "support/golden.h"
 #include "support/run.h"
 #include "support/screen.h"
 
@@ -25,7 +27,7 @@ using support::read_file;
 using support::write_file;
 
 const fs::path kGolden = fs::path(GLYMORA_SOURCE_DIR) / "tests/golden";
-const char* const kOutputs[] = {"MENU.RIP", "MENU.ANS", "MENU.TXT"};
+const char* const kOutputs[] = {"MENU.RIP", "MENU.ANS", "MENU.TXT", "MENU.40.ANS", "MENU.40.TXT"};
 
 std::vector<std::string> cases() {
   std::vector<std::string> names;
@@ -53,13 +55,11 @@ std::string difference(const std::string& expected, const std::string& actual) {
          ")\n  expected: " + window(expected) + "\n  actual:   " + window(actual);
 }
 
-std::string screen_dump(const std::string& input) {
-  Menu menu;
-  read_datafile(input, menu);
-  measure_widths(menu);
-  if (rip_layout(menu).fit != RipFit::fits) return "";
+std::string screen_dump(const fs::path& dir, const Layout& layout) {
+  const Menu menu = support::golden_menu(dir, layout);
+  if (rip_layout(menu, layout).fit != RipFit::fits) return "";
   Grid grid;
-  ans_menu(menu, grid);
+  ans_menu(menu, grid, layout);
   return support::dump_grid(grid);
 }
 
@@ -79,7 +79,10 @@ TEST_P(Golden, Outputs) {
   const std::string input = read_file(dir / "input.dat");
   support::ScratchDir scratch;
   write_file(scratch / "MENU.DAT", input);
-  support::Run run = support::run_glymora({"MENU.DAT"}, scratch.path());
+  std::vector<std::string> args = support::golden_args(dir);
+  const Layout& layout = support::golden_layout(args);
+  args.push_back("MENU.DAT");
+  support::Run run = support::run_glymora(args, scratch.path());
 
   std::vector<std::pair<std::string, std::optional<std::string>>> actual = {
       {"status", std::to_string(run.status) + "\n"},
@@ -88,7 +91,7 @@ TEST_P(Golden, Outputs) {
   for (const char* name : kOutputs)
     actual.emplace_back(
         name, exists(scratch / name) ? std::optional(read_file(scratch / name)) : std::nullopt);
-  std::string dump = screen_dump(input);
+  std::string dump = screen_dump(dir, layout);
   actual.emplace_back("screen.dump", dump.empty() ? std::nullopt : std::optional(dump));
 
   const bool regold = std::getenv("GLYMORA_REGOLD") != nullptr;

@@ -20,6 +20,7 @@
 #include "cells/cells.h"
 #include "screen/cp437.h"
 #include "screen/present.h"
+#include "support/golden.h"
 #include "support/run.h"
 #include "support/screen.h"
 #include "support/vterm.h"
@@ -47,13 +48,15 @@ TEST(RealTerminal, AnsFilesShowThePaintedScreen) {
   struct Case {
     std::string name;
     fs::path datafile, ans;
+    const Layout* layout = &kClassicLayout;
   };
   std::vector<Case> cases;
   const fs::path source = GLYMORA_SOURCE_DIR;
   for (const auto& entry : fs::directory_iterator(source / "tests/golden"))
     if (entry.is_directory())
       cases.push_back({entry.path().filename().string(), entry.path() / "input.dat",
-                       entry.path() / "MENU.ANS"});
+                       entry.path() / "MENU.ANS",
+                       &support::golden_layout(support::golden_args(entry.path()))});
   for (const auto& entry : fs::directory_iterator(source / "examples"))
     if (entry.path().extension() == ".DAT")
       cases.push_back({entry.path().stem().string(), entry.path(),
@@ -68,9 +71,9 @@ TEST(RealTerminal, AnsFilesShowThePaintedScreen) {
       continue;
     }
     ASSERT_TRUE(fs::exists(c.ans)) << c.name << ": no ANS file, and not named as refused";
-    Menu menu = support::menu_from(read_file(c.datafile));
+    Menu menu = support::menu_from(read_file(c.datafile), c.layout->rows_read);
     Grid grid;
-    ans_menu(menu, grid);
+    ans_menu(menu, grid, *c.layout);
     Vterm term(25, 80);
     term.feed(cp437_to_utf8(read_file(c.ans)));
     for (int row = 1; row <= 25; ++row) {
@@ -96,7 +99,9 @@ TEST(RealTerminal, Utf8ScreenIsTheCp437Screen) {
     if (!fs::exists(entry.path() / "MENU.ANS")) continue;
     support::ScratchDir dir;
     support::write_file(dir / "MENU.DAT", read_file(entry.path() / "input.dat"));
-    ASSERT_EQ(support::run_glymora({"-q", "--utf8", "MENU.DAT"}, dir.path()).status, 0);
+    std::vector<std::string> args = support::golden_args(entry.path());
+    args.insert(args.end(), {"-q", "--utf8", "MENU.DAT"});
+    ASSERT_EQ(support::run_glymora(args, dir.path()).status, 0);
     Vterm utf8(25, 80), cp437(25, 80);
     utf8.feed(read_file(dir / "MENU.UTF8.ANS"));
     cp437.feed(cp437_to_utf8(read_file(dir / "MENU.ANS")));

@@ -124,6 +124,37 @@ void item(std::string& out, Grid& grid, const Menu& menu, const Item& choice, in
     right_item(out, row, key, choice.label, choice.description, menu.label_width);
 }
 
+// The large layout's item, drawn from the colour state of the frame's side:
+// the hotkey between side lines, the label cell, a space, the description.
+void large_item(std::string& out, char hotkey, std::string_view label, std::string_view desc,
+                int label_width) {
+  out += ESC "[0;37;44m\xB3" ESC "[1m";
+  out += shown_hotkey(hotkey);
+  out += ESC "[0;37;44m\xB3";
+  append_single_label_cell(out, label, hotkey, label_width);
+  out += ESC "[1;47m " ESC "[0;30;47m";
+  append_large_desc_cell(out, desc, label_width);
+  out += ESC "[1;47m";
+}
+
+// A whole row of the large layout, all 80 columns in one run: side line,
+// left item, the gap, right item or spaces, side line.
+void large_row(std::string& out, const Menu& menu, const ItemRow& items, int row) {
+  append_cursor_position(out, row, 1);
+  out += "\xB3 ";
+  auto item_at = [&](const Item& item) {
+    large_item(out, item.hotkey, item.label, item.description, menu.label_width);
+  };
+  item_at(items.left);
+  out.append(kLargeRightColumn - kLargeLeftColumn - kLargeItemWidth, ' ');
+  if (items.right)
+    item_at(*items.right);
+  else
+    out.append(kLargeItemWidth, ' ');
+  out.append(kScreenColumns - kLargeRightColumn - kLargeItemWidth, ' ');
+  out += ESC "[30m\xB3" ESC "[37m";
+}
+
 }  // namespace
 
 void ans_blank_row(std::string& out, int row) {
@@ -136,6 +167,37 @@ void ans_blank_row(std::string& out, int row) {
 #undef RIGHT_SIDE
 #undef DESCRIPTION_START
 #undef ESC
+
+std::string ans_menu(const Menu& menu, Grid& grid, const Layout& layout) {
+  if (layout.kind == LayoutKind::classic) return ans_menu(menu, grid);
+  show_template(grid);
+  show_title(grid, menu.title);
+  std::string out;
+  out.reserve(4096);
+  frame_top(out);
+  title_bar(out, title_field(menu.title));
+  title_bar_edge(out);
+  const bool single = one_item_per_row(menu, layout);
+  int row = kFirstItemScreenRow;
+  for (const ItemRow& items : item_rows(menu, layout)) {
+    const Item& left = items.left;
+    if (single) {
+      show_single_item(grid, row, left.hotkey, left.label, left.description, menu.label_width);
+      single_item(out, row, left.hotkey, left.label, left.description, menu.label_width);
+    } else {
+      show_large_item(grid, row, left.hotkey, left.label, left.description, Column::left,
+                      menu.label_width);
+      if (items.right)
+        show_large_item(grid, row, items.right->hotkey, items.right->label,
+                        items.right->description, Column::right, menu.label_width);
+      large_row(out, menu, items, row);
+    }
+    ++row;
+  }
+  bottom_edge(out, row);
+  copy_template_rows(grid, kBottomEdgeRow, kBottomEdgeRow, row);
+  return out;
+}
 
 std::string ans_menu(const Menu& menu, Grid& grid) {
   show_template(grid);

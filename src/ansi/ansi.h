@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "menu/layout.h"
 #include "menu/menu.h"
 #include "screen/screen.h"
 
@@ -16,5 +17,8 @@ void ans_blank_row(std::string& out, int row);
 // The ANS file's bytes (they hold no line feed); paints the same menu into
 // the grid as it goes.
 std::string ans_menu(const Menu& menu, Grid& grid);
+// The same in a chosen layout: the large one has no empty row between its
+// item rows, and two items to a row from columns 3 and 42 while they fit.
+std::string ans_menu(const Menu& menu, Grid& grid, const Layout& layout);
 
 }  // namespace glymora

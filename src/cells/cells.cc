@@ -102,4 +102,24 @@ std::vector<ItemRow> item_rows(const Menu& menu) {
   return rows;
 }
 
+bool one_item_per_row(const Menu& menu, const Layout& layout) {
+  if (layout.kind == LayoutKind::classic) return one_item_per_row(menu);
+  return menu.label_width + menu.desc_width > layout.two_column_width;
+}
+
+std::vector<ItemRow> item_rows(const Menu& menu, const Layout& layout) {
+  if (layout.kind == LayoutKind::classic) return item_rows(menu);
+  if (!one_item_per_row(menu, layout)) return item_pairs(menu);
+  std::vector<ItemRow> rows;
+  for (const Item& item : items(menu)) rows.push_back({item, {}});
+  return rows;
+}
+
+void append_large_desc_cell(std::string& out, std::string_view description, int label_width) {
+  // (K), the label cell, a space: 5 + label_width characters before it.
+  const size_t room = static_cast<size_t>(std::max(0, kLargeItemWidth - 5 - label_width));
+  out.append(description.data(), std::min(description.size(), room));
+  if (description.size() < room) out.append(room - description.size(), ' ');
+}
+
 }  // namespace glymora

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "menu/layout.h"
 #include "menu/menu.h"
 
 namespace glymora {
@@ -64,5 +65,19 @@ std::vector<ItemRow> item_pairs(const Menu& menu);
 bool one_item_per_row(const Menu& menu);
 // The rows the ANS file, the screen and the TXT file show.
 std::vector<ItemRow> item_rows(const Menu& menu);
+
+// The same in a chosen layout: the classic one as above; the large one
+// pairs choices while the longest label and description fit its two-column
+// width, and puts each on a row of its own otherwise.
+bool one_item_per_row(const Menu& menu, const Layout& layout);
+std::vector<ItemRow> item_rows(const Menu& menu, const Layout& layout);
+
+// Two to a row in the large layout each item is 37 characters from its own
+// column: (K), the label cell, a space, and the description padded to the
+// room the longest label leaves.
+inline constexpr int kLargeLeftColumn = 3;
+inline constexpr int kLargeRightColumn = 42;
+inline constexpr int kLargeItemWidth = 37;
+void append_large_desc_cell(std::string& out, std::string_view description, int label_width);
 
 }  // namespace glymora

@@ -15,6 +15,7 @@
 #include "driver/options.h"
 #include "files/output.h"
 #include "lint/lint.h"
+#include "menu/layout.h"
 #include "menu/menu.h"
 #include "message/message.h"
 #include "platform/platform.h"
@@ -51,7 +52,7 @@ constexpr std::string_view kHelp =
     "The datafile: line 1 is the menu colour (RIP colours 0-15), line 2 the\n"
     "title, then three lines for each menu choice: a key line whose second\n"
     "character is the hotkey, as in (F), the label and the description.\n"
-    "At most 16 choices fit the RIP screen.\n"
+    "At most 16 choices fit the RIP screen; 36 with --layout=large.\n"
     "\n"
     "NAME.RIP, NAME.ANS and NAME.TXT are written beside the datafile NAME.DAT.\n"
     "Several datafiles are made in turn.\n"
@@ -63,6 +64,8 @@ constexpr std::string_view kHelp =
     "      --sauce           a SAUCE record after the ANS screen, with\n"
     "      --author=NAME, --group=NAME\n"
     "  -p, --png             also pictures: NAME.ANS.png and NAME.RIP.png\n"
+    "      --layout=NAME     classic (the default), or large: up to 36 choices,\n"
+    "                        two to a row with label and description up to 32\n"
     "  -q, --quiet           no banners, no preview, no key: for scripts\n"
     "  -n, --check           read and diagnose only; write nothing\n"
     "  -w, --watch           make the menu again each time the datafile is\n"
@@ -116,8 +119,8 @@ bool same_file(FileSystem& files, const FileStatus& input, const std::string& na
 
 // Reads the open datafile to its end, or until the reader wants no more;
 // 0 or the errno of a failed read.
-int read_datafile(FileSystem& files, int fd, Menu& menu) {
-  DatafileReader reader(menu);
+int read_datafile(FileSystem& files, int fd, Menu& menu, int rows) {
+  DatafileReader reader(menu, rows);
   char buffer[16384];
   for (;;) {
     size_t got = 0;
@@ -140,6 +143,7 @@ struct Session {
   const Options& options;
   const Board* board;  // the package's names, or none
   const Environment& environment;
+  const Layout& layout;
 };
 
 // The SAUCE record's fields: the date from SOURCE_DATE_EPOCH when set, so
@@ -224,7 +228,7 @@ std::optional<Menu> read_step(Session& session, const std::string& datafile,
     }
   }
   std::optional<Menu> menu(std::in_place);
-  const int read_error = read_datafile(files, in_fd, *menu);
+  const int read_error = read_datafile(files, in_fd, *menu, session.layout.rows_read);
   files.close(in_fd);
   if (read_error) {
     fail(session.out, made, "\nCannot read input datafile " + datafile + "\n",
@@ -240,18 +244,18 @@ std::optional<Menu> read_step(Session& session, const std::string& datafile,
 bool check_step(Session& session, const std::string& datafile, const Menu& menu,
                 const RipLayout& layout, Made& made) {
   Output& out = session.out;
-  made.warnings = diagnose(menu, datafile);
+  made.warnings = diagnose(menu, datafile, session.layout);
   if (layout.fit == RipFit::fits) return true;
   const size_t start = out.pending.size();
   if (!session.options.quiet) {
     clear_screen(out);
-    print(out, preview_txt(menu));
+    print(out, preview_txt(menu, session.layout));
   }
   print(out, layout.fit == RipFit::too_many_buttons
                  ? "\n\n ** ERROR **  Too many buttons to fit on screen\n\n"
                  : "\n\n ** ERROR **  Required menu width exceeds display width\n\n");
   made.preview = out.pending.substr(start);
-  made.warnings += refusal_reason(menu, datafile);
+  made.warnings += refusal_reason(menu, datafile, session.layout);
   made.code = exit_refused;
   return false;
 }
@@ -263,7 +267,7 @@ bool write_step(Session& session, const OutputNames& names, const Menu& menu,
                 const RipLayout& layout, Grid& screen, Made& made) {
   Output& out = session.out;
   const Options& options = session.options;
-  const std::string ans = ans_menu(menu, screen);
+  const std::string ans = ans_menu(menu, screen, session.layout);
   OutputBatch batch(session.files);
   std::vector<std::pair<std::string, std::string_view>> kinds;
   // A file the board never shows is not written.
@@ -279,7 +283,7 @@ bool write_step(Session& session, const OutputNames& names, const Menu& menu,
   const std::string ans_file =
       options.sauce ? dos_ans + sauce_record(sauce_fields(session, menu), dos_ans.size()) : dos_ans;
   const std::string rip = rip_script(menu, layout);
-  if (!ready(names.rip, "RIP", rip) || !ready(names.txt, "TXT", txt_menu(menu)) ||
+  if (!ready(names.rip, "RIP", rip) || !ready(names.txt, "TXT", txt_menu(menu, session.layout)) ||
       !ready(names.ans, "ANS", ans_file, Content::binary) ||
       (options.utf8 && !ready(names.utf8, "ANS", cp437_to_utf8(ans))))
     return false;
@@ -311,7 +315,8 @@ void preview_step(Session& session, const Menu& menu, const Grid& screen, Made& 
   made.shown = !session.options.quiet;
   if (session.options.quiet || !out.abilities.terminal) return;
   made.picture = out.abilities.draw;
-  made.preview = made.picture ? present_grid(screen, out.abilities) : preview_txt(menu) + "\n\n";
+  made.preview = made.picture ? present_grid(screen, out.abilities)
+                              : preview_txt(menu, session.layout) + "\n\n";
   print(out, made.preview);
 }
 
@@ -323,7 +328,7 @@ Made make_menu(Session& session, const std::string& datafile) {
       output_names(output_base(datafile, session.options.output_dir), session.board);
   const std::optional<Menu> menu = read_step(session, datafile, names, made);
   if (!menu) return made;
-  const RipLayout layout = rip_layout(*menu);
+  const RipLayout layout = rip_layout(*menu, session.layout);
   if (!check_step(session, datafile, *menu, layout, made)) return made;
   if (session.options.check) {
     made.shown = false;
@@ -517,7 +522,11 @@ int run(const std::vector<std::string>& args, Terminal& terminal, FileSystem& fi
       return exit_failure;
     }
   }
-  Session session{out, files, options, board, environment};
+  const Layout* layout = options.layout.empty() ? &kClassicLayout : find_layout(options.layout);
+  if (!layout)
+    return usage_error("unknown layout '" + options.layout +
+                       "'; the layouts are classic, large and narrow");
+  Session session{out, files, options, board, environment, *layout};
   if (options.watch) return watch_menu(session);
   return make_all(session);
 }

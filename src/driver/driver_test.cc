@@ -104,7 +104,8 @@ const std::string kWideError = " ** ERROR **  Required menu width exceeds displa
 const std::string kWideWarning =
     "glymora: WIDE.DAT: longest label 8 (line 4) + longest description 20 (line 5) = 28 "
     "characters; 59 fit in one "
-    "column (at most 4 choices), 27 in two: shorten by 1\n";
+    "column (at most 4 choices), 27 in two: shorten by 1, or use --layout=large, which holds "
+    "this menu\n";
 
 TEST(Driver, CommandLines) {
   const CommandCase cases[] = {

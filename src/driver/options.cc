@@ -7,7 +7,7 @@ namespace glymora {
 namespace {
 
 // Long options without a short form.
-enum : int { kUtf8 = 256, kSauce, kAuthor, kGroup };
+enum : int { kUtf8 = 256, kSauce, kAuthor, kGroup, kLayout };
 
 }  // namespace
 
@@ -25,6 +25,7 @@ Options parse_options(const std::vector<std::string>& args) {
       {"author", required_argument, nullptr, kAuthor},
       {"group", required_argument, nullptr, kGroup},
       {"png", no_argument, nullptr, 'p'},
+      {"layout", required_argument, nullptr, kLayout},
       {nullptr, 0, nullptr, 0},
   };
   std::vector<std::string> words{"glymora"};
@@ -74,6 +75,9 @@ Options parse_options(const std::vector<std::string>& args) {
         break;
       case kGroup:
         options.group = optarg;
+        break;
+      case kLayout:
+        options.layout = optarg;
         break;
       case ':':
         if (options.error.empty())

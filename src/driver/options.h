@@ -19,6 +19,7 @@ struct Options {
   bool sauce = false;         // a SAUCE record after the ANS screen
   bool png = false;           // pictures of the ANS and RIP screens
   std::string author, group;  // for the SAUCE record
+  std::string layout;         // the layout's name; empty for the classic one
   std::vector<std::string> datafiles;
   std::string error;  // a usage error, as the one line to print; empty when none
 };

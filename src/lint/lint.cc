@@ -160,7 +160,7 @@ bool comment_like(std::string_view line) {
 
 }  // namespace
 
-std::string diagnose(const Menu& menu, const std::string& datafile) {
+std::string diagnose(const Menu& menu, const std::string& datafile, const Layout& chosen) {
   Findings findings;
   // The datafile line a row came from; a row past the end of the file (a
   // group cut short) is named by the file's last line.
@@ -194,7 +194,7 @@ std::string diagnose(const Menu& menu, const std::string& datafile) {
       findings.add(line_of(1), {"title is ", std::to_string(len),
                                 " characters long; the ANS screen shows its first ",
                                 std::to_string(kTitleField)});
-    RipLayout layout = rip_layout(menu);
+    RipLayout layout = rip_layout(menu, chosen);
     const size_t title_units = len * kUnitsPerCharacter;
     if (layout.fit == RipFit::fits && title_units > static_cast<size_t>(layout.width))
       findings.add(line_of(1), {"title is wider than the RIP window (", std::to_string(title_units),
@@ -218,7 +218,7 @@ std::string diagnose(const Menu& menu, const std::string& datafile) {
   // by number: each one after a row's left item when that row has no right.
   const std::vector<Item> all = items(menu);
   std::vector<bool> left_out(all.size() + 1);
-  for (const ItemRow& row : item_rows(menu))
+  for (const ItemRow& row : item_rows(menu, chosen))
     if (!row.right) left_out[static_cast<size_t>(row.left.number + 1)] = true;
 
   // The first key line whose choice sends the same hotkey, by hotkey.
@@ -292,7 +292,8 @@ std::string diagnose(const Menu& menu, const std::string& datafile) {
   }
 
   if (menu.ignored_from > 0)
-    findings.add(menu.ignored_from, {"lines from here on are ignored: at most 99 rows are read"});
+    findings.add(menu.ignored_from, {"lines from here on are ignored: at most ",
+                                     std::to_string(menu.rows_read), " rows are read"});
 
   std::stable_sort(findings.by_line.begin(), findings.by_line.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -302,12 +303,27 @@ std::string diagnose(const Menu& menu, const std::string& datafile) {
   return out;
 }
 
-std::string refusal_reason(const Menu& menu, const std::string& datafile) {
-  const RipLayout layout = rip_layout(menu);
+std::string refusal_reason(const Menu& menu, const std::string& datafile, const Layout& chosen) {
+  const RipLayout layout = rip_layout(menu, chosen);
+  const bool large = chosen.kind == LayoutKind::large;
+  const RipFit large_fit = large ? layout.fit : rip_layout(menu, kLargeLayout).fit;
   const std::string start = escaped_name(datafile) + ": ";
-  if (layout.fit == RipFit::too_many_buttons)
-    return message(start + std::to_string(layout.buttons) + " choices; the RIP screen holds " +
-                   std::to_string(kMaxButtons));
+  const int sum = menu.label_width + menu.desc_width;
+  const std::string in_large = std::to_string(kLargeLayout.max_buttons) + " with --layout=large";
+  // The large layout holds fewer when its choices cannot stand two to a row.
+  const std::string single_large =
+      sum > kLargeLayout.two_column_width
+          ? " (" + std::to_string(kLargeLayout.max_single_rows) +
+                " when the longest label and description add up to more than " +
+                std::to_string(kLargeLayout.two_column_width) +
+                ", as here: " + std::to_string(sum) + ")"
+          : "";
+  if (layout.fit == RipFit::too_many_buttons) {
+    const std::string count = std::to_string(layout.buttons) + " choices; the RIP screen holds ";
+    if (large) return message(start + count + in_large + single_large);
+    return message(start + count + std::to_string(kMaxButtons) + " in the classic layout, " +
+                   in_large + single_large);
+  }
   if (layout.fit != RipFit::too_wide) return {};
   // The datafile lines of the longest label and the longest description,
   // over the same groups the widths were measured on.
@@ -321,14 +337,21 @@ std::string refusal_reason(const Menu& menu, const std::string& datafile) {
   auto line = [&](int row) {
     return std::to_string(row < kTableRows ? menu.source_line[static_cast<size_t>(row)] : 0);
   };
-  const int sum = menu.label_width + menu.desc_width;
+  const std::string sums = start + "longest label " + std::to_string(menu.label_width) + " (line " +
+                           line(label_row) + ") + longest description " +
+                           std::to_string(menu.desc_width) + " (line " + line(desc_row) +
+                           ") = " + std::to_string(sum) + " characters; ";
+  if (large)
+    return message(sums + "--layout=large fits " + std::to_string(chosen.one_column_width) +
+                   " one to a row (at most " + std::to_string(chosen.max_single_rows) +
+                   " choices), " + std::to_string(chosen.two_column_width) +
+                   " two to a row: shorten by " + std::to_string(sum - chosen.one_column_width));
   const int limit = two_columns(layout) ? kTwoColumnWidth : kOneColumnWidth;
   return message(
-      start + "longest label " + std::to_string(menu.label_width) + " (line " + line(label_row) +
-      ") + longest description " + std::to_string(menu.desc_width) + " (line " + line(desc_row) +
-      ") = " + std::to_string(sum) + " characters; " + std::to_string(kOneColumnWidth) +
-      " fit in one column (at most " + std::to_string(kOneColumnButtons) + " choices), " +
-      std::to_string(kTwoColumnWidth) + " in two: shorten by " + std::to_string(sum - limit));
+      sums + std::to_string(kOneColumnWidth) + " fit in one column (at most " +
+      std::to_string(kOneColumnButtons) + " choices), " + std::to_string(kTwoColumnWidth) +
+      " in two: shorten by " + std::to_string(sum - limit) +
+      (large_fit == RipFit::fits ? ", or use --layout=large, which holds this menu" : ""));
 }
 
 }  // namespace glymora

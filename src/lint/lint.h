@@ -4,16 +4,20 @@
 
 #include <string>
 
+#include "menu/layout.h"
 #include "menu/menu.h"
 
 namespace glymora {
 
 // One line per finding, "glymora: FILE:LINE: warning: ...\n", in the order
 // of the datafile's lines; empty when all is well.
-std::string diagnose(const Menu& menu, const std::string& datafile);
+std::string diagnose(const Menu& menu, const std::string& datafile,
+                     const Layout& layout = kClassicLayout);
 
 // For a menu the RIP screen refuses, what to change, as one line
 // "glymora: FILE: ..."; empty for a menu that fits.
-std::string refusal_reason(const Menu& menu, const std::string& datafile);
+// In the classic layout it also says what the large one holds.
+std::string refusal_reason(const Menu& menu, const std::string& datafile,
+                           const Layout& layout = kClassicLayout);
 
 }  // namespace glymora

@@ -81,6 +81,41 @@ TEST(Lint, LinesBeyondTheTable) {
   EXPECT_EQ(warnings_for(full).find("ignored"), std::string::npos);
 }
 
+// A refusal names the layout that would hold the menu, with its numbers.
+TEST(Lint, RefusalsNameTheLayoutThatHolds) {
+  auto menu = [](int n, int label_len, int desc_len) {
+    std::string data = "15\nT\n";
+    for (int k = 0; k < n; ++k)
+      data += "(A)\n" + std::string(static_cast<size_t>(k == 0 ? label_len : 1), 'A') + "\n" +
+              std::string(static_cast<size_t>(k == 0 ? desc_len : 1), 'd') + "\n";
+    return support::menu_from(data, kLargeLayout.rows_read);
+  };
+  const std::string start = "glymora: MAIN.DAT: ";
+  const std::string eighteen =
+      " (18 when the longest label and description add up to more than 32, as here: 40)\n";
+  const std::tuple<Menu, const Layout*, std::string> cases[] = {
+      {menu(20, 8, 10), &kClassicLayout,
+       "20 choices; the RIP screen holds 16 in the classic layout, 36 with --layout=large\n"},
+      {menu(20, 20, 20), &kClassicLayout,
+       "20 choices; the RIP screen holds 16 in the classic layout, 36 with --layout=large" +
+           eighteen},
+      {menu(37, 8, 10), &kLargeLayout, "37 choices; the RIP screen holds 36 with --layout=large\n"},
+      {menu(19, 20, 20), &kLargeLayout,
+       "19 choices; the RIP screen holds 36 with --layout=large" + eighteen},
+      {menu(2, 30, 43), &kLargeLayout,
+       "longest label 30 (line 4) + longest description 43 (line 5) = 73 characters; "
+       "--layout=large fits 72 one to a row (at most 18 choices), 32 two to a row: shorten by 1\n"},
+      {menu(6, 14, 16), &kClassicLayout,
+       "longest label 14 (line 4) + longest description 16 (line 5) = 30 characters; 59 fit in "
+       "one column (at most 4 choices), 27 in two: shorten by 3, or use --layout=large, which "
+       "holds this menu\n"},
+      {menu(36, 12, 20), &kLargeLayout, ""},
+  };
+  for (const auto& [m, layout, expected] : cases)
+    EXPECT_EQ(refusal_reason(m, "MAIN.DAT", *layout), expected.empty() ? "" : start + expected)
+        << layout->name << " " << button_count(m);
+}
+
 TEST(Lint, NamesStayOnOneLine) {
   const std::string warned =
       diagnose(support::menu_from("15\nT\n(X)\nFiles\nd\n"), "two\nlines.dat");
@@ -169,11 +204,14 @@ TEST(Warnings, EachFindingThroughTheProgram) {
            "Synchronet read "
            "inside display files\n" +
            w + "7: warning: label holds \"|@\", " + pipe},
-      {many, "glymora: MAIN.DAT: 20 choices; the RIP screen holds 16\n"},
+      {many,
+       "glymora: MAIN.DAT: 20 choices; the RIP screen holds 16 in the classic layout, 36 with "
+       "--layout=large\n"},
       {"15\nT\n(F)\nFiles\nd\n(A)\nA much longer label\n" + std::string(45, 'd') + "\n",
        "glymora: MAIN.DAT: longest label 19 (line 7) + longest description 45 (line 8) = 64 "
        "characters; 59 fit in one "
-       "column (at most 4 choices), 27 in two: shorten by 5\n"},
+       "column (at most 4 choices), 27 in two: shorten by 5, or use --layout=large, which "
+       "holds this menu\n"},
   };
   for (const auto& [data, expected] : cases) {
     const Menu menu = support::menu_from(data);

@@ -1,5 +1,7 @@
 #include "menu/menu.h"
 
+#include "menu/layout.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -71,8 +73,9 @@ void keep_printable(std::string_view piece, std::string& row) {
   row.resize(kept);
 }
 
-DatafileReader::DatafileReader(Menu& menu) : menu_(menu) {
+DatafileReader::DatafileReader(Menu& menu, int rows) : menu_(menu) {
   menu_.line_count = 0;
+  menu_.rows_read = std::clamp(rows, 1, kTableRows - 1);
   for (auto& line : menu_.lines) line.clear();
   menu_.source_line.fill(0);
   menu_.long_lines.clear();
@@ -104,7 +107,7 @@ void DatafileReader::end_piece() {
   }
   ++menu_.line_count;
   piece_length_ = 0;
-  if (menu_.line_count == kTableRows - 1) done_ = true;
+  if (menu_.line_count == menu_.rows_read) done_ = true;
 }
 
 void DatafileReader::begin_piece() {
@@ -117,9 +120,9 @@ bool DatafileReader::feed(std::string_view bytes) {
   const char* const end = p + bytes.size();
   while (p < end) {
     if (done_) {
-      // Something follows the 99th row: say from which line it is ignored.
+      // Something follows the last row kept: say from which line it is ignored.
       if (menu_.ignored_from == 0 && *p != '\x1A' && *p != '\r' &&
-          menu_.line_count == kTableRows - 1)
+          menu_.line_count == menu_.rows_read)
         menu_.ignored_from = line_;
       break;
     }
@@ -162,8 +165,8 @@ void DatafileReader::finish() {
   done_ = true;
 }
 
-void read_datafile(std::string_view bytes, Menu& menu) {
-  DatafileReader reader(menu);
+void read_datafile(std::string_view bytes, Menu& menu, int rows) {
+  DatafileReader reader(menu, rows);
   reader.feed(bytes);
   reader.finish();
 }
@@ -176,6 +179,12 @@ void measure_widths(Menu& menu) {
     menu.label_width = std::max(menu.label_width, static_cast<int16_t>(item.label.size()));
     menu.desc_width = std::max(menu.desc_width, static_cast<int16_t>(item.description.size()));
   }
+}
+
+const Layout* find_layout(std::string_view name) {
+  for (const Layout* layout : {&kClassicLayout, &kLargeLayout, &kNarrowLayout})
+    if (layout->name == name) return layout;
+  return nullptr;
 }
 
 }  // namespace glymora

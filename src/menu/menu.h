@@ -12,7 +12,11 @@
 
 namespace glymora {
 
-inline constexpr int kTableRows = 100;   // 99 lines and the empty row after them
+// The rows read and the empty row after them: 99 in the classic layout;
+// in the large one 113, the 36 choices it holds and one more, so that a
+// menu too large for it is refused rather than cut.
+inline constexpr int kTableRows = 114;
+inline constexpr int kClassicRows = 99;
 inline constexpr int kPieceLength = 98;  // longest piece one read takes
 
 struct Menu {
@@ -28,6 +32,7 @@ struct Menu {
   std::array<int, kTableRows> source_line{};
   std::vector<std::pair<int, int>> long_lines;
   int ignored_from = 0;
+  int rows_read = kClassicRows;  // the most rows the reader kept
   // What each line lost for not being printable ASCII (tabs, UTF-8,
   // control characters; never the CR of a DOS line end), by datafile line:
   // its first bytes, and how many it lost in all.
@@ -90,10 +95,10 @@ int16_t menu_colour(const Menu& menu);
 
 // Reads a datafile stream as DOS text: carriage returns are dropped, Ctrl-Z
 // ends the file, and the bytes are cut into pieces of at most 98 characters,
-// each ending after its line feed. Reading stops once 99 rows are stored.
+// each ending after its line feed. Reading stops once `rows` rows are stored.
 class DatafileReader {
  public:
-  explicit DatafileReader(Menu& menu);
+  explicit DatafileReader(Menu& menu, int rows = kClassicRows);
   // Takes the next bytes of the file; returns false once no more are wanted.
   bool feed(std::string_view bytes);
   // Whether bytes that feed was given were left unread.
@@ -118,7 +123,7 @@ class DatafileReader {
 };
 
 // Reads a whole datafile held in memory.
-void read_datafile(std::string_view bytes, Menu& menu);
+void read_datafile(std::string_view bytes, Menu& menu, int rows = kClassicRows);
 
 // Copies a piece into its row, keeping only the characters 0x20 to 0x7E.
 void keep_printable(std::string_view piece, std::string& row);

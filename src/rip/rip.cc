@@ -1,5 +1,6 @@
 #include "rip/rip.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "ripscrip/ripscrip.h"
@@ -29,7 +30,6 @@ constexpr int kColumnGap = 10;
 constexpr int kOneColumnChrome = 60;
 constexpr int kTwoColumnChrome = 77;
 constexpr int kItemPitch = 27;
-constexpr int kItemHeight = 20;
 constexpr int kTitleBarHeight = 30;
 constexpr int kItemLeft = 15;
 constexpr int kItemTop = 50;
@@ -68,11 +68,12 @@ ButtonStyle title_bar_style(int16_t colour) {
           .corner = 7};
 }
 
-ButtonStyle item_style(int16_t width, int16_t colour) {
+// A chisel would cross the label of a button too low for it.
+ButtonStyle item_style(int16_t width, int16_t colour, int16_t height, bool chisel) {
   return {.width = width,
-          .height = kItemHeight,
+          .height = height,
           .orientation = kLabelCentre,
-          .flags = kMouse | kBevel | kPlain | kDropshadow | kChisel | kInvertable,
+          .flags = kMouse | kBevel | kPlain | kDropshadow | (chisel ? kChisel : 0) | kInvertable,
           .bevel = 1,
           .foreground = 15,
           .bright = 15,
@@ -93,6 +94,12 @@ RipLayout rip_layout(const Menu& menu) {
   layout.buttons = button_count(menu);
   layout.label_cell = wrap16((menu.label_width + kCellMargin) * kUnitsPerCharacter);
   layout.desc_cell = wrap16((menu.desc_width + kCellMargin) * kUnitsPerCharacter);
+  layout.button_height = kButtonHeight;
+  layout.char_units = kUnitsPerCharacter;
+  layout.item_left = kItemLeft;
+  layout.item_top = kItemTop;
+  layout.pitch = kItemPitch;
+  layout.text_drop = kTextDrop;
   if (layout.buttons > kMaxButtons) {
     layout.fit = RipFit::too_many_buttons;
     return layout;
@@ -103,6 +110,7 @@ RipLayout rip_layout(const Menu& menu) {
   } else {
     layout.width = wrap16(2 * (layout.label_cell + layout.desc_cell) + kColumnGap);
     layout.height = wrap16((kItemPitch * layout.buttons) / 2 + kTwoColumnChrome);
+    layout.paired = true;
   }
   layout.x0 = wrap16((kRipMaxX - layout.width) / 2);
   if (layout.width > kRipMaxX) {
@@ -111,6 +119,77 @@ RipLayout rip_layout(const Menu& menu) {
   }
   layout.y0 = wrap16((kCentringHeight - layout.height) / 2);
   return layout;
+}
+
+std::vector<RipButton> rip_buttons(const Menu& menu, const RipLayout& layout) {
+  std::vector<RipButton> buttons;
+  for (const Item& item : items(menu)) {
+    const int column = layout.paired ? item.number % 2 : 0;
+    const int row = layout.paired ? item.number / 2 : item.number;
+    const int x = layout.x0 + layout.item_left + column * (layout.label_cell + layout.desc_cell);
+    const int y = layout.y0 + layout.item_top + layout.pitch * row;
+    buttons.push_back({wrap16(x), wrap16(y), item});
+  }
+  return buttons;
+}
+
+namespace {
+
+// The large layout in RIP units: the 8x8 face, buttons 12 high and 16
+// apart below the same 30-unit title bar, 12 units of margin each side.
+// A chisel would cross the label of so low a button; without it the label
+// stands 10 units in, and a button has as much room after it.
+constexpr int kLargeCharUnits = 8;
+constexpr int kLargeLabelRoom = 20;
+constexpr int kLargeButtonHeight = 12;
+constexpr int kLargePitch = 16;
+constexpr int kLargeItemLeft = 12;
+constexpr int kLargeItemTop = 38;
+constexpr int kLargeBottom = 8;  // below the last button
+constexpr int kLargeTextDrop = (kLargeButtonHeight - 8) / 2;
+// A column's last description ends a character short of the column's end.
+constexpr int kLargeSlack = 2 * kLargeItemLeft - kLargeCharUnits;
+constexpr int kRipMaxY = 349;
+
+RipLayout large_layout(const Menu& menu, const Layout& large) {
+  RipLayout layout;
+  // Every choice the writers show, the last one also when it is cut short.
+  layout.buttons = static_cast<int16_t>(items(menu).size());
+  layout.char_units = kLargeCharUnits;
+  layout.button_height = kLargeButtonHeight;
+  layout.pitch = kLargePitch;
+  layout.item_left = kLargeItemLeft;
+  layout.item_top = kLargeItemTop;
+  layout.text_drop = kLargeTextDrop;
+  layout.chisel = false;
+  layout.label_cell = wrap16(menu.label_width * kLargeCharUnits + kLargeLabelRoom);
+  layout.desc_cell = wrap16((menu.desc_width + kCellMargin) * kLargeCharUnits);
+  const int sum = menu.label_width + menu.desc_width;
+  layout.paired = sum <= large.two_column_width;
+  const int groups = layout.buttons;
+  if (groups > (layout.paired ? large.max_buttons : large.max_single_rows)) {
+    layout.fit = RipFit::too_many_buttons;
+    return layout;
+  }
+  const int rows = layout.paired ? (groups + 1) / 2 : groups;
+  // A lone choice needs no second column in the window.
+  const int columns = layout.paired && groups > 1 ? 2 : 1;
+  layout.width = wrap16(columns * (layout.label_cell + layout.desc_cell) + kLargeSlack);
+  layout.height = wrap16(kLargeItemTop + kLargePitch * std::max(rows, 1) - kLargePitch +
+                         kLargeButtonHeight + kLargeBottom);
+  layout.x0 = wrap16((kRipMaxX - layout.width) / 2);
+  if (sum > large.one_column_width) {
+    layout.fit = RipFit::too_wide;
+    return layout;
+  }
+  layout.y0 = wrap16((kRipMaxY - layout.height) / 2);
+  return layout;
+}
+
+}  // namespace
+
+RipLayout rip_layout(const Menu& menu, const Layout& layout) {
+  return layout.kind == LayoutKind::large ? large_layout(menu, layout) : rip_layout(menu);
 }
 
 void rip_header(std::string& out, int16_t x0, int16_t y0, int16_t width, int16_t height,
@@ -139,13 +218,14 @@ void rip_header(std::string& out, int16_t x0, int16_t y0, int16_t width, int16_t
   append_meganums(out, {x0 - 2, yt + 1, x1 - 2, yt + 1});
 }
 
-void rip_button_style(std::string& out, int16_t width, int16_t colour) {
+void rip_button_style(std::string& out, int16_t width, int16_t colour, int16_t height,
+                      bool chisel) {
   out += "\n!|Y00000100|c00";
-  append_button_style(out, item_style(width, colour));
+  append_button_style(out, item_style(width, colour, height, chisel));
 }
 
 void rip_item(std::string& out, int16_t x, int16_t y, int16_t label_cell, std::string_view label,
-              char hotkey, std::string_view description) {
+              char hotkey, std::string_view description, int16_t text_drop) {
   out += "\n!|1U";
   append_meganums(out, {x, y});
   out += "0000";
@@ -159,7 +239,7 @@ void rip_item(std::string& out, int16_t x, int16_t y, int16_t label_cell, std::s
   else
     append_escaped(out, std::string_view(&hotkey, 1));
   out += "\n!|@";
-  append_meganums(out, {x + label_cell + 8, y + 7});
+  append_meganums(out, {x + label_cell + 8, y + text_drop});
   append_escaped(out, description);
 }
 
@@ -168,16 +248,10 @@ std::string rip_script(const Menu& menu, const RipLayout& layout) {
   out.reserve(1024);
   const int16_t colour = rip_colour(menu_colour(menu));
   rip_header(out, layout.x0, layout.y0, layout.width, layout.height, colour, menu.title);
-  rip_button_style(out, layout.label_cell, colour);
-  const bool paired = two_columns(layout);
-  for (const Item& item : items(menu)) {
-    const int column = paired ? item.number % 2 : 0;
-    const int row = paired ? item.number / 2 : item.number;
-    const int x = layout.x0 + kItemLeft + column * (layout.label_cell + layout.desc_cell);
-    const int y = layout.y0 + kItemTop + kItemPitch * row;
-    rip_item(out, wrap16(x), wrap16(y), layout.label_cell, item.label, item.hotkey,
-             item.description);
-  }
+  rip_button_style(out, layout.label_cell, colour, layout.button_height, layout.chisel);
+  for (const RipButton& b : rip_buttons(menu, layout))
+    rip_item(out, b.x, b.y, layout.label_cell, b.item.label, b.item.hotkey, b.item.description,
+             layout.text_drop);
   out += "\n!|#|#|#";
   return out;
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <vector>
+
 #include "ripscrip/ripscrip.h"
 #include "support/menu.h"
 
@@ -92,6 +95,105 @@ TEST(Rip, TextsEscapedAndNoNulByte) {
   EXPECT_NE(script.find("Go\\!"), std::string::npos);
   EXPECT_NE(script.find("000020<>Solo<>^@"), std::string::npos);
   EXPECT_EQ(script.find('\0'), std::string::npos);
+}
+
+Menu large_menu(const std::string& data) {
+  return support::menu_from(data, kLargeLayout.rows_read);
+}
+
+// Distinct hotkeys, so that every button can be told by what it sends.
+std::string large_items(int n, int label_len, int desc_len) {
+  static constexpr std::string_view kKeys = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789!";
+  std::string data = "14\nMain Menu\n";
+  for (int k = 0; k < n; ++k) {
+    const char key = kKeys[static_cast<size_t>(k) % kKeys.size()];
+    data += std::string("(") + key + ")\n" + key +
+            std::string(static_cast<size_t>(label_len - 1), 'l') + "\n" +
+            std::string(static_cast<size_t>(desc_len), 'd') + "\n";
+  }
+  return data;
+}
+
+TEST(Rip, LargeLayout) {
+  const LayoutCase cases[] = {
+      {36, 12, 20, RipFit::fits, 600, 330, 19, 9},  // 32 two to a row, 18 rows
+      {37, 1, 1, RipFit::too_many_buttons, 0, 0, 0, 0},
+      {1, 5, 10, RipFit::fits, 172, 58, 233, 145},  // one column for one choice
+      {18, 30, 42, RipFit::fits, 628, 330, 5, 9},   // 72 one to a row
+      {19, 30, 42, RipFit::too_many_buttons, 0, 0, 0, 0},
+      {2, 30, 43, RipFit::too_wide, 636, 74, 1, 0},  // 73
+  };
+  for (const LayoutCase& c : cases) {
+    RipLayout l = rip_layout(large_menu(large_items(c.n, c.label_len, c.desc_len)), kLargeLayout);
+    EXPECT_EQ(l.fit, c.fit) << c.n << " " << c.label_len << "+" << c.desc_len;
+    if (c.fit == RipFit::too_many_buttons) continue;
+    EXPECT_EQ(l.width, c.width) << c.n;
+    EXPECT_EQ(l.height, c.height) << c.n;
+    EXPECT_EQ(l.x0, c.x0) << c.n;
+    if (c.fit == RipFit::fits) {
+      EXPECT_EQ(l.y0, c.y0) << c.n;
+    }
+  }
+}
+
+int mega(std::string_view digits) {
+  auto value = [](char c) { return c <= '9' ? c - '0' : c - 'A' + 10; };
+  int v = 0;
+  for (char c : digits) v = v * 36 + value(c);
+  return v;
+}
+
+struct Box {
+  int x0, y0, x1, y1;
+  bool overlaps(const Box& o) const { return x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1; }
+  bool inside(const Box& o) const { return x0 >= o.x0 && x1 <= o.x1 && y0 >= o.y0 && y1 <= o.y1; }
+};
+
+// The buttons as a RIP client registers its mouse fields: the corner from
+// the button, the size from the style, both edges inclusive; each sends its
+// host text. The descriptions as text boxes of the 8x8 face.
+TEST(Rip, LargeButtonsStayApartInsideTheWindow) {
+  for (const auto& [n, label_len, desc_len] :
+       {std::tuple{36, 12, 20}, {36, 1, 1}, {17, 8, 24}, {18, 30, 42}, {1, 1, 0}}) {
+    const Menu menu = large_menu(large_items(n, label_len, desc_len));
+    const RipLayout l = rip_layout(menu, kLargeLayout);
+    ASSERT_EQ(l.fit, RipFit::fits) << n;
+    EXPECT_GE(l.button_height, 12);
+    const std::string script = rip_script(menu, l);
+    EXPECT_NE(script.find("|Y00000100|c00|1B"), std::string::npos);  // the 8x8 face
+    const Box window{l.x0, l.y0 + 31, l.x0 + l.width, l.y0 + l.height};
+    const Box screen{0, 0, 639, 349};
+    std::vector<Box> buttons, texts;
+    int width = 0, height = 0;
+    for (size_t at = 0; (at = script.find("\n!|", at)) != std::string::npos;) {
+      const size_t start = at + 3;
+      at = start;
+      const std::string_view line =
+          std::string_view(script).substr(start, script.find('\n', start) - start);
+      if (const size_t style = line.find("1B"); style != std::string_view::npos && line[0] == 'Y') {
+        width = mega(line.substr(style + 2, 2));
+        height = mega(line.substr(style + 4, 2));
+      } else if (line.rfind("1U", 0) == 0) {
+        const int x = mega(line.substr(2, 2)), y = mega(line.substr(4, 2));
+        const char key = static_cast<char>(mega(line.substr(10, 2)));
+        buttons.push_back({x, y, x + width, y + height});
+        EXPECT_EQ(line.substr(line.rfind("<>") + 2), std::string(1, key)) << n;
+        EXPECT_NE(line.find(std::string("<>") + key), std::string::npos) << n;
+      } else if (line[0] == '@') {
+        const int x = mega(line.substr(1, 2)), y = mega(line.substr(3, 2));
+        const int chars = static_cast<int>(line.size()) - 5;
+        if (chars > 0) texts.push_back({x, y, x + 8 * chars - 1, y + 7});
+      }
+    }
+    ASSERT_EQ(buttons.size(), static_cast<size_t>(n));
+    for (size_t a = 0; a < buttons.size(); ++a) {
+      EXPECT_TRUE(buttons[a].inside(window) && buttons[a].inside(screen)) << n << " button " << a;
+      for (size_t b = a + 1; b < buttons.size(); ++b)
+        EXPECT_FALSE(buttons[a].overlaps(buttons[b])) << n << " buttons " << a << " " << b;
+      for (const Box& text : texts) EXPECT_FALSE(buttons[a].overlaps(text)) << n << " " << a;
+    }
+    for (const Box& text : texts) EXPECT_TRUE(text.inside(window)) << n;
+  }
 }
 
 }  // namespace

@@ -104,4 +104,18 @@ void show_single_item(Grid& grid, int row, char hotkey, std::string_view label,
   copy_template_rows(grid, kEmptyMenuRow, kEmptyMenuRow, row + 1);
 }
 
+void show_large_item(Grid& grid, int row, char hotkey, std::string_view label,
+                     std::string_view description, Column column, int label_width) {
+  std::string cell;
+  append_single_label_cell(cell, label, hotkey, label_width);
+  std::string desc;
+  append_large_desc_cell(desc, description, label_width);
+  if (column == Column::left) copy_template_rows(grid, kEmptyMenuRow, kEmptyMenuRow, row);
+  Painter p{grid, row, column == Column::left ? kLargeLeftColumn : kLargeRightColumn};
+  p.hotkey(hotkey);
+  for (char ch : cell) p.paint(ch, 0x17);
+  ++p.at;  // left as the empty row has it
+  for (char ch : desc) p.paint(ch, 0x70);
+}
+
 }  // namespace glymora

@@ -82,5 +82,10 @@ void show_item(Grid& grid, int row, char hotkey, std::string_view label,
 // to label_width + 1, the description's colour to column 79.
 void show_single_item(Grid& grid, int row, char hotkey, std::string_view label,
                       std::string_view description, int label_width);
+// Two to a row in the large layout: the item from column 3 or 42, its label
+// cell label_width + 1 and its description padded to the room left, on an
+// empty menu row laid for the left item.
+void show_large_item(Grid& grid, int row, char hotkey, std::string_view label,
+                     std::string_view description, Column column, int label_width);
 
 }  // namespace glymora

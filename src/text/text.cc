@@ -68,7 +68,62 @@ void append_single_items(std::string& out, const Menu& menu) {
   }
 }
 
+// Two to a row in the large layout: each item 37 characters from its own
+// column, the rows one under the other, no line longer than its text.
+void append_large_item(std::string& out, const Menu& menu, const Item& item) {
+  out += '(';
+  out += shown_hotkey(item.hotkey);
+  out += ')';
+  append_single_label_cell(out, item.label, item.hotkey, menu.label_width);
+  out += ' ';
+  append_large_desc_cell(out, item.description, menu.label_width);
+}
+
+void append_large_pairs(std::string& out, const Menu& menu) {
+  out += '\n';
+  for (const ItemRow& row : item_pairs(menu)) {
+    out.append(kLargeLeftColumn - 1, ' ');
+    append_large_item(out, menu, row.left);
+    if (row.right) {
+      out.append(kLargeRightColumn - kLargeLeftColumn - kLargeItemWidth, ' ');
+      append_large_item(out, menu, *row.right);
+    }
+    trim_right(out);
+    out += '\n';
+  }
+}
+
+void append_rows(std::string& out, const Menu& menu, const Layout& layout) {
+  if (layout.kind == LayoutKind::classic)
+    one_item_per_row(menu) ? append_single_items(out, menu) : append_pairs(out, menu);
+  else if (one_item_per_row(menu, layout))
+    append_single_items(out, menu);
+  else
+    append_large_pairs(out, menu);
+}
+
 }  // namespace
+
+std::string txt_menu(const Menu& menu, const Layout& layout) {
+  std::string out;
+  out.reserve(2048);
+  append_title_line(out, menu);
+  append_dashes(out);
+  append_rows(out, menu, layout);
+  return out;
+}
+
+std::string preview_txt(const Menu& menu, const Layout& layout) {
+  if (layout.kind == LayoutKind::classic) return preview_txt(menu);
+  std::string screen;
+  append_dashes(screen);
+  append_title_line(screen, menu);
+  append_dashes(screen);
+  // The rows only while they fit the screen, as in the classic preview.
+  if (item_rows(menu, layout).size() <= static_cast<size_t>(layout.max_single_rows))
+    append_rows(screen, menu, layout);
+  return screen;
+}
 
 std::string txt_menu(const Menu& menu) {
   std::string out;

@@ -11,9 +11,9 @@ namespace glymora::support {
 inline const std::string kWorkedExample =
     "15\nMain Menu\n(F)\nFiles\nFile areas\n(M)\nMessages\nMessage areas\n";
 
-inline Menu menu_from(const std::string& datafile) {
+inline Menu menu_from(const std::string& datafile, int rows = kClassicRows) {
   Menu menu;
-  read_datafile(datafile, menu);
+  read_datafile(datafile, menu, rows);
   measure_widths(menu);
   return menu;
 }

@@ -37,12 +37,14 @@ for case_dir in "$src"/tests/golden/*/; do
   [ -f "$case_dir/input.dat" ] || continue
   name=$(basename "$case_dir")
   d=$scratch/golden-$name; mkdir -p "$d"; cp "$case_dir/input.dat" "$d/MENU.DAT"
-  run "$d" MENU.DAT
+  args=()
+  [ -f "$case_dir/args" ] && mapfile -t args <"$case_dir/args"
+  run "$d" "${args[@]}" MENU.DAT
   check "$name: exit code" same "$d/status" "$case_dir/status"
   # The golden files stand @VERSION@ for the version.
   check "$name: standard output" same <(sed "s/^glymora $version /glymora @VERSION@ /" "$d/out") "$case_dir/stdout"
   check "$name: standard error" same "$d/err" "$case_dir/stderr"
-  for f in MENU.RIP MENU.ANS MENU.TXT; do
+  for f in MENU.RIP MENU.ANS MENU.TXT MENU.40.ANS MENU.40.TXT; do
     if [ -f "$case_dir/$f" ]; then check "$name: $f" same "$d/$f" "$case_dir/$f"
     else check "$name: no $f" test ! -e "$d/$f"; fi
   done

@@ -1,0 +1,42 @@
+// A golden case's options and the menu the program reads from it: a case
+// may hold an args file, one option to a line, given before the datafile.
+#pragma once
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "menu/layout.h"
+#include "menu/menu.h"
+#include "support/run.h"
+
+namespace glymora::support {
+
+inline std::vector<std::string> golden_args(const std::filesystem::path& dir) {
+  std::vector<std::string> args;
+  if (!std::filesystem::exists(dir / "args")) return args;
+  const std::string text = read_file(dir / "args");
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = std::min(text.find('\n', at), text.size());
+    if (end > at) args.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return args;
+}
+
+inline const Layout& golden_layout(const std::vector<std::string>& args) {
+  for (const std::string& arg : args)
+    if (arg.rfind("--layout=", 0) == 0)
+      if (const Layout* layout = find_layout(arg.substr(9))) return *layout;
+  return kClassicLayout;
+}
+
+inline Menu golden_menu(const std::filesystem::path& dir, const Layout& layout) {
+  Menu menu;
+  read_datafile(read_file(dir / "input.dat"), menu, layout.rows_read);
+  measure_widths(menu);
+  return menu;
+}
+
+}  // namespace glymora::support
