@@ -491,7 +491,8 @@ int run(const std::vector<std::string>& args, Terminal& terminal, FileSystem& fi
   }
 #ifndef GLYMORA_PNG
   if (options.png)
-    return usage_error("--png is not in this build of glymora (it was built without libpng)");
+    return usage_error(
+        "--png is not in this build of glymora (it was built without zlib or the font packages)");
 #endif
   const Board* board = nullptr;
   if (!options.board.empty()) {

@@ -25,8 +25,8 @@ extern const uint32_t kPcPalette[16];
 // foreground over its background.
 Image ans_picture(const Grid& grid);
 
-// The image as a PNG file with the 16 PC colours as its palette, or, when
-// libpng fails, no bytes and libpng's reason.
+// The image as a PNG file with the 16 PC colours as its palette, or, for an
+// image of no pixels, no bytes and the reason.
 struct PngBytes {
   std::string bytes;
   std::string error;  // empty when the file was made

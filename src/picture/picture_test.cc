@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "ansi/ansi.h"
 #include "driver/driver.h"
@@ -68,8 +69,8 @@ TEST(AnsPicture, TheFaceIsCodePage437) {
   }
 }
 
-// A PNG libpng refuses to make is a reason, never an empty file passed on
-// as a picture.
+// A PNG that cannot be made is a reason, never an empty file passed on as
+// a picture.
 TEST(Png, AFailureIsAReasonAndNoBytes) {
   Image image(2, 1);
   image.pixels = {1, 14};
@@ -82,6 +83,71 @@ TEST(Png, AFailureIsAReasonAndNoBytes) {
   const PngBytes refused = png_bytes(Image(0, 0));
   EXPECT_NE(refused.error, "");
   EXPECT_EQ(refused.bytes, "");
+}
+
+// The PNG writer's files, read back by libpng, are the images: odd widths,
+// runs longer than one match, rows like and unlike the one above, every
+// colour, and byte counts skewed enough that the Huffman code must be kept
+// to 15 bits.
+TEST(Png, ReadBackIsTheImage) {
+  std::vector<Image> images;
+  images.emplace_back(1, 1);
+  Image odd(3, 5);
+  for (size_t k = 0; k < odd.pixels.size(); ++k) odd.pixels[k] = static_cast<uint8_t>(k % 16);
+  images.push_back(odd);
+  Image runs(1000, 3);  // a 500-byte run on each row, then a changed row
+  for (int x = 0; x < 1000; ++x) runs.pixels[2000 + static_cast<size_t>(x)] = x < 600 ? 9 : 15;
+  images.push_back(runs);
+  Image noise(640, 350);
+  uint32_t seed = 12345;
+  for (uint8_t& p : noise.pixels) {
+    seed = seed * 1103515245 + 12345;
+    p = static_cast<uint8_t>((seed >> 16) % 16);
+  }
+  images.push_back(noise);
+  // One row whose bytes (two pixels each) come in Fibonacci counts, never
+  // two alike side by side.
+  std::vector<uint32_t> left = {1, 1};
+  while (left.size() < 22) left.push_back(left[left.size() - 1] + left[left.size() - 2]);
+  std::vector<uint8_t> bytes;
+  int previous = -1;
+  for (;;) {
+    int pick = -1;
+    for (int s = 0; s < static_cast<int>(left.size()); ++s)
+      if (s != previous && left[static_cast<size_t>(s)] > 0 &&
+          (pick < 0 || left[static_cast<size_t>(s)] > left[static_cast<size_t>(pick)]))
+        pick = s;
+    if (pick < 0) break;
+    --left[static_cast<size_t>(pick)];
+    bytes.push_back(static_cast<uint8_t>(0x10 + pick * 7));  // distinct nibble pairs
+    previous = pick;
+  }
+  Image skewed(static_cast<int>(bytes.size() * 2), 1);
+  for (size_t k = 0; k < bytes.size(); ++k) {
+    skewed.pixels[2 * k] = bytes[k] >> 4;
+    skewed.pixels[2 * k + 1] = bytes[k] & 0x0F;
+  }
+  images.push_back(skewed);
+
+  for (const Image& image : images) {
+    const support::DecodedPng png = support::decode_png(png_bytes(image).bytes);
+    ASSERT_EQ(png.width, image.width);
+    ASSERT_EQ(png.height, image.height);
+    for (int y = 0; y < image.height; ++y)
+      for (int x = 0; x < image.width; ++x)
+        ASSERT_EQ(png.at(x, y), kPcPalette[image.at(x, y)])
+            << image.width << "x" << image.height << " at " << x << "," << y;
+  }
+}
+
+// A menu's two pictures stay small: at most 8 KiB each.
+TEST(Png, MenuPicturesAreSmall) {
+  support::ScratchDir dir;
+  support::write_file(dir / "MENU.DAT",
+                      support::read_file(fs::path(GLYMORA_SOURCE_DIR) / "examples" / "DOORS.DAT"));
+  ASSERT_EQ(support::run_glymora({"-q", "--png", "MENU.DAT"}, dir.path()).status, 0);
+  EXPECT_LE(fs::file_size(dir / "MENU.ANS.png"), 8192u);
+  EXPECT_LE(fs::file_size(dir / "MENU.RIP.png"), 8192u);
 }
 
 }  // namespace

@@ -2,10 +2,11 @@
 # glymora.exe, cross-built with MinGW-w64, run under Wine: every golden case
 # and example byte for byte against its committed files, the fault cases
 # that need no POSIX, names with other characters and other separators,
-# --help and --version. Skips (77) where MinGW-w64 or Wine is missing.
-#   run_under_wine.sh SOURCE_DIR BUILD_DIR VERSION
+# --help and --version, and the pictures byte for byte against the Linux
+# program's. Skips (77) where MinGW-w64 or Wine is missing.
+#   run_under_wine.sh SOURCE_DIR BUILD_DIR VERSION [LINUX_GLYMORA]
 set -uo pipefail
-src=$1 build=$2 version=$3
+src=$1 build=$2 version=$3 linux=${4:-}
 command -v x86_64-w64-mingw32-g++-posix >/dev/null || { echo "skipped: no MinGW-w64 (g++-mingw-w64-x86-64-posix)"; exit 77; }
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 [ -x "$wine" ] || { echo "skipped: no Wine (wine64)"; exit 77; }
@@ -59,6 +60,19 @@ for datafile in "$src"/examples/*.DAT; do
     else check "no $name.$ext" test ! -e "$d/$name.$ext"; fi
   done
 done
+
+# --png: both pictures of every menu that fits, the same bytes as on Linux.
+if [ -n "$linux" ]; then
+  for datafile in "$src"/examples/*.DAT "$src"/tests/golden/*/input.dat; do
+    name=$(basename "$(dirname "$datafile")")-$(basename "$datafile" .DAT)
+    d=$scratch/png-$name; mkdir -p "$d/linux"; cp "$datafile" "$d/MENU.DAT"; cp "$datafile" "$d/linux/MENU.DAT"
+    (cd "$d/linux" && "$linux" -q --png MENU.DAT </dev/null >/dev/null 2>&1)
+    [ -f "$d/linux/MENU.RIP.png" ] || continue  # refused: no pictures
+    run "$d" -q --png MENU.DAT
+    check "$name: MENU.ANS.png" same "$d/MENU.ANS.png" "$d/linux/MENU.ANS.png"
+    check "$name: MENU.RIP.png" same "$d/MENU.RIP.png" "$d/linux/MENU.RIP.png"
+  done
+fi
 
 input=$src/tests/golden/worked-example/input.dat
 expect() {  # name, dir, status, text standard output ends with
