@@ -498,7 +498,8 @@ int run(const std::vector<std::string>& args, Terminal& terminal, FileSystem& fi
   if (!options.board.empty()) {
     board = find_board(options.board);
     if (!board)
-      return usage_error("unknown board '" + options.board + "'; glymora --board=list names them");
+      return usage_error("unknown board '" + escaped_name(options.board) +
+                         "'; glymora --board=list names them");
     if (options.sauce && !board->takes_sauce)
       return usage_error("--sauce cannot go with --board " + options.board + ": " + options.board +
                          " sees Ctrl-Z only at a line end, and the ANS file has none, so the "

@@ -2,6 +2,8 @@
 
 #include <getopt.h>
 
+#include "message/message.h"
+
 namespace glymora {
 
 namespace {
@@ -81,15 +83,16 @@ Options parse_options(const std::vector<std::string>& args) {
         break;
       case ':':
         if (options.error.empty())
-          options.error = "option '" + std::string(argv[static_cast<size_t>(optind - 1)]) +
+          options.error = "option '" + escaped_name(argv[static_cast<size_t>(optind - 1)]) +
                           "' needs an argument";
         break;
       default: {
         const std::string word = argv[static_cast<size_t>(optind - 1)];
         if (options.error.empty())
-          options.error = "unknown option '" +
-                          (optopt != 0 ? "-" + std::string(1, static_cast<char>(optopt)) : word) +
-                          "'";
+          options.error =
+              "unknown option '" +
+              escaped_name(optopt != 0 ? "-" + std::string(1, static_cast<char>(optopt)) : word) +
+              "'";
       }
     }
   }

@@ -1,6 +1,7 @@
-// libFuzzer target: arbitrary bytes as a datafile, through the reader, all
-// three writers, the console preview and the painters, in memory. Checks
-// what must hold for every input.
+// libFuzzer target: arbitrary bytes as a datafile, through the reader, the
+// linter, all three writers, the console preview and the painters, in
+// memory. Checks what must hold for every input. The rasterizer has a
+// target of its own (fuzz_rip), so that this one stays fast.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -16,9 +17,6 @@
 #include "ripscrip/ripscrip.h"
 #include "screen/screen.h"
 #include "text/text.h"
-#ifdef GLYMORA_PNG
-#include "riprender/riprender.h"
-#endif
 
 namespace {
 
@@ -99,17 +97,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t at = 0; at < warnings.size(); at = warnings.find('\n', at) + 1)
     require(warnings.compare(at, 9, "glymora: ") == 0, "every warning is one line of its own");
 
-#ifdef GLYMORA_PNG
-  // The rasterizer draws whatever bytes it is given, never outside its image.
-  draw_rip(std::string_view(reinterpret_cast<const char*>(data), size));
-#endif
   RipLayout layout = rip_layout(menu);
   if (layout.fit != RipFit::fits) return 0;
   const std::string script = rip_script(menu, layout);
   check_rip(script);
-#ifdef GLYMORA_PNG
-  draw_rip(to_dos_text(script));  // the script as the file holds it
-#endif
   check_txt(txt_menu(menu));
 
   static Guarded guarded;
