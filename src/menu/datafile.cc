@@ -23,6 +23,8 @@ char hotkey(const Menu& menu, int i) {
 
 std::vector<Item> items(const Menu& menu) {
   std::vector<Item> all;
+  all.reserve(static_cast<size_t>(std::max(0, menu.line_count - kFirstItemRow + kGroupRows - 1)) /
+              kGroupRows);
   int number = 0;
   for (int i = kFirstItemRow; i < menu.line_count; i += kGroupRows) {
     const int rows = std::min(kGroupRows, menu.line_count - i);

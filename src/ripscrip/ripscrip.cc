@@ -7,6 +7,12 @@ namespace glymora {
 char mega_digit(int d) { return static_cast<char>(d >= 0 && d <= 9 ? '0' + d : d + 55); }
 
 void append_meganum(std::string& out, int v, size_t width) {
+  if (width == 2) {  // nearly every number a script holds
+    const int high = v / 36;
+    out += mega_digit(high);
+    out += mega_digit(v - 36 * high);
+    return;
+  }
   if (width == 0) return;
   const size_t end = out.size() + width;
   out.resize(end);
