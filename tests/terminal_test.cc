@@ -18,6 +18,7 @@
 
 #include "ansi/ansi.h"
 #include "cells/cells.h"
+#include "narrow/narrow.h"
 #include "screen/cp437.h"
 #include "screen/present.h"
 #include "support/golden.h"
@@ -161,6 +162,69 @@ void expect_shows(const Vterm& term, const Grid& grid, int rows, int columns) {
       ASSERT_EQ(seen.fg, fg_of(painted)) << "row " << row << " column " << column;
       ASSERT_EQ(seen.bg, bg_of(painted)) << "row " << row << " column " << column;
     }
+}
+
+// The large layout at 80 × 25 and the narrow one at 40 × 25: nothing past
+// the last column, the side lines in the first and last, every label and
+// description whole (or cut as the warning says), the bottom edge right
+// under the last item, the last row left to the prompt; and the 40-column
+// file shows the 40-column screen the painter made.
+TEST(RealTerminal, LargeAndNarrowScreensStayInsideTheirColumns) {
+  struct Case {
+    const char* name;
+    const char* file;
+    int columns, first_row;
+  };
+  for (const Case& c :
+       {Case{"large-36", "MENU.ANS", 80, 6}, Case{"large-17", "MENU.ANS", 80, 6},
+        Case{"large-32-wide", "MENU.ANS", 80, 6}, Case{"large-one-wide", "MENU.ANS", 80, 6},
+        Case{"narrow-16", "MENU.40.ANS", 40, 5}, Case{"narrow-cut", "MENU.40.ANS", 40, 5}}) {
+    const fs::path dir = fs::path(GLYMORA_SOURCE_DIR) / "tests/golden" / c.name;
+    const Layout& layout = support::golden_layout(support::golden_args(dir));
+    const Menu menu = support::golden_menu(dir, layout);
+    const std::string ans = cp437_to_utf8(read_file(dir / c.file));
+
+    Vterm wide(25, c.columns + 40);
+    wide.feed(ans);
+    for (int row = 1; row <= 25; ++row)
+      for (int column = c.columns + 1; column <= c.columns + 40; ++column)
+        ASSERT_EQ(shown(wide.cell(row, column).ch), U' ')
+            << c.name << " row " << row << " column " << column;
+
+    Vterm term(25, c.columns);
+    term.feed(ans);
+    std::vector<std::vector<Item>> rows;
+    if (layout.narrow) {
+      for (const Item& item : items(menu)) rows.push_back({item});
+      Grid grid;
+      narrow_ans(menu, grid);
+      expect_shows(term, grid, 25, c.columns);
+    } else {
+      for (const ItemRow& r : item_rows(menu, layout)) {
+        rows.push_back({r.left});
+        if (r.right) rows.back().push_back(*r.right);
+      }
+    }
+    const size_t room = layout.narrow ? narrow_desc_room(menu) : std::string::npos;
+    int row = c.first_row;
+    for (const std::vector<Item>& on_row : rows) {
+      const std::string text = term.text(row);
+      for (const Item& item : on_row) {
+        std::string_view label = item.label;
+        if (!label.empty() && label[0] == item.hotkey) label.remove_prefix(1);
+        EXPECT_NE(text.find(label), std::string::npos) << c.name << " row " << row;
+        EXPECT_NE(text.find(item.description.substr(0, room)), std::string::npos)
+            << c.name << " row " << row;
+      }
+      EXPECT_EQ(term.cell(row, 1).ch, U'│') << c.name << " row " << row;
+      EXPECT_EQ(term.cell(row, c.columns).ch, U'│') << c.name << " row " << row;
+      ++row;
+    }
+    EXPECT_EQ(term.cell(row, 1).ch, U'└') << c.name;
+    EXPECT_EQ(term.cell(row, c.columns).ch, U'┘') << c.name;
+    EXPECT_LE(row, 24) << c.name;
+    EXPECT_EQ(term.text(25), std::string(static_cast<size_t>(c.columns), ' ')) << c.name;
+  }
 }
 
 TEST(RealTerminal, PresenterDrawsTheGridCellForCell) {
@@ -459,6 +523,25 @@ TEST(RealTerminal, NarrowTerminalNeitherWrapsThePromptNorHidesTheCut) {
       rest.find(
           "glymora: the terminal is 20x10, smaller than the 80x25 menu: the picture shown was cut"),
       std::string::npos);
+}
+
+// The narrow layout on a 40-column terminal: the preview is the 40-column
+// screen its callers see, whole, so nothing was cut.
+TEST(RealTerminal, NarrowLayoutPreviewsTheFortyColumnScreen) {
+  support::ScratchDir dir;
+  PtyRun run = main_menu_on_pty(dir, {.args = {"--layout=narrow"}}, 25, 40);
+  ASSERT_GT(run.pid, 0);
+  std::string output;
+  read_until(run.master, "Press any key to continue...", output);
+  Vterm term(25, 40);
+  term.feed(output);
+  Grid grid;
+  narrow_ans(support::menu_from(kMainMenu), grid);
+  expect_shows(term, grid, 24, 40);
+  std::string rest;
+  EXPECT_EQ(press_key(run, rest), 0);
+  EXPECT_EQ(rest.find("the picture shown was cut"), std::string::npos);
+  EXPECT_TRUE(support::exists(dir / "MAIN.40.ANS"));
 }
 
 TEST(RealTerminal, WatchMakesTheMenuAgainAtEverySave) {

@@ -18,6 +18,7 @@
 #include "menu/layout.h"
 #include "menu/menu.h"
 #include "message/message.h"
+#include "narrow/narrow.h"
 #include "platform/platform.h"
 #include "rip/rip.h"
 #include "screen/cp437.h"
@@ -64,8 +65,10 @@ constexpr std::string_view kHelp =
     "      --sauce           a SAUCE record after the ANS screen, with\n"
     "      --author=NAME, --group=NAME\n"
     "  -p, --png             also pictures: NAME.ANS.png and NAME.RIP.png\n"
-    "      --layout=NAME     classic (the default), or large: up to 36 choices,\n"
-    "                        two to a row with label and description up to 32\n"
+    "      --layout=NAME     classic (the default); large: up to 36 choices,\n"
+    "                        two to a row with label and description up to 32;\n"
+    "                        narrow: also 40-column screens, NAME.40.ANS and\n"
+    "                        NAME.40.TXT\n"
     "  -q, --quiet           no banners, no preview, no key: for scripts\n"
     "  -n, --check           read and diagnose only; write nothing\n"
     "  -w, --watch           make the menu again each time the datafile is\n"
@@ -164,10 +167,11 @@ SauceFields sauce_fields(const Session& session, const Menu& menu) {
 // One datafile made: what the operator saw of it, for the prompt after it.
 struct Made {
   int code = exit_success;
-  bool shown = false;    // something was printed for it on standard output
-  std::string preview;   // the bytes that show its preview again
-  bool picture = false;  // the preview is the painted screen
-  std::string warnings;  // its warnings and reasons, for standard error
+  bool shown = false;                    // something was printed for it on standard output
+  std::string preview;                   // the bytes that show its preview again
+  bool picture = false;                  // the preview is the painted screen
+  int picture_columns = kScreenColumns;  // the painted screen's width
+  std::string warnings;                  // its warnings and reasons, for standard error
 };
 
 // A step that failed: its fixed message on standard output, its reason for
@@ -217,10 +221,15 @@ std::optional<Menu> read_step(Session& session, const std::string& datafile,
   }
   FileStatus input;
   if (files.handle_status(in_fd, input) == 0) {
-    for (const std::string* name : {&names.rip, &names.txt, &names.ans, &names.utf8,
-                                    &names.ans_picture, &names.rip_picture}) {
-      const bool written = name != &names.ans_picture && name != &names.rip_picture;
-      if (!name->empty() && (written || session.options.png) && same_file(files, input, *name)) {
+    for (const std::string* name :
+         {&names.rip, &names.txt, &names.ans, &names.utf8, &names.ans_picture, &names.rip_picture,
+          &names.ans40, &names.txt40, &names.ans80, &names.txt80, &names.ans40_picture}) {
+      const bool picture =
+          name == &names.ans_picture || name == &names.rip_picture || name == &names.ans40_picture;
+      const bool narrow = name == &names.ans40 || name == &names.txt40 || name == &names.ans80 ||
+                          name == &names.txt80 || name == &names.ans40_picture;
+      const bool written = (!picture || session.options.png) && (!narrow || session.layout.narrow);
+      if (!name->empty() && written && same_file(files, input, *name)) {
         files.close(in_fd);
         fail(session.out, made, "\nOutput file " + *name + " would replace the input datafile\n");
         return std::nullopt;
@@ -245,17 +254,21 @@ bool check_step(Session& session, const std::string& datafile, const Menu& menu,
                 const RipLayout& layout, Made& made) {
   Output& out = session.out;
   made.warnings = diagnose(menu, datafile, session.layout);
-  if (layout.fit == RipFit::fits) return true;
+  const bool narrow_refused = session.layout.narrow && !narrow_fits(menu);
+  if (layout.fit == RipFit::fits && !narrow_refused) return true;
   const size_t start = out.pending.size();
   if (!session.options.quiet) {
     clear_screen(out);
-    print(out, preview_txt(menu, session.layout));
+    print(out, layout.fit == RipFit::fits ? narrow_txt(menu) : preview_txt(menu, session.layout));
   }
   print(out, layout.fit == RipFit::too_many_buttons
                  ? "\n\n ** ERROR **  Too many buttons to fit on screen\n\n"
-                 : "\n\n ** ERROR **  Required menu width exceeds display width\n\n");
+             : layout.fit == RipFit::too_wide
+                 ? "\n\n ** ERROR **  Required menu width exceeds display width\n\n"
+                 : "\n\n ** ERROR **  Label too wide for the 40-column screens\n\n");
   made.preview = out.pending.substr(start);
-  made.warnings += refusal_reason(menu, datafile, session.layout);
+  made.warnings += layout.fit == RipFit::fits ? narrow_refusal(menu, datafile)
+                                              : refusal_reason(menu, datafile, session.layout);
   made.code = exit_refused;
   return false;
 }
@@ -264,7 +277,7 @@ bool check_step(Session& session, const std::string& datafile, const Menu& menu,
 // so that a menu's files change together or not at all. The screen is
 // painted on the way, for the preview.
 bool write_step(Session& session, const OutputNames& names, const Menu& menu,
-                const RipLayout& layout, Grid& screen, Made& made) {
+                const RipLayout& layout, Grid& screen, Grid& narrow_screen, Made& made) {
   Output& out = session.out;
   const Options& options = session.options;
   const std::string ans = ans_menu(menu, screen, session.layout);
@@ -287,6 +300,13 @@ bool write_step(Session& session, const OutputNames& names, const Menu& menu,
       !ready(names.ans, "ANS", ans_file, Content::binary) ||
       (options.utf8 && !ready(names.utf8, "ANS", cp437_to_utf8(ans))))
     return false;
+  // The 40-column screens beside the 80-column ones, painted apart.
+  if (session.layout.narrow &&
+      (!ready(names.ans40, "ANS", narrow_ans(menu, narrow_screen), Content::binary) ||
+       !ready(names.txt40, "TXT", narrow_txt(menu)) ||
+       !ready(names.ans80, "ANS", ans_file, Content::binary) ||
+       !ready(names.txt80, "TXT", txt_menu(menu, session.layout))))
+    return false;
 #ifdef GLYMORA_PNG
   // The pictures: the screen as painted, and the RIP file as a client draws it.
   auto picture = [&](const std::string& name, const Image& image) {
@@ -297,7 +317,9 @@ bool write_step(Session& session, const OutputNames& names, const Menu& menu,
     return false;
   };
   if (options.png && (!picture(names.ans_picture, ans_picture(screen)) ||
-                      !picture(names.rip_picture, draw_rip(to_dos_text(rip)))))
+                      !picture(names.rip_picture, draw_rip(to_dos_text(rip))) ||
+                      (session.layout.narrow &&
+                       !picture(names.ans40_picture, ans_picture(narrow_screen, kNarrowColumns)))))
     return false;
 #endif
   const SaveOutcome committed = batch.commit();
@@ -310,13 +332,20 @@ bool write_step(Session& session, const OutputNames& names, const Menu& menu,
 
 // Preview: the menu as the ANS file draws it; a terminal that cannot draw
 // gets the plain-text menu instead.
-void preview_step(Session& session, const Menu& menu, const Grid& screen, Made& made) {
+// A terminal narrower than 80 columns is shown the 40-column screen of the
+// narrow layout, as its callers see it.
+void preview_step(Session& session, const Menu& menu, const Grid& screen, const Grid& narrow_screen,
+                  Made& made) {
   Output& out = session.out;
   made.shown = !session.options.quiet;
   if (session.options.quiet || !out.abilities.terminal) return;
   made.picture = out.abilities.draw;
-  made.preview = made.picture ? present_grid(screen, out.abilities)
-                              : preview_txt(menu, session.layout) + "\n\n";
+  const bool narrow = session.layout.narrow && out.abilities.columns < kScreenColumns;
+  made.picture_columns = narrow ? kNarrowColumns : kScreenColumns;
+  if (made.picture)
+    made.preview = present_grid(narrow ? narrow_screen : screen, out.abilities);
+  else
+    made.preview = (narrow ? narrow_txt(menu) : preview_txt(menu, session.layout)) + "\n\n";
   print(out, made.preview);
 }
 
@@ -334,9 +363,9 @@ Made make_menu(Session& session, const std::string& datafile) {
     made.shown = false;
     return made;
   }
-  Grid screen;
-  if (!write_step(session, names, *menu, layout, screen, made)) return made;
-  preview_step(session, *menu, screen, made);
+  Grid screen, narrow_screen;
+  if (!write_step(session, names, *menu, layout, screen, narrow_screen, made)) return made;
+  preview_step(session, *menu, screen, narrow_screen, made);
   return made;
 }
 
@@ -367,11 +396,13 @@ bool prompt_and_wait(Output& out, const std::string& preview) {
 }
 
 // The terminal is smaller than the menu: the operator is told what was cut.
-std::string cut_picture_note(const Output& out, bool picture_shown) {
+// `columns` is the widest picture shown, 0 when none was.
+std::string cut_picture_note(const Output& out, int columns) {
   const Abilities& a = out.abilities;
-  if (!picture_shown || (a.columns >= kScreenColumns && a.rows >= kScreenRows)) return {};
+  if (columns == 0 || (a.columns >= columns && a.rows >= kScreenRows)) return {};
   return message("the terminal is " + std::to_string(a.columns) + "x" + std::to_string(a.rows) +
-                 ", smaller than the 80x25 menu: the picture shown was cut");
+                 ", smaller than the " + std::to_string(columns) +
+                 "x25 menu: the picture shown was cut");
 }
 
 // The watch's own line on the prompt's row: how to end it, and what the
@@ -420,7 +451,8 @@ int watch_menu(Session& session) {
   }
   clear_screen(out);
   print(out, kClosingBanner);
-  return finish(out, made.code, made.warnings + cut_picture_note(out, made.picture));
+  return finish(out, made.code,
+                made.warnings + cut_picture_note(out, made.picture ? made.picture_columns : 0));
 }
 
 int make_all(Session& session) {
@@ -429,12 +461,12 @@ int make_all(Session& session) {
   const bool quiet = session.options.quiet;
   std::string errors;
   int code = exit_success;
-  bool drawn = false;
+  int drawn = 0;  // the widest picture shown
   for (size_t k = 0; k < datafiles.size(); ++k) {
     Made made = make_menu(session, datafiles[k]);
     errors += made.warnings;
     code = std::max(code, made.code);
-    drawn = drawn || made.picture;
+    if (made.picture) drawn = std::max(drawn, made.picture_columns);
     // Between two datafiles, and after a single one that was made, the
     // prompt and a key, so that each preview can be looked at.
     const bool last = k + 1 == datafiles.size();
@@ -528,6 +560,10 @@ int run(const std::vector<std::string>& args, Terminal& terminal, FileSystem& fi
   if (!layout)
     return usage_error("unknown layout '" + options.layout +
                        "'; the layouts are classic, large and narrow");
+  if (layout->narrow && board && !board->ans40)
+    return usage_error("--layout=narrow cannot go with --board " + options.board +
+                       ": glymora knows no names " + options.board +
+                       " looks up for 40-column screens");
   Session session{out, files, options, board, environment, *layout};
   if (options.watch) return watch_menu(session);
   return make_all(session);

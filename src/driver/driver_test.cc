@@ -210,6 +210,44 @@ TEST(Driver, CommandLines) {
        kBannerLine,
        kLastLine,
        kWideWarning},
+      {"narrow layout: the 40-column screens beside",
+       {"-q", "--layout=narrow", "MAIN.DAT"},
+       0,
+       {"MAIN.RIP", "MAIN.ANS", "MAIN.TXT", "MAIN.40.ANS", "MAIN.40.TXT"},
+       "",
+       "",
+       ""},
+      {"narrow layout for WWIV: its 40- and 80-column names",
+       {"-q", "--layout=narrow", "--board=wwiv", "MAIN.DAT"},
+       0,
+       {"main.ans", "main.msg", "main.40.ans", "main.40.msg", "main.80.ans", "main.80.msg"},
+       "",
+       "",
+       ""},
+      {"narrow layout for a package without 40-column names",
+       {"--layout=narrow", "--board=mystic", "MAIN.DAT"},
+       2,
+       {},
+       "",
+       "",
+       "glymora: --layout=narrow cannot go with --board mystic: glymora knows no names mystic "
+       "looks up for 40-column screens\n" +
+           kTryHelp},
+      {"narrow layout, a label too wide for 40 columns",
+       {"-q", "--layout=narrow", "LONG.DAT"},
+       1,
+       {},
+       " ** ERROR **  Label too wide for the 40-column screens",
+       " ** ERROR **  Label too wide for the 40-column screens",
+       "glymora: LONG.DAT: longest label 40 (line 4) does not fit the 40-column screens, which "
+       "hold labels of up to 32 characters: shorten by 8\n"},
+      {"unknown layout",
+       {"--layout=huge", "MAIN.DAT"},
+       2,
+       {},
+       "",
+       "",
+       "glymora: unknown layout 'huge'; the layouts are classic, large and narrow\n" + kTryHelp},
       {"watch takes one datafile",
        {"-w", "MAIN.DAT", "WIDE.DAT"},
        2,
@@ -228,6 +266,7 @@ TEST(Driver, CommandLines) {
     for (const char* name : {"MAIN.DAT", "-odd.dat", "sub/MAIN.DAT"})
       files.add_file(name, support::kWorkedExample);
     files.add_file("WIDE.DAT", wide);
+    files.add_file("LONG.DAT", "1\nLong\n(L)\n" + std::string(40, 'L') + "\nd\n");
     auto run = run_on(files, c.args);
     EXPECT_EQ(run.status, c.status) << c.name;
     EXPECT_EQ(run.err, c.err) << c.name;

@@ -10,6 +10,7 @@
 
 #include "cells/cells.h"
 #include "message/message.h"
+#include "narrow/narrow.h"
 #include "rip/rip.h"
 #include "screen/screen.h"
 
@@ -194,6 +195,10 @@ std::string diagnose(const Menu& menu, const std::string& datafile, const Layout
       findings.add(line_of(1), {"title is ", std::to_string(len),
                                 " characters long; the ANS screen shows its first ",
                                 std::to_string(kTitleField)});
+    if (chosen.narrow && len > static_cast<size_t>(kNarrowTitleField))
+      findings.add(line_of(1), {"title is ", std::to_string(len),
+                                " characters long; the 40-column screens show its first ",
+                                std::to_string(kNarrowTitleField)});
     RipLayout layout = rip_layout(menu, chosen);
     const size_t title_units = len * kUnitsPerCharacter;
     if (layout.fit == RipFit::fits && title_units > static_cast<size_t>(layout.width))
@@ -286,6 +291,14 @@ std::string diagnose(const Menu& menu, const std::string& datafile, const Layout
     }
     check_codes(item.label_row(), item.label, "label");
     check_codes(item.description_row(), item.description, "description");
+    // Cut to the room the longest label leaves, unless the labels do not
+    // fit at all and the menu is refused.
+    if (chosen.narrow && narrow_fits(menu) && item.description.size() > narrow_desc_room(menu))
+      findings.add(line_of(item.description_row()),
+                   {"description is ", std::to_string(item.description.size()),
+                    " characters long; the 40-column screens show its first ",
+                    std::to_string(narrow_desc_room(menu)), ": \"",
+                    item.description.substr(0, narrow_desc_room(menu)), "\""});
     if (label.find("<>") != std::string_view::npos)
       findings.add(line_of(item.label_row()),
                    {"label holds \"<>\", which splits the RIP button's fields"});
@@ -352,6 +365,19 @@ std::string refusal_reason(const Menu& menu, const std::string& datafile, const 
       std::to_string(kOneColumnButtons) + " choices), " + std::to_string(kTwoColumnWidth) +
       " in two: shorten by " + std::to_string(sum - limit) +
       (large_fit == RipFit::fits ? ", or use --layout=large, which holds this menu" : ""));
+}
+
+std::string narrow_refusal(const Menu& menu, const std::string& datafile) {
+  if (narrow_fits(menu)) return {};
+  int label_row = 0;
+  for (const Item& item : items(menu))
+    if (label_row == 0 && static_cast<int>(item.label.size()) == menu.label_width)
+      label_row = item.label_row();
+  const int line = label_row < kTableRows ? menu.source_line[static_cast<size_t>(label_row)] : 0;
+  return message(escaped_name(datafile) + ": longest label " + std::to_string(menu.label_width) +
+                 " (line " + std::to_string(line) + ") does not fit the 40-column screens, " +
+                 "which hold labels of up to " + std::to_string(kNarrowLabelWidth) +
+                 " characters: shorten by " + std::to_string(menu.label_width - kNarrowLabelWidth));
 }
 
 }  // namespace glymora

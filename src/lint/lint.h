@@ -20,4 +20,9 @@ std::string diagnose(const Menu& menu, const std::string& datafile,
 std::string refusal_reason(const Menu& menu, const std::string& datafile,
                            const Layout& layout = kClassicLayout);
 
+// For a menu whose labels do not fit the 40-column screens of the narrow
+// layout, the longest label and by how much to shorten it; empty when
+// they fit.
+std::string narrow_refusal(const Menu& menu, const std::string& datafile);
+
 }  // namespace glymora

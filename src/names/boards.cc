@@ -8,17 +8,29 @@ namespace glymora {
 namespace {
 
 // From each package's own documentation and sources; see GLYMORA.DOC.
+// Synchronet shows NAME.<cols>col.<ext> to a caller of exactly that width
+// (sbbs src/sbbs3/prntfile.cpp:751-754). WWIV shows NAME.<n>.<ext> for the
+// largest n up to the caller's width, but only beside NAME.<ext>
+// (wwiv common/printfile.cpp:47-50,58-77, with the caller's screen width
+// at 99-111): an 80-column caller would get
+// NAME.40.ans, so the 80-column screen goes to NAME.80.ans as well.
 constexpr Board kBoards[] = {
-    {"synchronet", false, ".rip", ".ans", ".asc", ".utf8.ans", true, "text/menu/"},
-    {"mystic", false, nullptr, ".ans", ".asc", ".utf8.ans", true, "the theme's text folder"},
-    {"wwiv", false, nullptr, ".ans", ".msg", ".utf8.ans", false, "the menu set's folder"},
+    {"synchronet", false, ".rip", ".ans", ".asc", ".utf8.ans", true, "text/menu/", ".40col.ans",
+     ".40col.asc", nullptr, nullptr},
+    {"mystic", false, nullptr, ".ans", ".asc", ".utf8.ans", true, "the theme's text folder",
+     nullptr, nullptr, nullptr, nullptr},
+    {"wwiv", false, nullptr, ".ans", ".msg", ".utf8.ans", false, "the menu set's folder", ".40.ans",
+     ".40.msg", ".80.ans", ".80.msg"},
     {"enigma", false, nullptr, ".ans", ".asc", ".utf8ans", true,
-     "art/themes/THEME/ or art/general/"},
-    {"pcboard", true, "R", "G", "", "G.UTF8", true, "the display-file folder"},
-    {"talisman", false, nullptr, ".ans", ".asc", ".utf8.ans", true, "gfiles/"},
+     "art/themes/THEME/ or art/general/", nullptr, nullptr, nullptr, nullptr},
+    {"pcboard", true, "R", "G", "", "G.UTF8", true, "the display-file folder", nullptr, nullptr,
+     nullptr, nullptr},
+    {"talisman", false, nullptr, ".ans", ".asc", ".utf8.ans", true, "gfiles/", nullptr, nullptr,
+     nullptr, nullptr},
 };
 
-constexpr Board kDefault = {nullptr, false, ".RIP", ".ANS", ".TXT", ".UTF8.ANS", true, nullptr};
+constexpr Board kDefault = {nullptr, false,   ".RIP",    ".ANS",    ".TXT",  ".UTF8.ANS",
+                            true,    nullptr, ".40.ANS", ".40.TXT", nullptr, nullptr};
 
 std::string cased(std::string_view text, bool upper) {
   std::string out(text);
@@ -60,8 +72,19 @@ OutputNames output_names(const std::string& base_path, const Board* board) {
       base_path.substr(0, start) +
       (board ? cased(std::string_view(base_path).substr(start), b.upper) : base_path.substr(start));
   auto name = [&](const char* suffix) { return suffix ? base + suffix : std::string(); };
-  return {name(b.rip),  name(b.ans),       name(b.txt),
-          name(b.utf8), base + ".RIP.png", base + ".ANS.png"};
+  OutputNames names;
+  names.rip = name(b.rip);
+  names.ans = name(b.ans);
+  names.txt = name(b.txt);
+  names.utf8 = name(b.utf8);
+  names.rip_picture = base + ".RIP.png";
+  names.ans_picture = base + ".ANS.png";
+  names.ans40 = name(b.ans40);
+  names.txt40 = name(b.txt40);
+  names.ans40_picture = base + ".40.ANS.png";
+  names.ans80 = name(b.ans80);
+  names.txt80 = name(b.txt80);
+  return names;
 }
 
 }  // namespace glymora

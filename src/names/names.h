@@ -49,6 +49,13 @@ struct Board {
   const char* utf8;
   bool takes_sauce;   // a SAUCE record after the screen is not shown as text
   const char* where;  // the folder it reads them from
+  // The 40-column ANS and TXT screens, where the package looks such names
+  // up; and the 80-column files once more under names of their own, where
+  // it would otherwise show the 40-column ones to every caller.
+  const char* ans40;
+  const char* txt40;
+  const char* ans80;
+  const char* txt80;
 };
 
 // Synchronet, Mystic, WWIV, ENiGMA½, PCBoard-style boards and Talisman.
@@ -61,6 +68,9 @@ std::string board_list();
 struct OutputNames {
   std::string rip, ans, txt, utf8;
   std::string rip_picture, ans_picture;  // NAME.RIP.png, NAME.ANS.png
+  // The 40-column screens (NAME.40.ANS, NAME.40.TXT and NAME.40.ANS.png),
+  // and the 80-column copies some packages need beside them.
+  std::string ans40, txt40, ans40_picture, ans80, txt80;
 };
 OutputNames output_names(const std::string& base_path, const Board* board = nullptr);
 

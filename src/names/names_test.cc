@@ -54,5 +54,29 @@ TEST(Names, OutputFolderAndBoardNames) {
   EXPECT_EQ(find_board("nosuch"), nullptr);
 }
 
+// The 40-column screens under the names each package looks up for 40
+// columns; WWIV also gets the 80-column screen under its width's name.
+TEST(Names, FortyColumnNames) {
+  struct Case {
+    const char* board;
+    const char* ans40;
+    const char* txt40;
+    const char* ans80;
+    const char* txt80;
+  };
+  for (const Case& c : {Case{nullptr, "Main.40.ANS", "Main.40.TXT", "", ""},
+                        Case{"synchronet", "main.40col.ans", "main.40col.asc", "", ""},
+                        Case{"wwiv", "main.40.ans", "main.40.msg", "main.80.ans", "main.80.msg"},
+                        Case{"mystic", "", "", "", ""}, Case{"enigma", "", "", "", ""},
+                        Case{"pcboard", "", "", "", ""}, Case{"talisman", "", "", "", ""}}) {
+    const OutputNames names = output_names("Main", c.board ? find_board(c.board) : nullptr);
+    const std::string board = c.board ? c.board : "default";
+    EXPECT_EQ(names.ans40, c.ans40) << board;
+    EXPECT_EQ(names.txt40, c.txt40) << board;
+    EXPECT_EQ(names.ans80, c.ans80) << board;
+    EXPECT_EQ(names.txt80, c.txt80) << board;
+  }
+}
+
 }  // namespace
 }  // namespace glymora

@@ -26,7 +26,7 @@ uint8_t Image::at(int x, int y) const {
   return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
 }
 
-Image ans_picture(const Grid& grid) {
+Image ans_picture(const Grid& grid, int columns) {
   constexpr int kCellWidth = 8, kCellHeight = 16;
   // A glyph row's eight bits as eight bytes, each 0xFF where the bit is set.
   static const auto kSpread = [] {
@@ -37,9 +37,10 @@ Image ans_picture(const Grid& grid) {
     return spread;
   }();
   constexpr uint64_t kEveryByte = 0x0101010101010101;
-  Image image(kScreenColumns * kCellWidth, kScreenRows * kCellHeight);
+  columns = std::clamp(columns, 1, kScreenColumns);
+  Image image(columns * kCellWidth, kScreenRows * kCellHeight);
   for (int row = 1; row <= kScreenRows; ++row)
-    for (int column = 1; column <= kScreenColumns; ++column) {
+    for (int column = 1; column <= columns; ++column) {
       const Cell& cell = grid.at(row, column);
       const uint64_t fg = cell.fg() * kEveryByte, bg = cell.bg() * kEveryByte;
       uint8_t* line = &image.pixels[static_cast<size_t>((row - 1) * kCellHeight) *

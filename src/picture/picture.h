@@ -22,8 +22,9 @@ struct Image {
 extern const uint32_t kPcPalette[16];
 
 // 640 × 400: the 80 × 25 cells of 8 × 16, each glyph in the cell's
-// foreground over its background.
-Image ans_picture(const Grid& grid);
+// foreground over its background; only the first `columns` of them for a
+// narrower screen.
+Image ans_picture(const Grid& grid, int columns = kScreenColumns);
 
 // The image as a PNG file with the 16 PC colours as its palette, or, for an
 // image of no pixels, no bytes and the reason.
