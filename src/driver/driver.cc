@@ -140,6 +140,15 @@ int read_datafile(FileSystem& files, int fd, Menu& menu, int rows) {
   return 0;
 }
 
+// An output this run has made, or is to make, and for which datafile: by
+// name, and once it exists by the file it is (two names for one file on a
+// volume that ignores case).
+struct Claim {
+  std::string name, datafile;
+  bool known = false;
+  unsigned long long device = 0, inode = 0;
+};
+
 struct Session {
   Output& out;
   FileSystem& files;
@@ -147,7 +156,21 @@ struct Session {
   const Board* board;  // the package's names, or none
   const Environment& environment;
   const Layout& layout;
+  std::vector<Claim> claims = {};
 };
+
+// The outputs this datafile writes.
+std::vector<const std::string*> written_names(const Session& session, const OutputNames& names) {
+  std::vector<const std::string*> list = {&names.rip, &names.txt, &names.ans};
+  if (session.options.utf8) list.push_back(&names.utf8);
+  if (session.options.png) list.insert(list.end(), {&names.ans_picture, &names.rip_picture});
+  if (session.layout.narrow) {
+    list.insert(list.end(), {&names.ans40, &names.txt40, &names.ans80, &names.txt80});
+    if (session.options.png) list.push_back(&names.ans40_picture);
+  }
+  std::erase_if(list, [](const std::string* name) { return name->empty(); });
+  return list;
+}
 
 // The SAUCE record's fields: the date from SOURCE_DATE_EPOCH when set, so
 // that builds of a board's files can be reproduced, else today's.
@@ -180,6 +203,48 @@ void fail(Output& out, Made& made, const std::string& text, const std::string& w
   print(out, text);
   made.warnings += why;
   made.code = exit_failure;
+}
+
+// Claims this datafile's outputs, or says which earlier datafile of the run
+// has one of them: the second would silently replace the first's menu.
+bool claim_step(Session& session, const std::string& datafile, const OutputNames& names,
+                Made& made) {
+  std::vector<Claim> mine;
+  for (const std::string* name : written_names(session, names)) {
+    Claim claim{*name, datafile};
+    FileStatus st;
+    if (session.files.status(*name, st) == 0) {
+      claim.known = true;
+      claim.device = st.device;
+      claim.inode = st.inode;
+    }
+    // The same datafile again (a save in --watch) makes the same files.
+    for (const Claim& earlier : session.claims) {
+      if (earlier.datafile == datafile) continue;
+      if (earlier.name == claim.name ||
+          (earlier.known && claim.known && earlier.device == claim.device &&
+           earlier.inode == claim.inode)) {
+        fail(session.out, made,
+             "\nOutput file " + *name + " is also an output of " + earlier.datafile + "\n");
+        return false;
+      }
+    }
+    mine.push_back(claim);
+  }
+  std::erase_if(session.claims, [&](const Claim& claim) { return claim.datafile == datafile; });
+  session.claims.insert(session.claims.end(), mine.begin(), mine.end());
+  return true;
+}
+
+// After a datafile's outputs were written: the files its names now are.
+void remember_files(Session& session, const std::string& datafile) {
+  for (Claim& claim : session.claims) {
+    FileStatus st;
+    if (claim.datafile != datafile || session.files.status(claim.name, st) != 0) continue;
+    claim.known = true;
+    claim.device = st.device;
+    claim.inode = st.inode;
+  }
 }
 
 // The outcome of one output, in the message's fixed form and its reason;
@@ -221,15 +286,8 @@ std::optional<Menu> read_step(Session& session, const std::string& datafile,
   }
   FileStatus input;
   if (files.handle_status(in_fd, input) == 0) {
-    for (const std::string* name :
-         {&names.rip, &names.txt, &names.ans, &names.utf8, &names.ans_picture, &names.rip_picture,
-          &names.ans40, &names.txt40, &names.ans80, &names.txt80, &names.ans40_picture}) {
-      const bool picture =
-          name == &names.ans_picture || name == &names.rip_picture || name == &names.ans40_picture;
-      const bool narrow = name == &names.ans40 || name == &names.txt40 || name == &names.ans80 ||
-                          name == &names.txt80 || name == &names.ans40_picture;
-      const bool written = (!picture || session.options.png) && (!narrow || session.layout.narrow);
-      if (!name->empty() && written && same_file(files, input, *name)) {
+    for (const std::string* name : written_names(session, names)) {
+      if (same_file(files, input, *name)) {
         files.close(in_fd);
         fail(session.out, made, "\nOutput file " + *name + " would replace the input datafile\n");
         return std::nullopt;
@@ -355,6 +413,7 @@ Made make_menu(Session& session, const std::string& datafile) {
   made.shown = true;
   const OutputNames names =
       output_names(output_base(datafile, session.options.output_dir), session.board);
+  if (!claim_step(session, datafile, names, made)) return made;
   const std::optional<Menu> menu = read_step(session, datafile, names, made);
   if (!menu) return made;
   const RipLayout layout = rip_layout(*menu, session.layout);
@@ -364,7 +423,9 @@ Made make_menu(Session& session, const std::string& datafile) {
     return made;
   }
   Grid screen, narrow_screen;
-  if (!write_step(session, names, *menu, layout, screen, narrow_screen, made)) return made;
+  const bool written = write_step(session, names, *menu, layout, screen, narrow_screen, made);
+  remember_files(session, datafile);
+  if (!written) return made;
   preview_step(session, *menu, screen, narrow_screen, made);
   return made;
 }
@@ -493,6 +554,8 @@ int run(const std::vector<std::string>& args, Terminal& terminal, FileSystem& fi
     return exit_failure;
   };
   if (!options.error.empty()) return usage_error(options.error);
+  if (options.board == "list" && !options.datafiles.empty())
+    return usage_error("--board=list takes no datafiles");
   if (options.board == "list") {
     print(out, board_list());
     return finish(out, exit_success, {});

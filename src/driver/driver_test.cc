@@ -255,6 +255,55 @@ TEST(Driver, CommandLines) {
        "",
        "",
        "glymora: --watch takes one datafile\n" + kTryHelp},
+      {"options after the datafile, as GNU tools take them",
+       {"MAIN.DAT", "-q"},
+       0,
+       {"MAIN.RIP", "MAIN.ANS", "MAIN.TXT"},
+       "",
+       "",
+       ""},
+      {"a board's name in any case",
+       {"-q", "--board", "Synchronet", "MAIN.DAT"},
+       0,
+       {"main.rip", "main.ans", "main.asc"},
+       "",
+       "",
+       ""},
+      {"an empty output folder's name",
+       {"-o", "", "MAIN.DAT"},
+       2,
+       {},
+       "",
+       "",
+       "glymora: option '-o' needs a folder, and '' names none\n" + kTryHelp},
+      {"--board=list with datafiles",
+       {"--board=list", "MAIN.DAT"},
+       2,
+       {},
+       "",
+       "",
+       "glymora: --board=list takes no datafiles\n" + kTryHelp},
+      {"two datafiles for the same outputs: the second refused",
+       {"-q", "-o", "out", "MAIN.DAT", "sub/MAIN.DAT"},
+       2,
+       {"out/MAIN.RIP", "out/MAIN.ANS", "out/MAIN.TXT"},
+       "Output file out/MAIN.RIP is also an output of MAIN.DAT",
+       "Output file out/MAIN.RIP is also an output of MAIN.DAT",
+       ""},
+      {"two datafiles whose outputs are one file by a link",
+       {"-q", "MAIN.DAT", "sub/MAIN.DAT"},
+       2,
+       {"MAIN.RIP", "MAIN.ANS", "MAIN.TXT"},
+       "Output file sub/MAIN.RIP is also an output of MAIN.DAT",
+       "Output file sub/MAIN.RIP is also an output of MAIN.DAT",
+       ""},
+      {"two datafiles whose board names are the same",
+       {"-q", "--board", "synchronet", "MAIN.DAT", "main.dat"},
+       2,
+       {"main.rip", "main.ans", "main.asc"},
+       "Output file main.rip is also an output of MAIN.DAT",
+       "Output file main.rip is also an output of MAIN.DAT",
+       ""},
   };
   std::string wide = "1\nWide\n";
   for (char k : std::string("ABCDE"))
@@ -263,10 +312,11 @@ TEST(Driver, CommandLines) {
     MemoryFiles files;
     files.add_folder("out");
     files.add_folder("sub");
-    for (const char* name : {"MAIN.DAT", "-odd.dat", "sub/MAIN.DAT"})
+    for (const char* name : {"MAIN.DAT", "-odd.dat", "sub/MAIN.DAT", "main.dat"})
       files.add_file(name, support::kWorkedExample);
     files.add_file("WIDE.DAT", wide);
     files.add_file("LONG.DAT", "1\nLong\n(L)\n" + std::string(40, 'L') + "\nd\n");
+    files.add_link("sub/MAIN.RIP", "../MAIN.RIP");
     auto run = run_on(files, c.args);
     EXPECT_EQ(run.status, c.status) << c.name;
     EXPECT_EQ(run.err, c.err) << c.name;
@@ -275,7 +325,8 @@ TEST(Driver, CommandLines) {
     EXPECT_EQ(last, c.last) << c.name;
     std::vector<std::string> written;
     for (const auto& [name, bytes] : files.all_files())
-      if (name.find(".DAT") == std::string::npos && name != "-odd.dat") written.push_back(name);
+      if (name.find(".DAT") == std::string::npos && name != "-odd.dat" && name != "main.dat")
+        written.push_back(name);
     std::vector<std::string> expected = c.written;
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(written, expected) << c.name;

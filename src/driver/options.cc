@@ -56,12 +56,17 @@ Options parse_options(const std::vector<std::string>& args) {
         break;
       case 'o':
         options.output_dir = optarg;
+        if (options.output_dir.empty() && options.error.empty())
+          options.error = "option '-o' needs a folder, and '' names none";
         break;
       case 'w':
         options.watch = true;
         break;
       case 'b':
+        // Board names are the packages' own, in any case.
         options.board = optarg;
+        for (char& letter : options.board)
+          if (letter >= 'A' && letter <= 'Z') letter = static_cast<char>(letter - 'A' + 'a');
         break;
       case kUtf8:
         options.utf8 = true;
@@ -97,7 +102,9 @@ Options parse_options(const std::vector<std::string>& args) {
     }
   }
   options.quiet = options.quiet || options.check;  // a lint prints findings only
-  for (int k = optind; k < argc; ++k) options.datafiles.push_back(words[static_cast<size_t>(k)]);
+  // getopt_long moved the options before the datafiles in argv, as GNU
+  // tools do; `words` keeps the order they were given in.
+  for (int k = optind; k < argc; ++k) options.datafiles.push_back(argv[static_cast<size_t>(k)]);
   return options;
 }
 

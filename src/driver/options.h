@@ -1,5 +1,6 @@
-// The command line: options first (POSIX conventions, GNU long forms), then
-// the datafiles; "--" ends the options.
+// The command line: options (POSIX conventions, GNU long forms) before,
+// between or after the datafiles, as GNU tools take them; "--" ends the
+// options.
 #pragma once
 
 #include <string>
@@ -14,7 +15,7 @@ struct Options {
   bool check = false;  // read and diagnose, write nothing; quiet as well
   bool watch = false;  // make the menu again at every save
   std::string output_dir;
-  std::string board;          // a package's names, or "list"
+  std::string board;          // a package's names, or "list", in lower case
   bool utf8 = false;          // also the ANS screen in UTF-8
   bool sauce = false;         // a SAUCE record after the ANS screen
   bool png = false;           // pictures of the ANS and RIP screens

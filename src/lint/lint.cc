@@ -256,7 +256,14 @@ std::string diagnose(const Menu& menu, const std::string& datafile, const Layout
     }
     if (key != '\0') {
       int& first = first_with_key[static_cast<unsigned char>(key)];
-      if (first != 0)
+      // A long line read as several rows can hold both choices.
+      if (first != 0 && line_of(first) == line_of(i))
+        findings.add(line_of(i),
+                     {"hotkey '", std::string_view(&key, 1), "' of row ", std::to_string(i + 1),
+                      " is also the hotkey of row ", std::to_string(first + 1),
+                      ", both of this line read as several rows; the board cannot "
+                      "tell the two choices apart"});
+      else if (first != 0)
         findings.add(line_of(i), {"hotkey '", std::string_view(&key, 1),
                                   "' is also the hotkey of line ", std::to_string(line_of(first)),
                                   "; the board cannot tell the two choices apart"});

@@ -123,6 +123,18 @@ TEST(Lint, NamesStayOnOneLine) {
   EXPECT_EQ(warned.rfind("glymora: two\\nlines.dat:4: warning: ", 0), 0u);
 }
 
+// Two choices from one long line read as several rows: the rows named, not
+// "line 2 is also line 2".
+TEST(Warnings, ADuplicateHotkeyWithinOneLongLineNamesRows) {
+  const std::string warned = diagnose(
+      support::menu_from("15\n" + std::string(98, 'x') + std::string(392, 'y') + "\n"), "MAIN.DAT");
+  EXPECT_NE(warned.find("MAIN.DAT:2: warning: hotkey 'y' of row 6 is also the hotkey of row 3, "
+                        "both of this line read as several rows"),
+            std::string::npos)
+      << warned;
+  EXPECT_EQ(warned.find("is also the hotkey of line"), std::string::npos) << warned;
+}
+
 // One datafile per finding, through the real program: exactly these lines
 // on standard error, and the menus written as without them.
 TEST(Warnings, EachFindingThroughTheProgram) {
