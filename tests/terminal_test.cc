@@ -20,7 +20,9 @@
 #include "cells/cells.h"
 #include "narrow/narrow.h"
 #include "screen/cp437.h"
+#include "screen/places.h"
 #include "screen/present.h"
+#include "screen/sequences.h"
 #include "support/golden.h"
 #include "support/run.h"
 #include "support/screen.h"
@@ -90,6 +92,63 @@ TEST(RealTerminal, AnsFilesShowThePaintedScreen) {
       }
     }
   }
+}
+
+// Every golden case and example: each item's place is where its ANS file
+// draws the label cell, so the text there is the item's label; and the
+// highlight drawn there over the ANS screen reverses that cell's colours and
+// changes nothing else.
+TEST(RealTerminal, ItemPlacesAreWhereTheAnsFileDrawsTheLabels) {
+  std::vector<std::pair<fs::path, fs::path>> cases;  // the datafile, the ANS file
+  const fs::path source = GLYMORA_SOURCE_DIR;
+  for (const auto& entry : fs::directory_iterator(source / "tests/golden"))
+    if (fs::exists(entry.path() / "MENU.ANS"))
+      cases.emplace_back(entry.path() / "input.dat", entry.path() / "MENU.ANS");
+  for (const auto& entry : fs::directory_iterator(source / "examples"))
+    if (entry.path().extension() == ".ANS")
+      cases.emplace_back(fs::path(entry.path()).replace_extension(".DAT"), entry.path());
+  const std::string highlight = "\x1b[0;3" + std::to_string(kBgrToAnsi[kHighlightAttr & 7]) + ";4" +
+                                std::to_string(kBgrToAnsi[kHighlightAttr >> 4 & 7]) + "m";
+  int checked = 0;
+  for (const auto& [datafile, ans_file] : cases) {
+    const std::string name = ans_file.parent_path().filename().string();
+    const Layout& layout = support::golden_layout(support::golden_args(ans_file.parent_path()));
+    const Menu menu = support::menu_from(read_file(datafile), layout.rows_read);
+    const std::string ans = cp437_to_utf8(read_file(ans_file));
+    Vterm plain(25, 80);
+    plain.feed(ans);
+    for (const ItemPlace& place : item_places(menu, layout)) {
+      const std::string where = name + " item " + std::to_string(place.item.number);
+      const int width = static_cast<int>(place.cell.size());
+      std::string seen;
+      for (int k = 0; k < width; ++k)
+        seen += static_cast<char>(plain.cell(place.row, place.column + k).ch);
+      EXPECT_EQ(seen, place.cell) << where;
+      std::string_view label = place.item.label;
+      if (!label.empty() && label.front() == place.item.hotkey) label.remove_prefix(1);
+      std::string text = place.cell;
+      trim_right(text);
+      EXPECT_EQ(text.substr(std::min(text.find_first_not_of(' '), text.size())), label) << where;
+
+      std::string bar;
+      append_cursor_position(bar, place.row, place.column);
+      Vterm lit(25, 80);
+      lit.feed(ans + bar + highlight + cp437_to_utf8(place.cell));
+      for (int row = 1; row <= 25; ++row)
+        for (int column = 1; column <= 80; ++column) {
+          const auto before = plain.cell(row, column), after = lit.cell(row, column);
+          const std::string at =
+              where + " row " + std::to_string(row) + " column " + std::to_string(column);
+          ASSERT_EQ(shown(after.ch), shown(before.ch)) << at;
+          if (row == place.row && column >= place.column && column < place.column + width)
+            ASSERT_TRUE(after.fg == before.bg && after.bg == before.fg) << at;
+          else
+            ASSERT_TRUE(after.fg == before.fg && after.bg == before.bg) << at;
+        }
+    }
+    ++checked;
+  }
+  EXPECT_GE(checked, 20);
 }
 
 // The UTF-8 copy of every golden ANS screen shows, in a UTF-8 terminal, the

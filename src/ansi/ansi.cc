@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cells/cells.h"
+#include "screen/places.h"
 #include "screen/sequences.h"
 
 namespace glymora {
@@ -179,7 +180,9 @@ std::string ans_menu(const Menu& menu, Grid& grid, const Layout& layout) {
   title_bar_edge(out);
   const bool single = one_item_per_row(menu, layout);
   int row = kFirstItemScreenRow;
+  size_t n = 0;
   for (const ItemRow& items : item_rows(menu, layout)) {
+    row = item_screen_row(layout, n++);
     const Item& left = items.left;
     if (single) {
       show_single_item(grid, row, left.hotkey, left.label, left.description, menu.label_width);
@@ -211,6 +214,7 @@ std::string ans_menu(const Menu& menu, Grid& grid) {
   const bool single = one_item_per_row(menu);
   int row = kFirstItemScreenRow;
   for (size_t k = 0; k < rows.size(); ++k) {
+    row = item_screen_row(kClassicLayout, k);
     if (single) {
       const Item& left = rows[k].left;
       show_single_item(grid, row, left.hotkey, left.label, left.description, menu.label_width);
@@ -223,7 +227,7 @@ std::string ans_menu(const Menu& menu, Grid& grid) {
         empty_right_cell(out, row);
     }
     ++row;
-    if (k + 1 < rows.size()) ans_blank_row(out, row++);
+    if (k + 1 < rows.size()) ans_blank_row(out, row);
   }
   bottom_edge(out, row);
   copy_template_rows(grid, kBottomEdgeRow, kBottomEdgeRow, row);

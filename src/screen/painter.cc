@@ -79,7 +79,7 @@ void show_item(Grid& grid, int row, char hotkey, std::string_view label,
   const LabelCellLayout cell = label_cell_layout(label, hotkey, label_width, Column::left);
   const size_t desc_width = desc_cell_width(description.size(), label_width);
   if (column == Column::left) copy_template_rows(grid, kEmptyMenuRow, kEmptyMenuRow, row);
-  Painter p{grid, row, column == Column::left ? 3 : 40};
+  Painter p{grid, row, column == Column::left ? kLeftItemColumn : kRightItemColumn};
   p.hotkey(hotkey);
   for (size_t k = 0; k < cell.width; ++k)
     p.paint(k >= cell.before && k < cell.before + cell.shown ? cell.text[k - cell.before] : ' ',
@@ -95,7 +95,7 @@ void show_single_item(Grid& grid, int row, char hotkey, std::string_view label,
   std::string cell;
   append_single_label_cell(cell, label, hotkey, label_width);
   copy_template_rows(grid, kEmptyMenuRow, kEmptyMenuRow, row);
-  Painter p{grid, row, 3};
+  Painter p{grid, row, kLeftItemColumn};
   p.hotkey(hotkey);
   for (char ch : cell) p.paint(ch, kItemAttr);
   ++p.at;  // left as the empty row has it

@@ -18,6 +18,12 @@ inline constexpr int kTemplateRows = 27;  // the screen, an empty menu row, the 
 inline constexpr int kEmptyMenuRow = 26;  // the template row between the frame's side lines
 inline constexpr int kBottomEdgeRow = 27;
 inline constexpr int kFirstItemScreenRow = 6;
+// Where an item starts, two to a row in the classic layout and on a row of
+// its own: its hotkey between two of the frame's side lines, then its label
+// cell.
+inline constexpr int kLeftItemColumn = 3;
+inline constexpr int kRightItemColumn = 40;
+inline constexpr int kHotkeyBoxWidth = 3;
 
 // The PC's sixteen text colours, by their numbers in an attribute.
 enum PcColour : uint8_t {
