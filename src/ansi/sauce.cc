@@ -52,7 +52,7 @@ std::string sauce_text(std::string_view utf8, std::string& why) {
       why = "is not UTF-8";
       return {};
     }
-    char name[48];
+    char name[64];
     if (point < 0x20 || (point >= 0x7F && point < 0xA0)) {
       std::snprintf(name, sizeof name, "holds the control character U+%04lX", point);
       why = name;
