@@ -116,3 +116,42 @@ TEST(Ans, LongTitleShowsItsFirst35Characters) {
 
 }  // namespace
 }  // namespace glymora
+
+namespace glymora {
+namespace {
+
+// The label cells named for the board's files are where the painter put
+// each label: in two columns, one to a row, beside a missing right item,
+// and in the large layout.
+TEST(Ans, LabelPlacesAreWhereTheLabelsArePainted) {
+  const std::pair<std::string, const Layout*> cases[] = {
+      {"15\nT\n(F)\nFiles\nd\n(M)\nMessages\nd\n(G)iven\nGoodbye\nd\n", &kClassicLayout},
+      {"15\nT\n(F)\nFiles with a long label\nand a long description here\n(M)\nMail\nd\n",
+       &kClassicLayout},
+      {"15\nT\n(F)\nFiles\nd\n( )\nSpace\nd\n(X)\nXtra\nd\n", &kClassicLayout},
+      {"15\nT\n(F)\nFiles\nd\n(M)\nMessages\nd\n(G)iven\nGoodbye\nd\n", &kLargeLayout},
+  };
+  for (const auto& [data, layout] : cases) {
+    const Menu menu = support::menu_from(data);
+    Grid grid;
+    ans_menu(menu, grid, *layout);
+    const std::vector<Item> all = glymora::items(menu);
+    const std::vector<LabelPlace> places = label_places(menu, *layout);
+    ASSERT_FALSE(places.empty()) << data;
+    for (const LabelPlace& place : places) {
+      const Item& item = all[static_cast<size_t>(place.number)];
+      std::string shown;
+      for (int k = 0; k < place.width; ++k)
+        shown += static_cast<char>(grid.at(place.row, place.column + k).ch);
+      const std::string_view text =
+          item.label[0] == item.hotkey ? item.label.substr(1) : item.label;
+      EXPECT_NE(shown.find(text), std::string::npos)
+          << data << layout->name << " item " << place.number << ": \"" << shown << "\"";
+      EXPECT_EQ(grid.at(place.row, place.column - 2).ch, static_cast<uint8_t>(item.hotkey))
+          << data << layout->name << " item " << place.number;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace glymora

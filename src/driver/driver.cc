@@ -1,6 +1,7 @@
 #include "driver/driver.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -12,8 +13,10 @@
 
 #include "ansi/ansi.h"
 #include "ansi/sauce.h"
+#include "definitions/definitions.h"
 #include "driver/options.h"
 #include "files/output.h"
+#include "keys/keys.h"
 #include "lint/lint.h"
 #include "menu/layout.h"
 #include "menu/menu.h"
@@ -388,6 +391,134 @@ bool write_step(Session& session, const OutputNames& names, const Menu& menu,
   return saved(out, made, committed, kind, committed.name);
 }
 
+// A whole file, or the errno of the failure; ENOENT when there is none.
+int read_whole(FileSystem& files, const std::string& name, std::string& bytes) {
+  int fd = -1;
+  if (const int error = files.open_read(name, fd)) return error;
+  char buffer[16384];
+  int error = 0;
+  for (;;) {
+    size_t got = 0;
+    if ((error = files.read(fd, buffer, sizeof buffer, got)) != 0 || got == 0) break;
+    if (bytes.size() > (1u << 20)) break;  // far beyond any file of keys or menu
+    bytes.append(buffer, got);
+  }
+  files.close(fd);
+  return error;
+}
+
+// NAME.KEYS beside the datafile, in the case of the datafile's extension;
+// empty when there is none.
+struct Keys {
+  std::string name;
+  KeyFile file;
+  bool found = false;
+};
+Keys read_key_file(FileSystem& files, const std::string& datafile, std::string& warnings) {
+  Keys keys;
+  const std::string base = strip_ext(datafile);
+  keys.name = base + ".KEYS";
+  const bool lower_case = datafile.size() > base.size() + 1 && datafile[base.size() + 1] >= 'a' &&
+                          datafile[base.size() + 1] <= 'z';
+  for (const char* ext : lower_case ? std::array{".keys", ".KEYS"} : std::array{".KEYS", ".keys"}) {
+    std::string bytes;
+    const int error = read_whole(files, base + ext, bytes);
+    if (error == ENOENT) continue;
+    keys.name = base + ext;
+    if (error) {
+      warnings += reason(keys.name, error);
+      return keys;
+    }
+    keys.file = read_keys(bytes);
+    keys.found = true;
+    return keys;
+  }
+  return keys;
+}
+
+// The board's own definition of the menu, beside its art: every hotkey
+// bound, the art as its display file. A definition the operator changed
+// stays; the new one is written beside it. False when a write failed.
+bool write_definition(FileSystem& files, const Board& board, const Menu& menu, const Layout& layout,
+                      const Keys& keys, const OutputNames& names, const std::string& base,
+                      std::string& warnings, std::string& failure) {
+  const Generator* generator = find_generator(board.name);
+  if (!generator) return true;
+  const std::vector<Item> all = items(menu);
+  const std::vector<KeyBinding> bindings = bind_keys(all, keys.file, board.name);
+  const size_t start = name_start(base);
+  const std::string folder = base.substr(0, start);
+  const std::string name =
+      names.ans.substr(start, names.ans.size() - start - std::strlen(board.ans));
+  // PCBoard-style boards name the display file by its path.
+  const std::string art = board.upper ? folder + name : name;
+  const Definition definition = generator->generate(menu_facts(menu, layout, bindings, name, art));
+  if (!keys.found && !bindings.empty())
+    warnings += message(escaped_name(keys.name) +
+                        ": warning: there is none, so every choice of the menu gets a "
+                        "placeholder that says it is not set up yet");
+  const std::string& main_name = definition.files.front().name;
+  for (const std::string& w : definition.warnings)
+    warnings += message(escaped_name(folder + main_name) + ": warning: " + w);
+  for (const DefinitionFile& file : definition.files) {
+    std::string path = folder + file.name;
+    std::string existing;
+    const int error = read_whole(files, path, existing);
+    if (error == 0) {
+      if (file.keep || existing == file.bytes ||
+          (file.dos_text && existing == to_dos_text(file.bytes)))
+        continue;
+      if (!signed_unchanged(existing)) {
+        path += board.upper ? ".NEW" : ".new";
+        warnings += message(escaped_name(folder + file.name) +
+                            ": changed since glymora wrote it, so it stays; the new one is " +
+                            escaped_name(path));
+      }
+    }
+    const SaveOutcome outcome =
+        save_output(files, path, file.bytes, file.dos_text ? Content::dos_text : Content::binary);
+    if (outcome.result != SaveResult::ok) {
+      const char* what = outcome.result == SaveResult::cannot_create ? "create" : "write";
+      failure = "\nCannot " + std::string(what) + " output definition file " + path + "\n";
+      warnings += reason(path, outcome.error);
+      return false;
+    }
+  }
+  return true;
+}
+
+// With --check: what an existing definition binds against what the art
+// shows.
+void compare_definition(FileSystem& files, const Board& board, const Menu& menu,
+                        const Layout& layout, const OutputNames& names, const std::string& base,
+                        std::string& warnings) {
+  const Generator* generator = find_generator(board.name);
+  if (!generator) return;
+  const size_t start = name_start(base);
+  const std::string folder = base.substr(0, start);
+  const std::string name =
+      names.ans.substr(start, names.ans.size() - start - std::strlen(board.ans));
+  const std::vector<Item> all = items(menu);  // the bindings point into it
+  MenuFacts facts = menu_facts(menu, layout, bind_keys(all, {}, board.name), name, name);
+  const std::string path = folder + generator->generate(facts).files.front().name;
+  std::string bytes;
+  if (read_whole(files, path, bytes) != 0) return;
+  const std::vector<char> bound = generator->bound_keys(bytes);
+  for (const DefinedItem& item : facts.items)
+    if (std::find(bound.begin(), bound.end(), item.key) == bound.end())
+      warnings += message(escaped_name(path) + ": warning: key '" + std::string(1, item.key) +
+                          "' (" + item.label + ") is in the art but not bound here");
+  std::string told;
+  for (char key : bound) {
+    if (told.find(key) != std::string::npos) continue;
+    told += key;
+    if (std::none_of(facts.items.begin(), facts.items.end(),
+                     [&](const DefinedItem& item) { return item.key == key; }))
+      warnings += message(escaped_name(path) + ": warning: key '" + std::string(1, key) +
+                          "' is bound here but the art does not show it");
+  }
+}
+
 // Preview: the menu as the ANS file draws it; a terminal that cannot draw
 // gets the plain-text menu instead.
 // A terminal narrower than 80 columns is shown the 40-column screen of the
@@ -418,7 +549,13 @@ Made make_menu(Session& session, const std::string& datafile) {
   if (!menu) return made;
   const RipLayout layout = rip_layout(*menu, session.layout);
   if (!check_step(session, datafile, *menu, layout, made)) return made;
+  const Keys keys = read_key_file(session.files, datafile, made.warnings);
+  if (keys.found) made.warnings += diagnose_keys(*menu, keys.file, keys.name, definition_boards());
+  const std::string base = output_base(datafile, session.options.output_dir);
   if (session.options.check) {
+    if (session.board)
+      compare_definition(session.files, *session.board, *menu, session.layout, names, base,
+                         made.warnings);
     made.shown = false;
     return made;
   }
@@ -426,6 +563,15 @@ Made make_menu(Session& session, const std::string& datafile) {
   const bool written = write_step(session, names, *menu, layout, screen, narrow_screen, made);
   remember_files(session, datafile);
   if (!written) return made;
+  // Definition: the board's own menu file, once the art it names is written.
+  if (session.board) {
+    std::string failure;
+    if (!write_definition(session.files, *session.board, *menu, session.layout, keys, names, base,
+                          made.warnings, failure)) {
+      fail(session.out, made, failure);
+      return made;
+    }
+  }
   preview_step(session, *menu, screen, narrow_screen, made);
   return made;
 }

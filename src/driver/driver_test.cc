@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <map>
+#include <tuple>
 #include <vector>
 
 #include "screen/cp437.h"
@@ -217,13 +218,15 @@ TEST(Driver, CommandLines) {
        "",
        "",
        ""},
-      {"narrow layout for WWIV: its 40- and 80-column names",
+      {"narrow layout for WWIV: its 40- and 80-column names, and its menu definition",
        {"-q", "--layout=narrow", "--board=wwiv", "MAIN.DAT"},
        0,
-       {"main.ans", "main.msg", "main.40.ans", "main.40.msg", "main.80.ans", "main.80.msg"},
+       {"main.ans", "main.msg", "main.40.ans", "main.40.msg", "main.80.ans", "main.80.msg",
+        "main.mnu.json", "notset.msg"},
        "",
        "",
-       ""},
+       "glymora: MAIN.KEYS: warning: there is none, so every choice of the menu gets a "
+       "placeholder that says it is not set up yet\n"},
       {"narrow layout for a package without 40-column names",
        {"--layout=narrow", "--board=mystic", "MAIN.DAT"},
        2,
@@ -265,10 +268,11 @@ TEST(Driver, CommandLines) {
       {"a board's name in any case",
        {"-q", "--board", "Synchronet", "MAIN.DAT"},
        0,
-       {"main.rip", "main.ans", "main.asc"},
+       {"main.rip", "main.ans", "main.asc", "main.js"},
        "",
        "",
-       ""},
+       "glymora: MAIN.KEYS: warning: there is none, so every choice of the menu gets a "
+       "placeholder that says it is not set up yet\n"},
       {"an empty output folder's name",
        {"-o", "", "MAIN.DAT"},
        2,
@@ -300,10 +304,11 @@ TEST(Driver, CommandLines) {
       {"two datafiles whose board names are the same",
        {"-q", "--board", "synchronet", "MAIN.DAT", "main.dat"},
        2,
-       {"main.rip", "main.ans", "main.asc"},
+       {"main.rip", "main.ans", "main.asc", "main.js"},
        "Output file main.rip is also an output of MAIN.DAT",
        "Output file main.rip is also an output of MAIN.DAT",
-       ""},
+       "glymora: MAIN.KEYS: warning: there is none, so every choice of the menu gets a "
+       "placeholder that says it is not set up yet\n"},
   };
   std::string wide = "1\nWide\n";
   for (char k : std::string("ABCDE"))
@@ -445,22 +450,34 @@ TEST(Driver, WritesOutputsBesideTheDatafile) {
 // Each package gets the names it looks up and only the files it shows,
 // with the bytes of the default names.
 TEST(Boards, NamesFilesAndBytes) {
-  const std::pair<const char*, std::map<std::string, std::string>> cases[] = {
-      {"synchronet",
-       {{"main.rip", "MAIN.RIP"}, {"main.ans", "MAIN.ANS"}, {"main.asc", "MAIN.TXT"}}},
-      {"mystic", {{"main.ans", "MAIN.ANS"}, {"main.asc", "MAIN.TXT"}}},
-      {"wwiv", {{"main.ans", "MAIN.ANS"}, {"main.msg", "MAIN.TXT"}}},
-      {"enigma", {{"main.ans", "MAIN.ANS"}, {"main.asc", "MAIN.TXT"}}},
-      {"pcboard", {{"MAINR", "MAIN.RIP"}, {"MAING", "MAIN.ANS"}, {"MAIN", "MAIN.TXT"}}},
-      {"talisman", {{"main.ans", "MAIN.ANS"}, {"main.asc", "MAIN.TXT"}}},
-  };
+  // Beside the art, the package's menu definition and, for a key with no
+  // action, the placeholder's own file.
+  const std::tuple<const char*, std::map<std::string, std::string>, std::vector<std::string>>
+      cases[] = {
+          {"synchronet",
+           {{"main.rip", "MAIN.RIP"}, {"main.ans", "MAIN.ANS"}, {"main.asc", "MAIN.TXT"}},
+           {"main.js"}},
+          {"mystic", {{"main.ans", "MAIN.ANS"}, {"main.asc", "MAIN.TXT"}}, {"main.mnu"}},
+          {"wwiv",
+           {{"main.ans", "MAIN.ANS"}, {"main.msg", "MAIN.TXT"}},
+           {"main.mnu.json", "notset.msg"}},
+          {"enigma",
+           {{"main.ans", "MAIN.ANS"}, {"main.asc", "MAIN.TXT"}},
+           {"main.hjson", "notset.asc"}},
+          {"pcboard",
+           {{"MAINR", "MAIN.RIP"}, {"MAING", "MAIN.ANS"}, {"MAIN", "MAIN.TXT"}},
+           {"MAIN.MNU", "NOTSET"}},
+          {"talisman",
+           {{"main.ans", "MAIN.ANS"}, {"main.asc", "MAIN.TXT"}},
+           {"main.toml", "notset.toml"}},
+      };
   MemoryFiles plain;
   plain.add_file("Main.dat", support::kWorkedExample);
   ASSERT_EQ(run_on(plain, {"-q", "Main.dat"}).status, 0);
   std::map<std::string, std::string> bytes;
   for (const char* name : {"MAIN.RIP", "MAIN.ANS", "MAIN.TXT"})
     bytes[name] = plain.contents(std::string("Main") + (name + 4)).value_or("");
-  for (const auto& [board, expected] : cases) {
+  for (const auto& [board, expected, definitions] : cases) {
     MemoryFiles files;
     files.add_folder("out");
     files.add_file("Main.dat", support::kWorkedExample);
@@ -468,7 +485,10 @@ TEST(Boards, NamesFilesAndBytes) {
     EXPECT_EQ(run.status, 0) << board << run.err;
     std::map<std::string, std::string> wanted = {{"Main.dat", support::kWorkedExample}};
     for (const auto& [name, like] : expected) wanted["out/" + name] = bytes.at(like);
-    EXPECT_EQ(files.all_files(), wanted) << board;
+    std::map<std::string, std::string> all = files.all_files();
+    for (const std::string& name : definitions)
+      EXPECT_EQ(all.erase("out/" + name), 1u) << board << " " << name;
+    EXPECT_EQ(all, wanted) << board;
   }
   // ENiGMA½ takes the UTF-8 screen under its own extension.
   {

@@ -1,0 +1,170 @@
+#include "definitions/definitions.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "ansi/ansi.h"
+#include "definitions/generators.h"
+
+namespace glymora {
+
+namespace {
+
+constexpr std::array<Generator, 6> kGenerators = {{
+    {"synchronet", synchronet_definition, synchronet_keys},
+    {"mystic", mystic_definition, mystic_keys},
+    {"wwiv", wwiv_definition, wwiv_keys},
+    {"enigma", enigma_definition, enigma_keys},
+    {"pcboard", pcboard_definition, pcboard_keys},
+    {"talisman", talisman_definition, talisman_keys},
+}};
+
+constexpr std::array<std::string_view, 6> kBoards = {"synchronet", "mystic",  "wwiv",
+                                                     "enigma",     "pcboard", "talisman"};
+
+uint64_t fnv1a(std::string_view bytes) {
+  uint64_t hash = 0xcbf29ce484222325ull;
+  for (char c : bytes) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 0x100000001b3ull;
+  }
+  return hash;
+}
+
+std::string hex16(uint64_t value) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string out(16, '0');
+  for (int k = 15; k >= 0; --k, value >>= 4) out[static_cast<size_t>(k)] = kDigits[value & 15];
+  return out;
+}
+
+bool is_hex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
+
+}  // namespace
+
+std::span<const Generator> generators() { return kGenerators; }
+
+const Generator* find_generator(std::string_view board) {
+  for (const Generator& g : kGenerators)
+    if (g.board == board) return &g;
+  return nullptr;
+}
+
+std::span<const std::string_view> definition_boards() { return kBoards; }
+
+std::string sign(std::string bytes) {
+  const size_t at = bytes.find(kUnhashed);
+  if (at == std::string::npos) return bytes;
+  const std::string digits = hex16(fnv1a(bytes));
+  bytes.replace(at + kMarker.size(), 16, digits);
+  return bytes;
+}
+
+bool signed_unchanged(std::string_view bytes) {
+  std::string text;
+  text.reserve(bytes.size());
+  for (size_t k = 0; k < bytes.size(); ++k)
+    if (!(bytes[k] == '\r' && k + 1 < bytes.size() && bytes[k + 1] == '\n')) text += bytes[k];
+  const size_t at = text.find(kMarker);
+  if (at == std::string::npos || text.size() < at + kMarker.size() + 16) return false;
+  const std::string written = text.substr(at + kMarker.size(), 16);
+  if (!std::all_of(written.begin(), written.end(), is_hex)) return false;
+  text.replace(at + kMarker.size(), 16, std::string(16, '0'));
+  return hex16(fnv1a(text)) == written;
+}
+
+std::string describe(const DefinedItem& item) {
+  if (!item.action) return "not set up";
+  std::string text(action_word(*item.action));
+  if (!item.argument.empty() && *item.action == Action::menu) text += " " + item.argument;
+  return text;
+}
+
+MenuFacts menu_facts(const Menu& menu, const Layout& layout,
+                     const std::vector<KeyBinding>& bindings, std::string name, std::string art) {
+  MenuFacts facts{std::move(name), menu.title, std::move(art), {}};
+  const std::vector<LabelPlace> places = label_places(menu, layout);
+  for (const KeyBinding& b : bindings) {
+    DefinedItem item;
+    item.key = board_key(b.item->hotkey);
+    item.label = std::string(b.item->label);
+    item.description = std::string(b.item->description);
+    if (b.line) {
+      item.action = b.line->action;
+      item.argument = b.line->argument;
+    }
+    for (const LabelPlace& place : places)
+      if (place.number == b.item->number) {
+        item.row = place.row;
+        item.column = place.column;
+        item.width = place.width;
+      }
+    facts.items.push_back(std::move(item));
+  }
+  return facts;
+}
+
+std::string quoted(std::string_view text, char quote) {
+  std::string out(1, quote);
+  for (char c : text) {
+    if (c == '\r' || c == '\n') {
+      out += c == '\r' ? "\\r" : "\\n";
+      continue;
+    }
+    if (c == '\\' || c == quote) out += '\\';
+    out += c;
+  }
+  out += quote;
+  return out;
+}
+
+std::vector<char> quoted_keys_after(std::string_view bytes, std::string_view field) {
+  std::vector<char> keys;
+  for (size_t at = bytes.find(field); at != std::string_view::npos;
+       at = bytes.find(field, at + 1)) {
+    size_t k = at + field.size();
+    auto skip = [&] {
+      while (k < bytes.size() && (bytes[k] == ' ' || bytes[k] == '\t')) ++k;
+    };
+    skip();
+    if (k < bytes.size() && (bytes[k] == ':' || bytes[k] == '=')) ++k;
+    skip();
+    if (k + 2 < bytes.size() && (bytes[k] == '"' || bytes[k] == '\'')) {
+      const char q = bytes[k];
+      if (bytes[k + 1] == '\\' && k + 3 < bytes.size() && bytes[k + 3] == q)
+        keys.push_back(bytes[k + 2]);
+      else if (bytes[k + 2] == q)
+        keys.push_back(bytes[k + 1]);
+    }
+  }
+  return keys;
+}
+
+std::string no_command(const DefinedItem& item, std::string_view package, std::string_view why) {
+  return "key '" + std::string(1, item.key) + "' (" + item.label + "): " + std::string(package) +
+         " has no command for " + describe(item) + " (" + std::string(why) +
+         "); it gets the placeholder";
+}
+
+std::string capitalized(std::string_view name) {
+  std::string out = lower(name);
+  if (!out.empty() && out[0] >= 'a' && out[0] <= 'z') out[0] = static_cast<char>(out[0] - 32);
+  return out;
+}
+
+std::string lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  return out;
+}
+
+std::string upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return out;
+}
+
+}  // namespace glymora

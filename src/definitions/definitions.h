@@ -1,0 +1,76 @@
+// The files a board runs a menu from: one small generator per package, in
+// that package's own form, binding every hotkey of the menu to the
+// package's command for its action, with the art written in the same run
+// as the display file.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "keys/keys.h"
+#include "menu/layout.h"
+
+namespace glymora {
+
+// One choice as a generator takes it: plain values.
+struct DefinedItem {
+  char key = '\0';  // as the board reads it (letters upper-cased)
+  std::string label, description;
+  std::optional<Action> action;  // none: not set up yet
+  std::string argument;          // the menu's name for menu, the text for raw
+  int row = 0, column = 0;       // the label cell on the ANS screen, from 1
+  int width = 0;                 // the label cell's width
+};
+
+struct MenuFacts {
+  std::string name;   // the menu's name as the board's files name it (main)
+  std::string title;  // the datafile's title
+  std::string art;    // the display file as the package names it
+  std::vector<DefinedItem> items;
+};
+
+struct DefinitionFile {
+  std::string name;  // beside the art
+  std::string bytes;
+  bool dos_text = false;  // CR LF line ends on disk
+  bool keep = false;      // written only where none is: a helper file the operator may change
+};
+
+struct Definition {
+  std::vector<DefinitionFile> files;  // the definition first
+  std::vector<std::string> warnings;  // one line each, without the file's name
+};
+
+struct Generator {
+  std::string_view board;  // the --board name
+  Definition (*generate)(const MenuFacts& menu);
+  // The keys an existing definition binds, read leniently from its bytes.
+  std::vector<char> (*bound_keys)(std::string_view bytes);
+};
+
+std::span<const Generator> generators();
+const Generator* find_generator(std::string_view board);
+// Every --board name, for raw lines.
+std::span<const std::string_view> definition_boards();
+
+// The marker every definition carries: "glymora-hash:" and 16 hex digits,
+// the FNV-1a hash of the file with those digits as zeros.
+inline constexpr std::string_view kMarker = "glymora-hash:";
+inline constexpr std::string_view kUnhashed = "glymora-hash:0000000000000000";
+// The bytes with their marker's digits filled in.
+std::string sign(std::string bytes);
+// Whether a file's marker matches what it holds: glymora wrote it and
+// nobody changed it since (line ends aside).
+bool signed_unchanged(std::string_view bytes);
+
+// The key's action, for the placeholder's and the warnings' texts.
+std::string describe(const DefinedItem& item);
+
+// The facts the generators share, from the menu and its bindings.
+MenuFacts menu_facts(const Menu& menu, const Layout& layout,
+                     const std::vector<KeyBinding>& bindings, std::string name, std::string art);
+
+}  // namespace glymora

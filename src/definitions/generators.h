@@ -1,0 +1,47 @@
+// What the package generators share: their entry points, and the quoting
+// every text format needs.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "definitions/definitions.h"
+
+namespace glymora {
+
+Definition synchronet_definition(const MenuFacts& menu);
+std::vector<char> synchronet_keys(std::string_view bytes);
+Definition wwiv_definition(const MenuFacts& menu);
+std::vector<char> wwiv_keys(std::string_view bytes);
+Definition enigma_definition(const MenuFacts& menu);
+std::vector<char> enigma_keys(std::string_view bytes);
+Definition talisman_definition(const MenuFacts& menu);
+std::vector<char> talisman_keys(std::string_view bytes);
+Definition pcboard_definition(const MenuFacts& menu);
+std::vector<char> pcboard_keys(std::string_view bytes);
+Definition mystic_definition(const MenuFacts& menu);
+std::vector<char> mystic_keys(std::string_view bytes);
+
+// A text in double quotes (or `quote`), with backslashes and the quote
+// escaped, and CR and LF as \r and \n: JSON, HJSON, TOML basic strings and
+// JavaScript read it alike. Menu texts are printable ASCII, so nothing else
+// needs escaping.
+std::string quoted(std::string_view text, char quote = '"');
+
+// The single-character values that follow `field` in a file: `field`, then
+// blanks, a ':' or '=' and blanks, then a quoted character.
+std::vector<char> quoted_keys_after(std::string_view bytes, std::string_view field);
+
+// The warning for a key whose action the package has no command for.
+std::string no_command(const DefinedItem& item, std::string_view package, std::string_view why);
+
+// A placeholder's words to the caller.
+inline constexpr std::string_view kNotSetUp = "This choice is not set up yet.";
+
+// A menu's name as a word inside an identifier: files -> Files.
+std::string capitalized(std::string_view name);
+std::string lower(std::string_view text);
+std::string upper(std::string_view text);
+
+}  // namespace glymora

@@ -1,0 +1,116 @@
+// PCBoard-style boards: the .MNU text file, which replaces the display file
+// of the same name (doc/PCBoard_Filespec/MNUSPEC.DOC:11-71 in Icy Board's
+// tree; doc/pcbdocs/CUSTBBS.DOC:481-532).
+#include <utility>
+
+#include "definitions/generators.h"
+
+namespace glymora {
+
+namespace {
+
+// Option types (MNUSPEC.DOC:104-262); 7 stuffs the keyboard with a main
+// prompt command (doc/pcbdocs/MAINCMDS.DOC, the line of each below).
+struct Option {
+  Action action;
+  int type;
+  const char* info;
+};
+constexpr Option kOptions[] = {
+    {Action::goodbye, 10, ""},    // GBYE, as G
+    {Action::back, 12, ""},       // QUIT this menu
+    {Action::files, 7, "F"},      // MAINCMDS.DOC:2069
+    {Action::download, 7, "D"},   // MAINCMDS.DOC:1536
+    {Action::upload, 7, "U"},     // MAINCMDS.DOC:4102
+    {Action::messages, 7, "R"},   // MAINCMDS.DOC:3021
+    {Action::post, 7, "E"},       // MAINCMDS.DOC:1700
+    {Action::mail, 7, "Y"},       // MAINCMDS.DOC:4489
+    {Action::doors, 7, "OPEN"},   // MAINCMDS.DOC:2713
+    {Action::who, 7, "WHO"},      // MAINCMDS.DOC:4390
+    {Action::users, 7, "USER"},   // MAINCMDS.DOC:4235
+    {Action::settings, 7, "W"},   // MAINCMDS.DOC:4422
+    {Action::bulletins, 7, "B"},  // MAINCMDS.DOC:1240
+    {Action::chat, 7, "O"},       // MAINCMDS.DOC:2696
+    {Action::info, 7, "I"},       // MAINCMDS.DOC:2303
+    {Action::feedback, 7, "C"},   // MAINCMDS.DOC:1518
+};
+
+}  // namespace
+
+Definition pcboard_definition(const MenuFacts& menu) {
+  Definition def;
+  // The art's path without its G or R: the board adds those itself.
+  const std::string folder = menu.art.substr(0, menu.art.size() - upper(menu.name).size());
+  std::string options;
+  bool placeholder = false;
+  for (const DefinedItem& item : menu.items) {
+    int type = -1;
+    std::string info;
+    if (item.action && *item.action == Action::raw) {
+      // "TYPE,INFO" as the file has them.
+      const size_t comma = item.argument.find(',');
+      options += std::string(1, item.key) + ",0," + item.argument.substr(0, comma) + "," +
+                 (comma == std::string::npos ? "" : item.argument.substr(comma + 1)) + "\n";
+      continue;
+    }
+    if (item.action && *item.action == Action::menu) {
+      type = 0;  // INFO is the path of the other .MNU
+      info = folder + upper(item.argument) + ".MNU";
+    } else if (item.action) {
+      for (const Option& o : kOptions)
+        if (o.action == *item.action) {
+          type = o.type;
+          info = o.info;
+        }
+      if (type < 0)
+        def.warnings.push_back(
+            no_command(item, "pcboard", "none among its main commands, MAINCMDS.DOC"));
+    }
+    if (type < 0) {
+      type = 3;  // FILE: shows a display file
+      info = folder + "NOTSET";
+      placeholder = true;
+    }
+    // OPT,SEC,TYPE,INFO with no comma in INFO: the importer of Icy Board
+    // wants exactly four fields (icy_board_engine/src/icy_board/menu.rs:113-127).
+    options += std::string(1, item.key) + ",0," + std::to_string(type) + "," + info + "\n";
+  }
+  // Title; display file with FORCE, HOT and THRU (hot keys, undefined keys
+  // left to the board); help file; 0 prompts: the board's own.
+  std::string out = menu.title + "\n" + menu.art + ",0,1,1\n\n0\n" +
+                    std::to_string(menu.items.size()) + "\n" + options + "; " +
+                    std::string(kUnhashed) + "\n";
+  def.files.push_back({upper(menu.name) + ".MNU", sign(std::move(out)), true, false});
+  if (placeholder) def.files.push_back({"NOTSET", std::string(kNotSetUp) + "\n", true, true});
+  return def;
+}
+
+std::vector<char> pcboard_keys(std::string_view bytes) {
+  // The option lines after the count on the fifth line.
+  std::vector<std::string_view> lines;
+  while (!bytes.empty()) {
+    const size_t end = bytes.find('\n');
+    std::string_view line = bytes.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(line);
+    bytes = end == std::string_view::npos ? std::string_view() : bytes.substr(end + 1);
+  }
+  // A count as the file has it, at most four digits.
+  auto number = [](std::string_view line) {
+    size_t n = 0;
+    for (size_t k = 0; k < line.size() && k < 4 && line[k] >= '0' && line[k] <= '9'; ++k)
+      n = n * 10 + static_cast<size_t>(line[k] - '0');
+    return n;
+  };
+  std::vector<char> keys;
+  if (lines.size() < 5) return keys;
+  const size_t prompts = number(lines[3]);
+  const size_t at = 4 + prompts;
+  if (at >= lines.size()) return keys;
+  const size_t count = number(lines[at]);
+  for (size_t k = at + 1; k < lines.size() && k <= at + count; ++k)
+    if (lines[k].size() > 1 && lines[k][1] == ',') keys.push_back(lines[k][0]);
+  return keys;
+}
+
+}  // namespace glymora

@@ -1,0 +1,117 @@
+// Synchronet: a JavaScript command shell, mods/<name>.js, on the shell
+// library the stock shell uses (exec/default.js:14). Synchronet runs
+// mods/<CODE>.js for a shell whose internal code is CODE, ignoring case
+// (src/sbbs3/main.cpp:4611-4617).
+#include <utility>
+
+#include "definitions/generators.h"
+
+namespace glymora {
+
+namespace {
+
+// What each action evaluates inside exec/load/shell_lib.js's menu loop,
+// whose scope holds these functions (shell_lib.js:653-740).
+constexpr std::pair<Action, const char*> kCommands[] = {
+    {Action::goodbye, "logoff(false)"},             // shell_lib.js:498-519
+    {Action::files, "list_files()"},                // shell_lib.js:353-362
+    {Action::download, "download_files()"},         // shell_lib.js:562-570
+    {Action::upload, "upload_file()"},              // shell_lib.js:521-544
+    {Action::messages, "bbs.scan_subs(SCAN_NEW)"},  // exec/default.js:54
+    {Action::post, "bbs.post_msg()"},               // exec/default.js:59
+    {Action::mail, "bbs.email_sec()"},              // exec/default.js:43
+    {Action::doors, "bbs.xtrn_sec()"},              // exec/default.js:71
+    {Action::who, "bbs.whos_online()"},             // exec/default.js:70
+    {Action::users, "bbs.list_users(UL_ALL)"},      // exec/default.js:67
+    {Action::settings, "bbs.user_config()"},        // exec/default.js:42
+    {Action::chat, "page_sysop()"},                 // shell_lib.js:645-650
+    {Action::info, "main_info()"},                  // shell_lib.js:241-271
+    {Action::feedback, "send_feedback()"},          // shell_lib.js:640-643
+    {Action::lastcallers, "bbs.list_logons()"},     // shell_lib.js:339
+    {Action::back, "exit()"},                       // ends this shell: the calling menu goes on
+};
+
+}  // namespace
+
+Definition synchronet_definition(const MenuFacts& menu) {
+  Definition def;
+  std::string commands;
+  for (const DefinedItem& item : menu.items) {
+    std::string entry;
+    if (item.action && *item.action == Action::raw) {
+      entry = "{ eval: " + quoted(item.argument) + " }";
+    } else if (item.action && *item.action == Action::menu) {
+      // A menu of its own file, run by the loop's "exec" (shell_lib.js:727-734)
+      // as a nested script, which its "back" ends (js_global.cpp:947-970).
+      entry = "{ exec: " + quoted(lower(item.argument) + ".js") + " }";
+    } else if (item.action && *item.action == Action::bulletins) {
+      def.warnings.push_back(
+          no_command(item, "synchronet", "it keeps text files, exec/default.js:47"));
+    } else if (item.action) {
+      for (const auto& [a, eval] : kCommands)
+        if (a == *item.action) entry = "{ eval: " + quoted(eval) + " }";
+    }
+    // A message alone prints and goes back to the prompt (default.js:80).
+    if (entry.empty()) entry = "{ msg: " + quoted("\r\n" + std::string(kNotSetUp) + "\r\n") + " }";
+    // The loop reads keys upper-cased (shell_lib.js:671).
+    commands += "\t\t" + quoted(std::string(1, item.key)) + ": " + entry + ",\n";
+  }
+  std::string out = "// " + std::string(kUnhashed) +
+                    "\n"
+                    "// Synchronet command shell for the menu " +
+                    menu.art + " (text/menu/" + menu.art +
+                    ".*): SCFG > Command Shells, internal code " + upper(menu.name) +
+                    ".\n"
+                    "\"use strict\";\n"
+                    "require(\"sbbsdefs.js\", \"K_UPPER\");\n"
+                    "require(\"nodedefs.js\", \"NODE_MAIN\");\n"
+                    "var shell = load({}, \"shell_lib.js\");\n"
+                    // The loop compares every key with help_key (shell_lib.js:705).
+                    "shell.help_key = \"?\";\n"
+                    "shell.menu = {\n"
+                    "\tfile: " +
+                    quoted(menu.art) +
+                    ",\n"
+                    "\tcls: true,\n"
+                    "\tnode_action: NODE_MAIN,\n"
+                    "\tprompt: " +
+                    quoted("\r\n" + menu.title + ": ") +
+                    ",\n"
+                    "\tcommand: {\n" +
+                    commands +
+                    "\t},\n"
+                    // The loop reads menu.nav for every key (shell_lib.js:698).
+                    "\tnav: {},\n"
+                    "};\n"
+                    "shell.menu_loop();\n";
+  def.files.push_back({lower(menu.name) + ".js", sign(std::move(out)), false, false});
+  return def;
+}
+
+std::vector<char> synchronet_keys(std::string_view bytes) {
+  // The command table's keys: a quoted character, then a colon.
+  std::vector<char> keys;
+  const size_t start = bytes.find("command");
+  if (start == std::string_view::npos) return keys;
+  const size_t end = bytes.find("nav", start);
+  const std::string_view table =
+      bytes.substr(start, end == std::string_view::npos ? end : end - start);
+  for (size_t k = 0; k + 3 < table.size(); ++k) {
+    const char q = table[k];
+    if ((q != '"' && q != '\'') || (k > 0 && table[k - 1] == '\\')) continue;
+    size_t close = k + 2;
+    char key = table[k + 1];
+    if (key == '\\' && k + 3 < table.size()) {
+      key = table[k + 2];
+      close = k + 3;
+    }
+    if (table[close] != q) continue;
+    size_t colon = close + 1;
+    while (colon < table.size() && (table[colon] == ' ' || table[colon] == '\t')) ++colon;
+    if (colon < table.size() && table[colon] == ':') keys.push_back(key);
+    k = close;
+  }
+  return keys;
+}
+
+}  // namespace glymora

@@ -1,0 +1,82 @@
+// Talisman: menus/<name>.toml, a [menu] with its gfile and one [[menuitem]]
+// per key (talismanbbs.org/docs/menus, the documentation of Talisman
+// v0.42; its source is not public, so this follows the documentation only).
+#include <utility>
+
+#include "definitions/generators.h"
+
+namespace glymora {
+
+namespace {
+
+// The menu commands the documentation lists (talismanbbs.org/docs/menus,
+// "Menu Commands").
+constexpr std::pair<Action, const char*> kCommands[] = {
+    {Action::goodbye, "GOODBYE"},    {Action::menu, "SUBMENU"},    {Action::back, "PREVMENU"},
+    {Action::messages, "MAILSCAN"},  {Action::post, "POSTMSG"},    {Action::mail, "LISTEMAIL"},
+    {Action::lastcallers, "LAST10"}, {Action::info, "SYSINFO"},    {Action::settings, "SETTINGS"},
+    {Action::feedback, "FEEDBACK"},  {Action::users, "LISTUSERS"}, {Action::bulletins, "BULLETINS"},
+};
+
+std::string menu_item(std::string_view command, char key, std::string_view data) {
+  std::string out = "\n[[menuitem]]\ncommand = " + quoted(command) +
+                    "\nhotkey = " + quoted(std::string(1, key)) + "\n";
+  if (!data.empty()) out += "data = " + quoted(data) + "\n";
+  return out;
+}
+
+}  // namespace
+
+Definition talisman_definition(const MenuFacts& menu) {
+  Definition def;
+  std::string items;
+  bool placeholder = false;
+  for (const DefinedItem& item : menu.items) {
+    std::string command, data;
+    if (item.action && *item.action == Action::raw) {
+      // "COMMAND data": the command, then its data.
+      const size_t blank = item.argument.find(' ');
+      command = item.argument.substr(0, blank);
+      if (blank != std::string::npos) data = item.argument.substr(blank + 1);
+    } else if (item.action) {
+      for (const auto& [a, name] : kCommands)
+        if (a == *item.action) command = name;
+      if (*item.action == Action::menu) data = lower(item.argument);
+      if (command.empty())
+        def.warnings.push_back(
+            no_command(item, "talisman",
+                       *item.action == Action::doors
+                           ? "RUNDOOR needs the door's own script"
+                           : "none among the menu commands its documentation lists"));
+    }
+    if (command.empty()) {
+      command = "SUBMENU";
+      data = "notset";
+      placeholder = true;
+    }
+    items += menu_item(command, item.key, data);
+  }
+  std::string out = "# " + std::string(kUnhashed) +
+                    "\n"
+                    "# Talisman menu for the gfile " +
+                    menu.art +
+                    "; it goes in the Menus Path.\n"
+                    "[menu]\n"
+                    "gfile = " +
+                    quoted(menu.art) + "\n" + items;
+  def.files.push_back({lower(menu.name) + ".toml", sign(std::move(out)), false, false});
+  if (placeholder)
+    // A menu of its own that says so over the same art; Q goes back.
+    def.files.push_back({"notset.toml",
+                         "[menu]\ngfile = " + quoted(menu.art) + "\nprompt = " +
+                             quoted("|07" + std::string(kNotSetUp) + " Q returns: ") + "\n" +
+                             menu_item("PREVMENU", 'Q', ""),
+                         false, true});
+  return def;
+}
+
+std::vector<char> talisman_keys(std::string_view bytes) {
+  return quoted_keys_after(bytes, "hotkey");
+}
+
+}  // namespace glymora

@@ -1,0 +1,102 @@
+// WWIV: menus/<set>/<name>.mnu.json beside the menu's art, which WWIV
+// shows by the menu's own name (bbs/menus/mainmenu.cpp:171-185, a menu is
+// <menudir>/<set>/<name>.mnu.json, sdk/menus/menu.cpp:104-108).
+#include <utility>
+
+#include "definitions/generators.h"
+
+namespace glymora {
+
+namespace {
+
+// Command names of bbs/menus/menucommands.cpp, matched ignoring case
+// (menucommands.cpp:89-90); the catalogue is install/data/menu_commands.json.
+constexpr std::pair<Action, const char*> kCommands[] = {
+    {Action::goodbye, "Goodbye"},          // menucommands.cpp:608
+    {Action::menu, "MENU"},                // menucommands.cpp:92-97, data: the menu's name
+    {Action::back, "ReturnFromMenu"},      // menucommands.cpp:98-100
+    {Action::files, "ListFiles"},          // menucommands.cpp:883
+    {Action::download, "Download"},        // menucommands.cpp:866
+    {Action::upload, "Upload"},            // menucommands.cpp:908
+    {Action::messages, "NewMessageScan"},  // menucommands.cpp:604
+    {Action::post, "PostMessage"},         // menucommands.cpp:612
+    {Action::mail, "ReadEMail"},           // menucommands.cpp:600
+    {Action::doors, "Doors"},              // menucommands.cpp:502
+    {Action::who, "WHO"},                  // menucommands.cpp:744
+    {Action::users, "ListUsers"},          // menucommands.cpp:628
+    {Action::settings, "Defaults"},        // menucommands.cpp:563
+    {Action::bulletins, "Bulletins"},      // menucommands.cpp:576
+    {Action::chat, "RequestChat"},         // menucommands.cpp:559
+    {Action::info, "SystemInfo"},          // menucommands.cpp:584
+    {Action::feedback, "Feedback"},        // menucommands.cpp:572
+    {Action::lastcallers, "LastCallers"},  // menucommands.cpp:596
+};
+
+std::string action(std::string_view cmd, std::string_view data) {
+  return "{ \"cmd\": " + quoted(cmd) + ", \"data\": " + quoted(data) + ", \"acs\": \"\" }";
+}
+
+}  // namespace
+
+Definition wwiv_definition(const MenuFacts& menu) {
+  Definition def;
+  // Every field as the loader names it (sdk/menus/menus_cereal.h:64-109);
+  // "version" 1 is the lowest it takes (core/jsonfile.h:83-86), and a field
+  // it does not know, like the marker, is passed over.
+  std::string out = "{\n  \"glymora\": \"" + std::string(kUnhashed) +
+                    "\",\n  \"version\": 1,\n  \"menu\": {\n"
+                    "    \"cls\": true,\n"
+                    "    \"num_action\": \"none\",\n"
+                    "    \"logging_action\": \"key\",\n"
+                    "    \"help_type\": \"user_choice\",\n"
+                    "    \"title\": " +
+                    quoted(menu.title) +
+                    ",\n"
+                    "    \"acs\": \"\",\n    \"password\": \"\",\n"
+                    "    \"enter_actions\": [],\n    \"exit_actions\": [],\n"
+                    "    \"items\": [";
+  bool first = true;
+  bool placeholder = false;
+  for (const DefinedItem& item : menu.items) {
+    std::string actions;
+    if (item.action && *item.action == Action::raw) {
+      // "cmd data": the command, then what it is given.
+      const size_t blank = item.argument.find(' ');
+      actions = blank == std::string::npos
+                    ? action(item.argument, "")
+                    : action(item.argument.substr(0, blank), item.argument.substr(blank + 1));
+    } else if (item.action) {
+      for (const auto& [a, cmd] : kCommands)
+        if (a == *item.action)
+          actions = action(cmd, *item.action == Action::menu ? lower(item.argument) : "");
+    }
+    if (actions.empty()) {
+      // The stock "/?" item's pattern, a file and a pause (install/menus/wwiv/
+      // main.mnu.json:551-572). PrintFile looks in the menu set's gfiles
+      // folder first (common/printfile.cpp:236-239), so "../notset" is the
+      // notset.msg beside this file.
+      actions = action("PrintFile", "../notset") + ", " + action("Pause", "");
+      placeholder = true;
+    }
+    out += first ? "\n" : ",\n";
+    first = false;
+    // item_key is compared with the upper-cased input (bbs/mmkey.cpp:79,102;
+    // mainmenu.cpp:233-245).
+    out += "      { \"item_key\": " + quoted(std::string(1, item.key)) +
+           ", \"item_text\": " + quoted(item.label) +
+           ", \"visible\": true, \"help_text\": " + quoted(item.description) +
+           ", \"log_text\": \"\", \"instance_message\": \"\", \"acs\": \"\", \"password\": \"\",\n"
+           "        \"actions\": [ " +
+           actions + " ] }";
+  }
+  out += first ? "]\n  }\n}\n" : "\n    ]\n  }\n}\n";
+  def.files.push_back({menu.name + ".mnu.json", sign(std::move(out)), false, false});
+  if (placeholder) def.files.push_back({"notset.msg", std::string(kNotSetUp) + "\n", true, true});
+  return def;
+}
+
+std::vector<char> wwiv_keys(std::string_view bytes) {
+  return quoted_keys_after(bytes, "\"item_key\"");
+}
+
+}  // namespace glymora

@@ -1,0 +1,240 @@
+#include "keys/keys.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+
+#include "cells/cells.h"
+#include "message/message.h"
+
+namespace glymora {
+
+namespace {
+
+constexpr std::array<std::pair<Action, std::string_view>, 19> kWords = {{
+    {Action::goodbye, "goodbye"},   {Action::menu, "menu"},
+    {Action::back, "back"},         {Action::files, "files"},
+    {Action::download, "download"}, {Action::upload, "upload"},
+    {Action::messages, "messages"}, {Action::post, "post"},
+    {Action::mail, "mail"},         {Action::doors, "doors"},
+    {Action::who, "who"},           {Action::users, "users"},
+    {Action::settings, "settings"}, {Action::bulletins, "bulletins"},
+    {Action::chat, "chat"},         {Action::info, "info"},
+    {Action::feedback, "feedback"}, {Action::lastcallers, "lastcallers"},
+    {Action::raw, "raw"},
+}};
+
+bool blank(char c) { return c == ' ' || c == '\t'; }
+
+// The next word of a line from `at`, which moves past it and the blanks
+// after it.
+std::string_view next_word(std::string_view line, size_t& at) {
+  const size_t start = at;
+  while (at < line.size() && !blank(line[at])) ++at;
+  const std::string_view word = line.substr(start, at - start);
+  while (at < line.size() && blank(line[at])) ++at;
+  return word;
+}
+
+// A menu's name as NAME.DAT gives it: what every package can take as a
+// file or menu name.
+bool menu_name(std::string_view name) {
+  return !name.empty() && name.size() <= 32 && std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-';
+  });
+}
+
+std::string quoted_key(char key) {
+  std::string out(3, '\'');
+  out[1] = key;
+  return out;
+}
+
+// A text in double quotes; built by appending, which GCC 12 does not
+// misread as an overlapping copy.
+std::string in_quotes(std::string_view text) {
+  std::string out = "\"";
+  out.append(text);
+  out += '"';
+  return out;
+}
+
+}  // namespace
+
+std::string_view action_word(Action action) {
+  for (const auto& [a, word] : kWords)
+    if (a == action) return word;
+  return {};
+}
+
+char board_key(char key) { return key >= 'a' && key <= 'z' ? static_cast<char>(key - 32) : key; }
+
+KeyFile read_keys(std::string_view bytes) {
+  KeyFile file;
+  int number = 0;
+  while (!bytes.empty()) {
+    const size_t end = bytes.find('\n');
+    std::string_view line = bytes.substr(0, end);
+    bytes = end == std::string_view::npos ? std::string_view() : bytes.substr(end + 1);
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    auto problem = [&](std::string text) { file.problems.emplace_back(number, std::move(text)); };
+
+    size_t at = 0;
+    while (at < line.size() && blank(line[at])) ++at;
+    if (at == line.size() || line[at] == '#') continue;
+    std::string_view key = next_word(line, at);
+    if (key.size() == 2 && key[0] == '\\' && (key[1] == '#' || key[1] == '\\'))
+      key.remove_prefix(1);
+    if (key.size() != 1 || static_cast<unsigned char>(key[0]) <= ' ' ||
+        static_cast<unsigned char>(key[0]) > '~') {
+      problem(in_quotes(key) +
+              " is not a key: a line starts with one printable character, then its action");
+      continue;
+    }
+    KeyLine entry;
+    entry.line = number;
+    entry.key = key[0];
+    const std::string_view word = next_word(line, at);
+    const auto found =
+        std::find_if(kWords.begin(), kWords.end(), [&](const auto& w) { return w.second == word; });
+    if (word.empty() || word[0] == '#') {
+      problem("key " + quoted_key(entry.key) + " has no action");
+      continue;
+    }
+    if (found == kWords.end()) {
+      problem(in_quotes(word) + " is not an action; the actions are " + [] {
+        std::string list;
+        for (const auto& w : kWords) list += (list.empty() ? "" : ", ") + std::string(w.second);
+        return list;
+      }());
+      continue;
+    }
+    entry.action = found->first;
+    if (entry.action == Action::raw) {
+      entry.package = std::string(next_word(line, at));
+      std::string_view text = line.substr(at);
+      while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+      if (entry.package.empty() || text.empty()) {
+        problem("raw takes a package and the text to use there: raw wwiv ListFiles");
+        continue;
+      }
+      entry.argument = std::string(text);
+    } else {
+      // What follows is the argument, up to a comment.
+      std::string_view rest = line.substr(at);
+      for (size_t k = 0; k < rest.size(); ++k)
+        if (rest[k] == '#' && (k == 0 || blank(rest[k - 1]))) {
+          rest = rest.substr(0, k);
+          break;
+        }
+      while (!rest.empty() && blank(rest.back())) rest.remove_suffix(1);
+      if (entry.action == Action::menu) {
+        if (!menu_name(rest)) {
+          problem(rest.empty()
+                      ? "menu takes the name of a datafile without .DAT: menu FILES"
+                      : in_quotes(rest) + " is not a menu name: letters, digits, _ and - only");
+          continue;
+        }
+        entry.argument = std::string(rest);
+      } else if (!rest.empty()) {
+        problem(std::string(word) + " takes no argument, and " + in_quotes(rest) + " follows it");
+        continue;
+      }
+    }
+    file.lines.push_back(std::move(entry));
+  }
+  return file;
+}
+
+std::vector<KeyBinding> bind_keys(const std::vector<Item>& items, const KeyFile& keys,
+                                  std::string_view package) {
+  std::vector<KeyBinding> bindings;
+  for (const Item& item : items) {
+    if (!visible_hotkey(item.hotkey)) continue;
+    const char key = board_key(item.hotkey);
+    if (std::any_of(bindings.begin(), bindings.end(),
+                    [&](const KeyBinding& b) { return board_key(b.item->hotkey) == key; }))
+      continue;
+    KeyBinding binding{&item, nullptr};
+    for (const KeyLine& line : keys.lines) {
+      if (board_key(line.key) != key) continue;
+      if (line.action == Action::raw) {
+        if (line.package == package) {
+          binding.line = &line;
+          break;
+        }
+      } else if (!binding.line) {
+        binding.line = &line;
+      }
+    }
+    bindings.push_back(binding);
+  }
+  return bindings;
+}
+
+std::string diagnose_keys(const Menu& menu, const KeyFile& keys, const std::string& keys_name,
+                          std::span<const std::string_view> packages) {
+  std::vector<std::pair<int, std::string>> findings = keys.problems;
+  const std::vector<Item> all = items(menu);
+  auto menu_has = [&](char key) {
+    return std::any_of(all.begin(), all.end(), [&](const Item& item) {
+      return visible_hotkey(item.hotkey) && board_key(item.hotkey) == board_key(key);
+    });
+  };
+  for (size_t k = 0; k < keys.lines.size(); ++k) {
+    const KeyLine& line = keys.lines[k];
+    if (line.action == Action::raw &&
+        std::find(packages.begin(), packages.end(), line.package) == packages.end()) {
+      std::string names;
+      for (std::string_view p : packages) names += (names.empty() ? "" : ", ") + std::string(p);
+      findings.emplace_back(line.line, "raw is for " + in_quotes(line.package) +
+                                           ", which is no --board package; they are " + names);
+      continue;
+    }
+    // The same key twice for every package, or twice for one.
+    for (size_t j = 0; j < k; ++j) {
+      const KeyLine& before = keys.lines[j];
+      if (board_key(before.key) != board_key(line.key) ||
+          (before.action == Action::raw) != (line.action == Action::raw) ||
+          before.package != line.package)
+        continue;
+      findings.emplace_back(line.line, "key " + quoted_key(line.key) + " is bound on line " +
+                                           std::to_string(before.line) +
+                                           " already; this line is not used");
+      break;
+    }
+    if (!menu_has(line.key))
+      findings.emplace_back(line.line, "key " + quoted_key(line.key) +
+                                           " is not a hotkey of the menu; no choice sends it");
+  }
+  const std::vector<KeyBinding> bound = bind_keys(all, keys, "");
+  for (const KeyBinding& b : bound) {
+    const bool any = std::any_of(keys.lines.begin(), keys.lines.end(), [&](const KeyLine& l) {
+      return board_key(l.key) == board_key(b.item->hotkey) &&
+             (l.action != Action::raw ||
+              std::find(packages.begin(), packages.end(), l.package) != packages.end());
+    });
+    if (!any) {
+      const int row = b.item->key_row;
+      findings.emplace_back(0, "hotkey " + quoted_key(b.item->hotkey) + " (datafile line " +
+                                   std::to_string(menu.source_line[static_cast<size_t>(row)]) +
+                                   ", " + in_quotes(b.item->label) +
+                                   ") has no line; the board gets a placeholder for it");
+    }
+  }
+  // By line; the keys that have none after them.
+  std::stable_sort(findings.begin(), findings.end(), [](const auto& a, const auto& b) {
+    return (a.first == 0 ? INT_MAX : a.first) < (b.first == 0 ? INT_MAX : b.first);
+  });
+  std::string out;
+  for (const auto& [line, text] : findings) {
+    std::string where = escaped_name(keys_name);
+    if (line > 0) where.append(":").append(std::to_string(line));
+    out += message(where + ": warning: " + text);
+  }
+  return out;
+}
+
+}  // namespace glymora

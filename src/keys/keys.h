@@ -1,0 +1,82 @@
+// What each key of a menu does: NAME.KEYS beside the datafile, one line per
+// hotkey, in a small vocabulary every package's generator understands.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "menu/menu.h"
+
+namespace glymora {
+
+enum class Action {
+  goodbye,
+  menu,  // the menu made from NAME.DAT; the argument is NAME
+  back,
+  files,
+  download,
+  upload,
+  messages,  // read what is new
+  post,
+  mail,
+  doors,
+  who,  // who is online
+  users,
+  settings,
+  bulletins,
+  chat,  // page the operator
+  info,
+  feedback,
+  lastcallers,
+  raw,  // package-specific text for one package
+};
+
+// The action's word in NAME.KEYS.
+std::string_view action_word(Action action);
+
+// The key as every package reads it: letters in upper case (the boards
+// upper-case what the caller types), anything else as it is.
+char board_key(char key);
+
+// One line of NAME.KEYS that could be read.
+struct KeyLine {
+  int line = 0;  // from 1
+  char key = '\0';
+  Action action = Action::goodbye;
+  std::string argument;  // the menu's name, or the raw text
+  std::string package;   // for raw: the --board name it is for
+};
+
+struct KeyFile {
+  std::vector<KeyLine> lines;
+  std::vector<std::pair<int, std::string>> problems;  // by line: what could not be read
+};
+
+// Reads NAME.KEYS: "KEY ACTION [ARGUMENT]"; "#" at the start of a line or
+// after a blank starts a comment, except in raw text, which runs to the end
+// of the line; "\#" and "\\" are the keys # and \.
+KeyFile read_keys(std::string_view bytes);
+
+// What a key of the menu does on one package: its line, or none.
+struct KeyBinding {
+  const Item* item = nullptr;     // the choice the key belongs to
+  const KeyLine* line = nullptr;  // null: not set up yet
+};
+
+// The menu's choices with the line that binds each for `package` (a raw
+// line for that package first, else the key's portable line); choices
+// without a visible hotkey are left out, since no key reaches them. The
+// bindings point into `items` and `keys`, which must outlive them.
+std::vector<KeyBinding> bind_keys(const std::vector<Item>& items, const KeyFile& keys,
+                                  std::string_view package);
+
+// The warnings of NAME.KEYS against its menu, "glymora: FILE:LINE: warning:
+// ...\n" by line: what could not be read, a raw line for a package not in
+// `packages`, a key bound twice, a line for a key the menu does not have,
+// and a key of the menu with no line.
+std::string diagnose_keys(const Menu& menu, const KeyFile& keys, const std::string& keys_name,
+                          std::span<const std::string_view> packages);
+
+}  // namespace glymora

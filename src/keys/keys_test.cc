@@ -1,0 +1,86 @@
+#include "keys/keys.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "support/menu.h"
+
+namespace glymora {
+namespace {
+
+constexpr std::array<std::string_view, 2> kPackages = {"wwiv", "enigma"};
+
+// What each line reads as, or the warning it gives.
+TEST(Keys, EachLineReadOrTold) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"F files\n", "F files "},
+      {"  g   goodbye   # off\r\n", "G goodbye "},
+      {"X menu FILES\n", "X menu FILES"},
+      {"\\# doors\n", "# doors "},
+      {"R raw wwiv MENU xfer # raw text keeps its #\n", "R raw MENU xfer # raw text keeps its #"},
+      {"# a comment\n\n", ""},
+      {"FF files\n",
+       "1: \"FF\" is not a key: a line starts with one printable character, then its action"},
+      {"F\n", "1: key 'F' has no action"},
+      {"F file\n",
+       "1: \"file\" is not an action; the actions are goodbye, menu, back, files, "
+       "download, upload, messages, post, mail, doors, who, users, settings, "
+       "bulletins, chat, info, feedback, lastcallers, raw"},
+      {"F menu\n", "1: menu takes the name of a datafile without .DAT: menu FILES"},
+      {"F menu A.DAT\n", "1: \"A.DAT\" is not a menu name: letters, digits, _ and - only"},
+      {"F goodbye now\n", "1: goodbye takes no argument, and \"now\" follows it"},
+      {"F raw wwiv\n", "1: raw takes a package and the text to use there: raw wwiv ListFiles"},
+  };
+  for (const auto& [bytes, wanted] : cases) {
+    const KeyFile file = read_keys(bytes);
+    std::string got;
+    for (const KeyLine& line : file.lines)
+      got += std::string(1, board_key(line.key)) + " " + std::string(action_word(line.action)) +
+             " " + line.argument;
+    for (const auto& [line, text] : file.problems) got += std::to_string(line) + ": " + text;
+    EXPECT_EQ(got, wanted) << bytes;
+  }
+}
+
+// The key-matching warnings, by line, then the menu's keys without one.
+TEST(Keys, MatchedAgainstTheMenu) {
+  const Menu menu = support::menu_from(
+      "15\nMain\n(F)\nFiles\nd\n(M)\nMessages\nd\n(G)\nGoodbye\nd\n( )\nNone\nd\n");
+  const KeyFile file = read_keys(
+      "F files\nf menu FILES\nX who\nF raw wwiv ListFiles\nF raw wwiv Upload\nM raw mystic MN\n");
+  EXPECT_EQ(
+      diagnose_keys(menu, file, "MAIN.KEYS", kPackages),
+      "glymora: MAIN.KEYS:2: warning: key 'f' is bound on line 1 already; this line is not used\n"
+      "glymora: MAIN.KEYS:3: warning: key 'X' is not a hotkey of the menu; no choice sends it\n"
+      "glymora: MAIN.KEYS:5: warning: key 'F' is bound on line 4 already; this line is not used\n"
+      "glymora: MAIN.KEYS:6: warning: raw is for \"mystic\", which is no --board package; they "
+      "are wwiv, enigma\n"
+      "glymora: MAIN.KEYS: warning: hotkey 'M' (datafile line 6, \"Messages\") has no line; the "
+      "board gets a placeholder for it\n"
+      "glymora: MAIN.KEYS: warning: hotkey 'G' (datafile line 9, \"Goodbye\") has no line; the "
+      "board gets a placeholder for it\n");
+}
+
+// A package's raw line comes before the portable one; other packages get
+// the portable line; a choice without a visible hotkey has no key.
+TEST(Keys, BindingsForEachPackage) {
+  const Menu menu =
+      support::menu_from("15\nMain\n(f)\nFiles\nd\n(F)\nAgain\nd\n( )\nNone\nd\n(Q)\nQuit\nd\n");
+  const KeyFile file = read_keys("F files\nF raw wwiv ListFiles\n");
+  const std::vector<Item> all = items(menu);
+  for (const auto& [package, action, argument] :
+       {std::tuple{"wwiv", Action::raw, "ListFiles"}, std::tuple{"enigma", Action::files, ""}}) {
+    const std::vector<KeyBinding> bound = bind_keys(all, file, package);
+    ASSERT_EQ(bound.size(), 2u) << package;
+    EXPECT_EQ(bound[0].item->label, "Files");
+    ASSERT_NE(bound[0].line, nullptr);
+    EXPECT_EQ(bound[0].line->action, action) << package;
+    EXPECT_EQ(bound[0].line->argument, argument) << package;
+    EXPECT_EQ(bound[1].item->label, "Quit");
+    EXPECT_EQ(bound[1].line, nullptr);
+  }
+}
+
+}  // namespace
+}  // namespace glymora
