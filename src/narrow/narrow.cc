@@ -13,7 +13,6 @@ namespace {
 
 constexpr int kInner = kNarrowColumns - 2;  // between the side lines
 constexpr int kTitleBarRow = 3;
-constexpr int kTitleFieldColumn = 3;
 
 // The PC attributes of the 80-column frame: lit and shaded edges, the
 // title bar, the hotkey box, label and description cells.

@@ -1,6 +1,6 @@
 // libFuzzer target: arbitrary bytes as a datafile, through the reader, the
 // linter, all three writers, the console preview and the painters, in
-// memory. Checks what must hold for every input. The rasterizer has a
+// memory, in every layout. Checks what must hold for every input. The rasterizer has a
 // target of its own (fuzz_rip), so that this one stays fast.
 #include <algorithm>
 #include <cstddef>
@@ -12,7 +12,9 @@
 #include "ansi/ansi.h"
 #include "files/output.h"
 #include "lint/lint.h"
+#include "menu/layout.h"
 #include "menu/menu.h"
+#include "narrow/narrow.h"
 #include "rip/rip.h"
 #include "ripscrip/ripscrip.h"
 #include "screen/screen.h"
@@ -84,9 +86,80 @@ struct Guarded {
   unsigned char after[64];
 };
 
+// No line of a text menu is wider than its screen, from the line `from`
+// on (a title is written whole, as the 80-column menu always did).
+void check_width(const std::string& text, size_t columns, int from = 0) {
+  int line = 0;
+  for (size_t at = 0; at <= text.size(); ++line) {
+    const size_t end = std::min(text.find('\n', at), text.size());
+    require(line < from || end - at <= columns, "no TXT line wider than its screen");
+    at = end + 1;
+  }
+}
+
+Guarded& fresh_grid() {
+  static Guarded guarded;
+  std::memset(guarded.before, 0xA5, sizeof guarded.before);
+  std::memset(guarded.after, 0xA5, sizeof guarded.after);
+  guarded.grid = Grid{};
+  return guarded;
+}
+
+void check_guards(const Guarded& guarded) {
+  for (unsigned char b : guarded.before) require(b == 0xA5, "nothing painted before the grid");
+  for (unsigned char b : guarded.after) require(b == 0xA5, "nothing painted after the grid");
+}
+
+// The large and the narrow layouts: what holds for the classic one, and
+// their own limits: every row and button on its screen.
+void check_layout(std::string_view bytes, const Layout& chosen) {
+  Menu menu;
+  read_datafile(bytes, menu, chosen.rows_read);
+  measure_widths(menu);
+  require(menu.line_count <= chosen.rows_read, "no more rows than the layout reads");
+  check_txt(preview_txt(menu, chosen));
+  const std::string warnings = diagnose(menu, "MENU.DAT", chosen) +
+                               refusal_reason(menu, "MENU.DAT", chosen) +
+                               narrow_refusal(menu, "MENU.DAT");
+  for (size_t at = 0; at < warnings.size(); at = warnings.find('\n', at) + 1)
+    require(warnings.compare(at, 9, "glymora: ") == 0, "every warning is one line of its own");
+  const RipLayout layout = rip_layout(menu, chosen);
+  if (layout.fit != RipFit::fits) return;
+  const std::string script = rip_script(menu, layout);
+  check_rip(script);
+  for (const RipButton& b : rip_buttons(menu, layout))
+    require(
+        b.x >= 0 && b.y >= 0 && b.x + layout.label_cell <= 639 && b.y + layout.button_height <= 349,
+        "every button on the RIP screen");
+  const std::string txt = txt_menu(menu, chosen);
+  check_txt(txt);
+  Guarded& guarded = fresh_grid();
+  const std::string ans = ans_menu(menu, guarded.grid, chosen);
+  check_ans(ans);
+  check_guards(guarded);
+  if (chosen.kind == LayoutKind::large) {
+    check_width(txt, kScreenColumns, 2);
+    require(item_rows(menu, chosen).size() <= 18, "the large layout's rows end on row 23");
+  }
+  if (chosen.narrow && narrow_fits(menu)) {
+    const std::string narrow_text = narrow_txt(menu);
+    check_txt(narrow_text);
+    check_width(narrow_text, kNarrowColumns);
+    Guarded& narrow = fresh_grid();
+    check_ans(narrow_ans(menu, narrow.grid));
+    check_guards(narrow);
+    for (int row = 1; row <= kScreenRows; ++row)
+      for (int column = kNarrowColumns + 1; column <= kScreenColumns; ++column)
+        require(narrow.grid.at(row, column).ch == ' ', "nothing right of column 40");
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  check_layout(bytes, kLargeLayout);
+  check_layout(bytes, kNarrowLayout);
   Menu menu;
   read_datafile(std::string_view(reinterpret_cast<const char*>(data), size), menu);
   measure_widths(menu);
@@ -103,15 +176,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check_rip(script);
   check_txt(txt_menu(menu));
 
-  static Guarded guarded;
-  std::memset(guarded.before, 0xA5, sizeof guarded.before);
-  std::memset(guarded.after, 0xA5, sizeof guarded.after);
-  guarded.grid = Grid{};
+  Guarded& guarded = fresh_grid();
   check_ans(ans_menu(menu, guarded.grid));
   // A cell that a long label runs into, painted on the last rows.
   show_item(guarded.grid, 25, hotkey(menu, 2), menu.row(3), menu.row(4), Column::right,
             menu.label_width);
-  for (unsigned char b : guarded.before) require(b == 0xA5, "nothing painted before the grid");
-  for (unsigned char b : guarded.after) require(b == 0xA5, "nothing painted after the grid");
+  check_guards(guarded);
   return 0;
 }
