@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -13,8 +14,13 @@ namespace glymora {
 
 namespace {
 
-// RIPscrip's text metrics (top of the characters and the baseline, from
-// the top of the cell) for the 8 × 8 face and the triplex face, sizes 1-10.
+// The drawing follows SyncTERM's RIP engine (src/syncterm/ripper.c in
+// SynchronetBBS/sbbs, which follows RIPterm 1.54), element by element; the
+// citations below are to that file.
+
+// Text metrics: the top of the characters, the baseline and the bottom of
+// the descenders, from the top of the cell, for the 8 × 8 face and the
+// triplex face at sizes 1-10 (font_metrics, ripper.c:7276).
 struct Metric {
   int top, base, drop;
 };
@@ -24,8 +30,28 @@ constexpr Metric kDefaultMetrics[10] = {{0, 6, 7},   {0, 13, 15}, {0, 20, 23}, {
 constexpr Metric kTriplexMetrics[10] = {{6, 18, 22},   {6, 20, 24},   {8, 23, 28},  {10, 31, 38},
                                         {13, 41, 50},  {16, 51, 62},  {20, 62, 76}, {25, 77, 94},
                                         {30, 93, 114}, {40, 124, 152}};
-// The Hershey grid's cap height and baseline: its glyphs stand between them.
-constexpr int kHersheyTop = -12, kHersheyBase = 9;
+// A stroked font's points and widths are scaled by size as mult / div, each
+// product truncated (stroke_mults, stroke_divs: ripper.c:7255-7256).
+constexpr int kStrokeMult[11] = {1, 3, 2, 3, 1, 4, 5, 2, 5, 3, 4};
+constexpr int kStrokeDiv[11] = {1, 5, 3, 4, 1, 3, 3, 1, 2, 1, 1};
+// The triplex font's cell: 24 above the baseline, 7 below (its header,
+// bytes 0x88 and 0x8a); a glyph's points hang from the cell's top by this
+// height (write_char, ripper.c:9598-9599).
+constexpr int kTriplexCell = 24 + 7;
+// The Hershey glyphs stand on the baseline at 9 and are as tall as the
+// triplex font's capitals; their advances go in at 10/11 and their shapes
+// at 9/10, which brings their words closest to the triplex font's.
+constexpr int kHersheyBase = 9;
+int stroke_units(int hershey_width) { return (hershey_width * 10 + 5) / 11; }
+int shape_units(int hershey_x) { return (hershey_x * 9 + 5) / 10; }
+
+// The characters with a descender (low_char, ripper.c:7258).
+bool descends(unsigned char c) {
+  static constexpr std::string_view kLow = "Qgjpqy";
+  if (c < 0x80) return kLow.find(static_cast<char>(c)) != std::string_view::npos;
+  return c == 128 || c == 135 || c == 152 || c == 159 || c == 171 || c == 172 ||
+         (c >= 176 && c <= 223) || c == 230 || c == 244;
+}
 
 constexpr int kMaxBevel = 64;
 
@@ -38,6 +64,10 @@ constexpr ButtonStyle kStartStyle{.orientation = kLabelCentre,
                                   .underline = 15,
                                   .corner = 7};
 
+// What a button draws inside its box; a style without one of these flags
+// keeps the last one's (ripper.c:15805-15810).
+enum class ButtonKind { icon, clipboard, plain };
+
 struct State {
   Image image{kRipScreenWidth, kRipScreenHeight};
   int colour = 15;
@@ -47,6 +77,8 @@ struct State {
   int font = 0, size = 1;
   int x = 0, y = 0;  // the drawing position
   ButtonStyle style = kStartStyle;
+  ButtonKind kind = ButtonKind::plain;
+  bool blank = true;  // nothing drawn since the screen was cleared
 };
 
 const Metric& metric(int font, int size) {
@@ -54,124 +86,213 @@ const Metric& metric(int font, int size) {
   return font == 0 ? kDefaultMetrics[k] : kTriplexMetrics[k];
 }
 
+uint8_t* pixel_at(State& s, int x, int y) {
+  if (x < 0 || y < 0 || x >= kRipScreenWidth || y >= kRipScreenHeight) return nullptr;
+  return &s.image.pixels[static_cast<size_t>(y) * kRipScreenWidth + static_cast<size_t>(x)];
+}
+
+// A pixel in the colour (set_pixel): buttons and the 8 × 8 face.
 void put(State& s, int x, int y, int colour) {
-  if (x < 0 || y < 0 || x >= kRipScreenWidth || y >= kRipScreenHeight) return;
-  uint8_t& pixel =
-      s.image.pixels[static_cast<size_t>(y) * kRipScreenWidth + static_cast<size_t>(x)];
-  pixel = static_cast<uint8_t>((s.xor_mode ? pixel ^ colour : colour) & 0x0F);
+  if (uint8_t* pixel = pixel_at(s, x, y)) *pixel = static_cast<uint8_t>(colour & 0x0F);
 }
 
-// Bresenham, with the 16-bit line pattern (its top bit toward the start)
-// and a thickness of 1 or 3 across the line's main direction.
-void line(State& s, int x0, int y0, int x1, int y1, int colour, uint16_t pattern, int thickness) {
-  const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
-  const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-  const bool steep = -dy > dx;
-  int error = dx + dy;
-  for (int step = 0;; ++step) {
-    if (pattern & (0x8000 >> (step % 16)))
-      for (int t = -(thickness / 2); t <= thickness / 2; ++t)
-        put(s, steep ? x0 + t : x0, steep ? y0 : y0 + t, colour);
-    if (x0 == x1 && y0 == y1) break;
-    const int twice = 2 * error;
-    if (twice >= dy) error += dy, x0 += sx;
-    if (twice <= dx) error += dx, y0 += sy;
+// A pixel of a line, in the write mode (draw_pixel).
+void plot(State& s, int x, int y, int colour) {
+  if (uint8_t* pixel = pixel_at(s, x, y))
+    *pixel = static_cast<uint8_t>((s.xor_mode ? *pixel ^ colour : colour) & 0x0F);
+}
+
+// Bresenham from the upper end (the first when both are level), the
+// pattern's lowest bit first (set_line, ripper.c:9936-10033); a thickness
+// of 3 adds the lines one pixel to either side across the main direction.
+template <typename Pixel>
+void line(State& s, int x1, int y1, int x2, int y2, int colour, uint16_t pattern, int thickness,
+          Pixel pixel) {
+  const int ox1 = x1, oy1 = y1, ox2 = x2, oy2 = y2;
+  if (y2 < y1) std::swap(x1, x2), std::swap(y1, y2);
+  const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
+  const int step_x = x2 < x1 ? -1 : 1, step_y = y2 < y1 ? -1 : 1;
+  const bool wide = dx >= dy;
+  const int major = wide ? dx : dy, minor = wide ? dy : dx;
+  int error = 2 * minor - major;
+  int x = x1, y = y1;
+  for (int k = 0; k <= major; ++k) {
+    if (pattern & (1u << (k % 16))) pixel(s, x, y, colour);
+    if (error >= 0) {
+      (wide ? y : x) += wide ? step_y : step_x;
+      error -= 2 * major;
+    }
+    error += 2 * minor;
+    (wide ? x : y) += wide ? step_x : step_y;
   }
+  if (thickness == 3)
+    for (int side = -1; side <= 1; side += 2) {
+      if (std::abs(ox2 - ox1) >= std::abs(oy2 - oy1))
+        line(s, ox1, oy1 + side, ox2, oy2 + side, colour, pattern, 1, pixel);
+      else
+        line(s, ox1 + side, oy1, ox2 + side, oy2, colour, pattern, 1, pixel);
+    }
 }
 
-void fill(State& s, int x0, int y0, int x1, int y1, int colour) {
-  for (int y = std::max(0, y0); y <= std::min(kRipScreenHeight - 1, y1); ++y)
-    for (int x = std::max(0, x0); x <= std::min(kRipScreenWidth - 1, x1); ++x) put(s, x, y, colour);
+void solid(State& s, int x1, int y1, int x2, int y2, int colour) {
+  line(s, x1, y1, x2, y2, colour, 0xFFFF, 1, put);
 }
 
-void frame(State& s, int x0, int y0, int x1, int y1, int top_left, int bottom_right) {
-  line(s, x0, y0, x1, y0, top_left, 0xFFFF, 1);
-  line(s, x0, y0, x0, y1, top_left, 0xFFFF, 1);
-  line(s, x0, y1, x1, y1, bottom_right, 0xFFFF, 1);
-  line(s, x1, y0, x1, y1, bottom_right, 0xFFFF, 1);
-}
-
-const fonts::StrokeGlyph* stroke_glyph(char c) {
-  const auto code = static_cast<unsigned char>(c);
+const fonts::StrokeGlyph* stroke_glyph(unsigned char code) {
   return code >= 0x20 && code < 0x7F ? &fonts::kTriplexGlyphs[code - 0x20] : nullptr;
 }
 
-// Draws a text with its cell's top-left corner at (x, y); returns its width.
-int text(State& s, int x, int y, std::string_view str, int colour) {
-  const int size = std::clamp(s.size, 1, 10);
-  const int start = x;
-  for (char c : str) {
-    const auto code = static_cast<unsigned char>(c);
-    if (s.font == 0) {
-      if (code >= 0x20 && code < 0x7F)
-        for (int row = 0; row < 8 * size; ++row)
-          for (int col = 0; col < 8 * size; ++col)
-            if (fonts::kBitmap8x8[code - 0x20][row / size] & (0x80 >> (col / size)))
-              put(s, x + col, y + row, colour);
-      x += 8 * size;
-      continue;
-    }
-    const fonts::StrokeGlyph* glyph = stroke_glyph(c);
-    if (!glyph) continue;
-    const Metric& m = metric(s.font, size);
-    const double scale = static_cast<double>(m.base - m.top) / (kHersheyBase - kHersheyTop);
-    auto px = [&](int gx) { return x + static_cast<int>((gx - glyph->left) * scale + 0.5); };
-    auto py = [&](int gy) {
-      return y + m.top + static_cast<int>((gy - kHersheyTop) * scale + 0.5);
-    };
-    for (uint16_t k = 1; k < glyph->count; ++k) {
-      const fonts::StrokePoint& a = fonts::kTriplexPoints[glyph->first + k - 1];
-      const fonts::StrokePoint& b = fonts::kTriplexPoints[glyph->first + k];
-      if (!b.pen_up) line(s, px(a.x), py(a.y), px(b.x), py(b.y), colour, 0xFFFF, 1);
-    }
-    x += static_cast<int>((glyph->right - glyph->left) * scale + 0.5);
-  }
-  return x - start;
+// A character's width before its size (char_width_raw, ripper.c:9412).
+int raw_width(int font, unsigned char code) {
+  if (font == 0) return 8;
+  const fonts::StrokeGlyph* glyph = stroke_glyph(code);
+  return glyph ? stroke_units(glyph->right - glyph->left) : 0;
 }
 
-void button_label(State& s, int x0, int y0, int x1, int y1, const std::string& label, int hotkey) {
+// A text's width: the raw widths summed, then scaled once (str_textwidth,
+// ripper.c:9441).
+int text_width(std::string_view str, int font, int size) {
+  int width = 0;
+  for (char c : str) width += raw_width(font, static_cast<unsigned char>(c));
+  if (font == 0) return width * size;
+  return width * kStrokeMult[size] / kStrokeDiv[size];
+}
+
+// One character with its cell's top-left corner at the drawing position,
+// which it moves on by the character's own scaled width (write_char,
+// ripper.c:9496).
+void draw_char(State& s, unsigned char code, int colour) {
+  const int size = s.size;
+  if (s.font == 0) {
+    // A character starting too near the right or bottom edge is left out.
+    const int reach = 8 * size - 2;
+    if (s.x >= 0 && s.x < kRipMaxX - reach && s.y >= 0 && s.y < kRipScreenHeight - 1 - reach &&
+        code >= 0x20 && code < 0x7F)
+      for (int row = 0; row < 8; ++row) {
+        const uint8_t bits = fonts::kBitmap8x8[code - 0x20][row];
+        if (bits == 0) continue;
+        for (int ys = 0; ys < size; ++ys)
+          for (int col = 0; col < 8; ++col)
+            if (bits & (0x80 >> col))
+              for (int xs = 0; xs < size; ++xs)
+                put(s, s.x + col * size + xs, s.y + row * size + ys, colour);
+      }
+    s.x += 8 * size;
+    return;
+  }
+  const fonts::StrokeGlyph* glyph = stroke_glyph(code);
+  if (!glyph) return;
+  const int mult = kStrokeMult[size], div = kStrokeDiv[size];
+  const int height = kTriplexCell * mult / div;
+  const int x0 = s.x, y0 = s.y;
+  auto at_x = [&](int hx) { return x0 + shape_units(hx - glyph->left) * mult / div; };
+  auto at_y = [&](int hy) { return y0 + height - (kHersheyBase - hy) * mult / div; };
+  int x = x0, y = y0;
+  for (uint16_t k = 0; k < glyph->count; ++k) {
+    const fonts::StrokePoint& p = fonts::kTriplexPoints[glyph->first + k];
+    const int nx = at_x(p.x), ny = at_y(p.y);
+    if (!p.pen_up && k > 0) line(s, x, y, nx, ny, colour, 0xFFFF, 1, plot);
+    x = nx, y = ny;
+  }
+  s.x = x0 + raw_width(1, code) * mult / div;
+  s.y = y0;
+}
+
+void draw_text(State& s, std::string_view str, int colour) {
+  s.blank = false;
+  for (char c : str) draw_char(s, static_cast<unsigned char>(c), colour);
+}
+
+// A button's label around or inside its box (draw_button,
+// ripper.c:10990-11170): the box is the command's corners, its right and
+// bottom edges just outside the button.
+void button_label(State& s, int bx1, int by1, int bx2, int by2, const std::string& label,
+                  int hotkey) {
   const ButtonStyle& b = s.style;
-  const int width = rip_text_width(label, s.font, s.size);
   const Metric& m = metric(s.font, s.size);
-  const bool descends = std::any_of(label.begin(), label.end(), [](char c) {
-    return std::string_view("Qgjpqy").find(c) !=
-           std::string_view::npos;  // RIPscrip's low_char table, in ASCII
-  });
-  const int height = ((b.flags & kAdjustCentering) && descends ? m.drop : m.base) - m.top + 1;
-  const int indent = b.flags & kChisel ? 20 : 10;
-  int x = (x0 + x1 + 1) / 2 - width / 2;
-  if (b.flags2 & kLeftJustify) x = x0 + indent;
-  if (b.flags2 & kRightJustify) x = x1 + 1 - indent - width;
-  int y = (y0 + y1 + 1) / 2 - height / 2 - m.top;
+  const int width = text_width(label, s.font, s.size);
+  int height = m.base - m.top + 1;
+  const bool has_descender = std::any_of(
+      label.begin(), label.end(), [](char c) { return descends(static_cast<unsigned char>(c)); });
+  const int descender = m.drop - m.base;
+  if (has_descender && (b.flags & kAdjustCentering)) height += descender;
+  const bool bevel = b.flags & kBevel;
+  const int bev = bevel ? (b.bevel == 0 ? 1 : b.bevel) : 0;
+  const int rec = b.flags & kRecess ? 2 : 0;
+  const int raw_w = bx2 - bx1;
+  const int ext_x0 = bx1 - rec - bev, ext_y0 = by1 - rec - bev;
+  const int ext_x1 = bx2 - 1 + rec + bev, ext_y1 = by2 - 1 + rec + bev;
+  const int ext_w = raw_w + 2 * bev, ext_h = by2 - by1 + 2 * bev;
+  const int ydiff = ext_h - height;
+  auto centre_x = [&] {  // button_hcenter_x, ripper.c:10694
+    const int indent = b.flags & kChisel ? 20 : 10;
+    if ((b.flags2 & kLeftJustify) && bevel) return ext_x0 + indent;
+    if ((b.flags2 & kRightJustify) && bevel) return ext_x0 + ext_w - indent - width;
+    if (b.flags2 & kLeftJustify) return bx1;
+    if (b.flags2 & kRightJustify) return bx2 - width;
+    return bx1 + (raw_w - width) / 2;
+  };
+  const int beside = ext_y0 + ydiff / 2 + 2 - ((b.flags & kUnderlineHotkey) ? 1 : 0) +
+                     (has_descender ? descender / 2 : 0);
+  int x = 0, top = 0;
   switch (b.orientation) {
     case kLabelAbove:
-      y = y0 - (m.drop + 1) - 1;
+      x = centre_x();
+      top = ext_y0 - 5 - height - (has_descender && (b.flags & kAdjustCentering) ? descender : 0);
       break;
     case kLabelLeft:
-      x = x0 - width - 4;
+      x = ext_x0 - width - 8, top = beside;
+      break;
+    case kLabelCentre:
+      x = centre_x(), top = ext_y0 + ydiff / 2 + 1;
       break;
     case kLabelRight:
-      x = x1 + 4;
+      x = ext_x1 + 8, top = beside;
       break;
     case kLabelBeneath:
-      y = y1 + 2 - m.top;
+      x = centre_x(), top = ext_y1 + 3;
       break;
     default:
-      break;  // centred
+      x = bx1, top = ext_y0;
+      break;
   }
-  if (b.flags & kDropshadow) text(s, x + 1, y + 1, label, b.background);
-  text(s, x, y, label, b.foreground);
-  const size_t key =
-      hotkey > 0 && hotkey < 255 ? label.find(static_cast<char>(hotkey)) : std::string::npos;
-  if (key == std::string::npos) return;
-  const int key_x = x + rip_text_width(std::string_view(label).substr(0, key), s.font, s.size);
-  if (b.flags2 & kHighlightHotkey)
-    text(s, key_x, y, std::string_view(label).substr(key, 1), b.underline);
-  if (b.flags & kUnderlineHotkey) {
-    const int under = y + m.base + 2;
-    line(s, key_x, under,
-         key_x + rip_text_width(std::string_view(label).substr(key, 1), s.font, s.size) - 1, under,
-         b.underline, 0xFFFF, 1);
+  if (b.flags & kRecess) top += 2;
+  if (s.kind == ButtonKind::clipboard) {
+    if (!has_descender) --top;
+  } else {
+    --top;
+  }
+  const int y = top - m.top;
+
+  if (b.flags & kDropshadow) {
+    s.x = x + 1, s.y = y + 1;
+    draw_text(s, label, b.background);
+  }
+  size_t key = std::string::npos;
+  if (b.flags2 & kHighlightHotkey || b.flags & kUnderlineHotkey)
+    for (size_t k = 0; k < label.size(); ++k)
+      if (std::toupper(static_cast<unsigned char>(label[k])) == std::toupper(hotkey & 0xFF)) {
+        key = k;
+        break;
+      }
+  const std::string_view text(label);
+  const int key_x =
+      key == std::string::npos ? x : x + text_width(text.substr(0, key), s.font, s.size);
+  const int key_w = key == std::string::npos ? 0 : text_width(text.substr(key, 1), s.font, s.size);
+  s.x = x, s.y = y;
+  if (key != std::string::npos && (b.flags2 & kHighlightHotkey)) {
+    draw_text(s, text.substr(0, key), b.foreground);
+    s.x = key_x;
+    draw_text(s, text.substr(key, 1), b.underline);
+    s.x = key_x + key_w;
+    draw_text(s, text.substr(key + 1), b.foreground);
+  } else {
+    draw_text(s, text, b.foreground);
+  }
+  if (key != std::string::npos && (b.flags & kUnderlineHotkey)) {
+    const int bottom = descends(static_cast<unsigned char>(label[key])) ? m.drop : m.base;
+    const int under = y + bottom + 3 + ((b.flags & kDropshadow) ? 1 : 0);
+    solid(s, key_x, under, key_x + key_w - 2, under, b.underline);
   }
 }
 
@@ -198,11 +319,12 @@ struct CommandRow {
   Handler handler;
 };
 
-// RIP_RESET_WINDOWS: a clear screen and the drawing defaults, the button
-// style and the drawing position kept.
+// RIP_RESET_WINDOWS: a clear screen; the colour, write mode, line and font
+// styles, the button style and the drawing position kept (rv_reset,
+// ripper.c:8380).
 void reset_windows(State& s, const Args&) {
-  s.image = Image(kRipScreenWidth, kRipScreenHeight);
-  s.colour = 15, s.xor_mode = false, s.pattern = 0xFFFF, s.thickness = 1, s.font = 0, s.size = 1;
+  if (!s.blank) std::fill(s.image.pixels.begin(), s.image.pixels.end(), uint8_t{0});
+  s.blank = true;
 }
 
 void set_colour(State& s, const Args& a) { s.colour = a.n[0] & 0x0F; }
@@ -212,13 +334,15 @@ void write_mode(State& s, const Args& a) { s.xor_mode = a.n[0] == 1; }
 
 // RIP_LINE_STYLE: four set patterns or the user's own, thickness 1 or 3.
 void line_style(State& s, const Args& a) {
-  static constexpr uint16_t kPatterns[] = {0xFFFF, 0x3333, 0x1E3F, 0x1F1F};
+  // rip_line_patterns, ripper.c:369
+  static constexpr uint16_t kPatterns[] = {0xFFFF, 0xCCCC, 0xFC78, 0xF8F8};
   s.pattern = a.n[0] < 4 ? kPatterns[a.n[0]] : static_cast<uint16_t>(a.n[1]);
   s.thickness = a.n[2] >= 3 ? 3 : 1;
 }
 
 void draw_line(State& s, const Args& a) {
-  line(s, a.n[0], a.n[1], a.n[2], a.n[3], s.colour, s.pattern, s.thickness);
+  s.blank = false;
+  line(s, a.n[0], a.n[1], a.n[2], a.n[3], s.colour, s.pattern, s.thickness, plot);
 }
 
 void move_to(State& s, const Args& a) { s.x = a.n[0], s.y = a.n[1]; }
@@ -228,10 +352,11 @@ void move_to(State& s, const Args& a) { s.x = a.n[0], s.y = a.n[1]; }
 void font_style(State& s, const Args& a) { s.font = a.n[0], s.size = std::clamp(a.n[2], 1, 10); }
 
 void text_xy(State& s, const Args& a) {
-  s.x = a.n[0] + text(s, a.n[0], a.n[1], unescaped(a.text), s.colour), s.y = a.n[1];
+  s.x = a.n[0], s.y = a.n[1];
+  draw_text(s, unescaped(a.text), s.colour);
 }
 
-void text_here(State& s, const Args& a) { s.x += text(s, s.x, s.y, unescaped(a.text), s.colour); }
+void text_here(State& s, const Args& a) { draw_text(s, unescaped(a.text), s.colour); }
 
 void button_style(State& s, const Args& a) {
   ButtonStyle& st = s.style;
@@ -243,21 +368,40 @@ void button_style(State& s, const Args& a) {
   // A bevel wider than the screen's own margins draws nothing more, and
   // must not make a hostile script slow.
   st.bevel = std::min(st.bevel, kMaxBevel);
+  if (st.flags & kClipboard)
+    s.kind = ButtonKind::clipboard;
+  else if (st.flags & kIcon)
+    s.kind = ButtonKind::icon;
+  else if (st.flags & kPlain)
+    s.kind = ButtonKind::plain;
 }
 
 // RIP_BUTTON: x0, y0, x1, y1, hotkey, then a flags and a reserved digit
-// before the texts.
+// before the texts (add_button, ripper.c:11205; draw_button, 10715). The
+// box's right and bottom edges lie just outside the button.
 void button(State& s, const Args& a) {
-  int x0 = a.n[0], y0 = a.n[1], x1 = a.n[2], y1 = a.n[3];
-  const int hotkey = a.n[4];
   const ButtonStyle& b = s.style;
-  if (b.width > 0 && b.height > 0) {
-    x1 = x0 + b.width - 1;
-    y1 = y0 + b.height - 1;
-  }
-  if (b.flags & kPlain) fill(s, x0, y0, x1, y1, b.surface);
+  int x1 = a.n[0], y1 = a.n[1], x2 = a.n[2], y2 = a.n[3];
+  const int hotkey = a.n[4];
+  if (s.kind == ButtonKind::plain && b.width > 0 && b.height > 0)
+    x2 = x1 + b.width, y2 = y1 + b.height;
+  if (s.kind == ButtonKind::icon) x2 = x1, y2 = y1;  // no icons here: none drawn
+  // A box of no width or height is widened to two pixels for the surface
+  // and the chisel.
+  int fx1 = x1, fy1 = y1, fx2 = x2, fy2 = y2;
+  if (fx2 == fx1) --fx1, ++fx2;
+  if (fy2 == fy1) --fy1, ++fy2;
+  const bool bevel = b.flags & kBevel;
+  const int bevel_size = bevel && b.bevel == 0 ? 1 : b.bevel;
+  const int bevel_start = bevel && b.bevel == 0 ? 0 : 1;
+  s.blank = false;
+  if (s.kind == ButtonKind::plain && std::max(0, fx1) < std::min(kRipScreenWidth, fx2))
+    for (int y = std::max(0, fy1); y < std::min(kRipScreenHeight, fy2); ++y)
+      std::fill(pixel_at(s, std::max(0, fx1), y),
+                pixel_at(s, std::min(kRipScreenWidth, fx2) - 1, y) + 1,
+                static_cast<uint8_t>(b.surface & 0x0F));
   if (b.flags & kChisel) {
-    const int h = y1 - y0 + 1;
+    const int h = fy2 - fy1;
     static constexpr int kInsets[][3] = {{12, 1, 1},   {25, 3, 2},   {40, 4, 3},
                                          {75, 6, 5},   {150, 7, 5},  {200, 8, 6},
                                          {250, 10, 7}, {300, 11, 8}, {1 << 30, 13, 9}};
@@ -267,22 +411,66 @@ void button(State& s, const Args& a) {
         ix = inset[1], iy = inset[2];
         break;
       }
-    frame(s, x0 + ix + 1, y0 + iy + 1, x1 - ix + 1, y1 - iy + 1, b.bright, b.bright);
-    frame(s, x0 + ix, y0 + iy, x1 - ix, y1 - iy, b.dark, b.dark);
-  }
-  if (b.flags & kSunken) frame(s, x0 + 1, y0 + 1, x1 - 1, y1 - 1, b.dark, b.bright);
-  int outer = 0;
-  if (b.flags & kBevel) {
-    for (int k = 1; k <= b.bevel; ++k) {
-      frame(s, x0 - k, y0 - k, x1 + k, y1 + k, b.bright, b.dark);
-      put(s, x1 + k, y0 - k, b.corner);
-      put(s, x0 - k, y1 + k, b.corner);
+    const int l = fx1 + ix, t = fy1 + iy, r = fx2 - ix - 1, bt = fy2 - iy - 1;
+    // The highlight's rectangle one pixel in, then the shadow's top and
+    // left edges over it, and a shadow just inside its bottom and right.
+    solid(s, l + 1, t + 1, r, t + 1, b.bright);
+    solid(s, r, t + 1, r, bt, b.bright);
+    solid(s, r, bt, l + 1, bt, b.bright);
+    solid(s, l + 1, bt, l + 1, t + 1, b.bright);
+    solid(s, l, t, r, t, b.dark);
+    solid(s, l, t, l, bt, b.dark);
+    const int inner_y = fy2 - 2 - iy, inner_x = fx2 - ix - 2;
+    if (inner_y > t + 1 && inner_y < bt) {
+      solid(s, l + 2, inner_y, r - 1, inner_y, b.dark);
+      solid(s, inner_x, inner_y, inner_x, t + 2, b.dark);
+    } else if (inner_y <= fy1) {
+      solid(s, inner_x, inner_y, l, inner_y, b.dark);
+      solid(s, inner_x, inner_y, inner_x, t, b.dark);
     }
-    outer = b.bevel;
   }
+  if (b.flags & kSunken) {
+    const int sx = x2 - x1 < 2 ? 1 : 0, sy = y2 - y1 < 2 ? 1 : 0;
+    solid(s, x1 + sx, y1, x2 - 1 - sx, y1, b.dark);
+    solid(s, x1, y1 + sy, x1, y2 - 1 - sy, b.dark);
+    solid(s, x2 - 1, y2 - 1 - sy, x2 - 1, y1 + sy, b.bright);
+    solid(s, x2 - 1 - sx, y2 - 1, x1 + sx, y2 - 1, b.bright);
+    if (x2 - x1 >= 3 && y2 - y1 >= 3) {
+      put(s, x1, y1, b.corner);
+      put(s, x2 - 1, y1, b.corner);
+      put(s, x2 - 1, y2 - 1, b.corner);
+      put(s, x1, y2 - 1, b.corner);
+    }
+  }
+  if (bevel)
+    for (int i = bevel_start; i <= bevel_size; ++i) {
+      const int l = x1 - i, t = y1 - i, r = x2 - 1 + i, bt = y2 - 1 + i;
+      solid(s, l, t, r, t, b.bright);
+      solid(s, l, t, l, bt, b.bright);
+      solid(s, r, bt, r, t, b.dark);
+      solid(s, r, bt, l, bt, b.dark);
+      put(s, l, t, b.corner);
+      put(s, r, t, b.corner);
+      put(s, l, bt, b.corner);
+      put(s, r, bt, b.corner);
+    }
   if (b.flags & kRecess) {
-    frame(s, x0 - outer - 1, y0 - outer - 1, x1 + outer + 1, y1 + outer + 1, 0, 0);
-    frame(s, x0 - outer - 2, y0 - outer - 2, x1 + outer + 2, y1 + outer + 2, b.dark, b.bright);
+    int rx = x1, ry = y1, rw = x2 - x1, rh = y2 - y1;
+    if (bevel) rw += 2 * bevel_size, rh += 2 * bevel_size, rx -= bevel_size, ry -= bevel_size;
+    rw += 4, rh += 4, rx -= 2, ry -= 2;
+    const int r = rx + rw - 1, bt = ry + rh - 1;
+    solid(s, rx, ry, r, ry, b.dark);
+    solid(s, rx, ry, rx, bt, b.dark);
+    solid(s, r, ry, r, bt, b.bright);
+    solid(s, rx, bt, r, bt, b.bright);
+    put(s, rx, ry, b.corner);
+    put(s, r, ry, b.corner);
+    put(s, rx, bt, b.corner);
+    put(s, r, bt, b.corner);
+    solid(s, rx + 1, ry + 1, r - 1, ry + 1, 0);
+    solid(s, rx + 1, ry + 1, rx + 1, bt - 1, 0);
+    solid(s, r - 1, ry + 1, r - 1, bt - 1, 0);
+    solid(s, rx + 1, bt - 1, r - 1, bt - 1, 0);
   }
   // The text blocks: icon<>label<>host command.
   const std::string_view blocks = a.text.size() > 2 ? a.text.substr(2) : std::string_view();
@@ -290,7 +478,7 @@ void button(State& s, const Args& a) {
   if (first == std::string_view::npos) return;
   const std::string_view rest = blocks.substr(first + 2);
   const std::string label = unescaped(rest.substr(0, rest.find("<>")));
-  if (!label.empty()) button_label(s, x0, y0, x1, y1, label, hotkey);
+  if (!label.empty()) button_label(s, x1, y1, x2, y2, label, hotkey);
 }
 
 constexpr std::array<uint8_t, kMaxFields> button_style_widths() {
@@ -345,15 +533,7 @@ void command(State& s, std::string_view text) {
 }  // namespace
 
 int rip_text_width(std::string_view str, int font, int size) {
-  size = std::clamp(size, 1, 10);
-  if (font == 0) return static_cast<int>(str.size()) * 8 * size;
-  const Metric& m = metric(font, size);
-  const double scale = static_cast<double>(m.base - m.top) / (kHersheyBase - kHersheyTop);
-  int width = 0;
-  for (char c : str)
-    if (const fonts::StrokeGlyph* glyph = stroke_glyph(c))
-      width += static_cast<int>((glyph->right - glyph->left) * scale + 0.5);
-  return width;
+  return text_width(str, font, std::clamp(size, 1, 10));
 }
 
 Image draw_rip(std::string_view script) {

@@ -1,4 +1,4 @@
-// Draws a RIPscrip script as a RIP client would: the commands glymora's
+// Draws a RIPscrip script as SyncTERM's RIP engine does: the commands glymora's
 // RIP files use (reset windows, button styles and buttons with their bevel,
 // chisel, recess and sunken effects and labels, colour, write mode, line
 // style, lines, font style, text), on the 640 × 350 EGA screen. It reads

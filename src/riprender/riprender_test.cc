@@ -70,8 +70,8 @@ Places places(std::string_view script) {
 }
 
 // The window, the title bar, the frame lines and every button stand where
-// the script puts them, in its colours, and each label starts where
-// RIPscrip's text rules place it: 20 pixels into a chiselled button.
+// the script puts them, in its colours, as SyncTERM draws them, and each
+// label starts where its text rules place it.
 void expect_drawn_where_placed(const std::string& data, const std::string& name) {
   const Menu menu = support::menu_from(data);
   const RipLayout l = rip_layout(menu);
@@ -86,16 +86,19 @@ void expect_drawn_where_placed(const std::string& data, const std::string& name)
   const int yt = p.buttons[1][3];
   const uint8_t colour = static_cast<uint8_t>(rip_colour(menu_colour(menu)) & 15);
 
-  // The window: a light grey face with a bevel of 3, bright above and to
-  // the left, dark below and to the right.
-  EXPECT_EQ(image.at(x0 + 4, y1 - 2), 7) << name;
+  // The window: a light grey face up to (not on) the box's right and
+  // bottom edges, a bevel of 3 from there, bright above and to the left,
+  // dark below and to the right, its diagonal corners in the corner colour.
+  EXPECT_EQ(image.at(x1 - 1, y1 - 1), 7) << name;
   for (int k = 1; k <= 3; ++k) {
     EXPECT_EQ(image.at(x0 - k, (y0 + y1) / 2), 15) << name;
-    EXPECT_EQ(image.at(x1 + k, (y0 + y1) / 2), 8) << name;
+    EXPECT_EQ(image.at(x1 - 1 + k, (y0 + y1) / 2), 8) << name;
     EXPECT_EQ(image.at((x0 + x1) / 2, y0 - k), 15) << name;
-    EXPECT_EQ(image.at((x0 + x1) / 2, y1 + k), 8) << name;
+    EXPECT_EQ(image.at((x0 + x1) / 2, y1 - 1 + k), 8) << name;
+    EXPECT_EQ(image.at(x0 - k, y0 - k), 7) << name;
+    EXPECT_EQ(image.at(x1 - 1 + k, y1 - 1 + k), 7) << name;
   }
-  EXPECT_EQ(image.at(x1 + 4, (y0 + y1) / 2), 0) << name;
+  EXPECT_EQ(image.at(x1 + 3, (y0 + y1) / 2), 0) << name;
   // The title bar in the menu's colour; the lines under it, the white one
   // two units to the left.
   EXPECT_EQ(image.at(x0 + 1, y0 + 1), colour) << name;
@@ -109,8 +112,8 @@ void expect_drawn_where_placed(const std::string& data, const std::string& name)
       << name << ": no title drawn";
 
   // Every button at the style's size: its face, its bevel of 1 with the
-  // corner colour, and its label's first pixel; the description, black,
-  // where its text command puts it.
+  // corner colour, and its label's first pixel 20 pixels from the bevel's
+  // outer edge; the description, black, where its text command puts it.
   for (size_t k = 0; k < choices.size(); ++k) {
     const int bx = p.buttons[k + 2][0], by = p.buttons[k + 2][1];
     const int bx1 = bx + p.width - 1, by1 = by + p.height - 1;
@@ -122,7 +125,8 @@ void expect_drawn_where_placed(const std::string& data, const std::string& name)
     EXPECT_EQ(image.at(bx1 + 1, by + 10), 8) << where;
     EXPECT_EQ(image.at(bx + 10, by1 + 1), 8) << where;
     EXPECT_EQ(image.at(bx1 + 1, by - 1), 7) << where;  // the corner colour
-    const int expected = bx + 20 + leading_blank_columns(choices[k].label[0]);
+    EXPECT_EQ(image.at(bx - 1, by - 1), 7) << where;
+    const int expected = bx - 1 + 20 + leading_blank_columns(choices[k].label[0]);
     EXPECT_EQ(first_column(image, bx + 5, bx1 - 5, by + 5, by1 - 5, 7), expected) << where;
     const auto [tx, ty] = p.texts[k];
     EXPECT_EQ(first_column(image, tx, x1 - 4, ty, ty + 7, 7),
@@ -211,9 +215,9 @@ TEST(RipPicture, Commands) {
       {"the dotted style",
        "!|=01000001|L00000F00",
        {{0, 0, 1, 0, none, 15}, {2, 0, 3, 0, all, 15}, {4, 0, 5, 0, none, 15}}},
-      {"a user pattern, its top bit first",  // 1EDC is 0xFF00
+      {"a user pattern, its lowest bit first",  // 1EDC is 0xFF00
        "!|=041EDC01|L00001F00",
-       {{0, 0, 7, 0, all, 15}, {8, 0, 15, 0, none, 15}, {16, 0, 23, 0, all, 15}}},
+       {{0, 0, 7, 0, none, 15}, {8, 0, 15, 0, all, 15}, {16, 0, 23, 0, none, 15}}},
       {"three pixels thick across a level line",
        "!|=00000003|L00050A05",
        {{0, 4, 10, 6, all, 15}, {0, 3, 10, 3, none, 15}, {0, 7, 10, 7, none, 15}}},
@@ -221,9 +225,9 @@ TEST(RipPicture, Commands) {
        "!|=00000003|L05000505",
        {{4, 0, 6, 5, all, 15}, {3, 0, 3, 5, none, 15}, {7, 0, 7, 5, none, 15}}},
       // RIP_RESET_WINDOWS
-      {"a reset clears the screen and the colour",
+      {"a reset clears the screen and keeps the colour",
        "!|c0C|L00000A00|*|L000A0A0A",
-       {{0, 0, 10, 0, none, 12}, {0, 10, 10, 10, all, 15}}},
+       {{0, 0, 10, 0, none, 12}, {0, 10, 10, 10, all, 12}}},
       // RIP_MOVE, RIP_TEXT, RIP_TEXT_XY
       {"text where the position was moved", "!|m0A0B|TM", ms_at(10, 11, 15)},
       {"text goes on where the last ended", "!|@0A0BM|TMM", ms_at(10, 11, 15, 3)},
@@ -237,74 +241,93 @@ TEST(RipPicture, Commands) {
        {{0, 8, 30, 23, some, 15}, {0, 0, 639, 7, none, 15}, {0, 24, 639, 349, none, 15}}},
       // RIP_BUTTON_STYLE and RIP_BUTTON: fields wid hgt orient flags(4) bevel
       // fore back bright dark surface group flags2 underline corner res(6)
+      // The box's right and bottom edges lie just outside the button: a box
+      // of (10,10)-(50,40) is a face of (10,10)-(49,39).
       {"a plain button is its surface",
        "!|1B0000020074000F000F080400000F07000000|1U0A0A1E14000000<><>",
-       {{10, 10, 50, 40, all, 4}, {9, 10, 9, 40, none, 4}, {51, 10, 51, 40, none, 4}}},
+       {{10, 10, 49, 39, all, 4},
+        {9, 10, 9, 39, none, 4},
+        {50, 10, 50, 39, none, 4},
+        {10, 40, 49, 40, none, 4}}},
       {"the style's size wins over the button's corner",
        "!|1B0A05020074000F000F080400000F07000000|1U0A0A1E14000000",
        {{10, 10, 19, 14, all, 4}, {20, 10, 20, 14, none, 4}, {10, 15, 19, 15, none, 4}}},
       {"a bevel two wide: bright above and left, dark below and right, corners",
        "!|1B00000200LC020F000F080400000F07000000|1U0A0A1E14000000",
-       {{8, 8, 51, 8, all, 15},
-        {8, 8, 8, 41, all, 15},
-        {51, 10, 52, 40, all, 8},
-        {10, 41, 50, 42, all, 8},
-        {52, 8, 52, 8, all, 7},
-        {8, 42, 8, 42, all, 7},
-        {53, 10, 53, 40, none, 8}}},
-      {"a recess: a black ring, then dark above and bright below",
+       {{9, 8, 50, 8, all, 15},
+        {8, 9, 8, 40, all, 15},
+        {50, 10, 51, 39, all, 8},
+        {10, 40, 49, 41, all, 8},
+        {8, 8, 8, 8, all, 7},
+        {51, 8, 51, 8, all, 7},
+        {8, 41, 8, 41, all, 7},
+        {51, 41, 51, 41, all, 7},
+        {9, 9, 9, 9, all, 7},
+        {52, 10, 52, 39, none, 8}}},
+      {"a recess: dark above, bright below, corners, then a black ring",
        "!|1B000002007K000F000F080400000F07000000|1U0A0A1E14000000",
-       {{8, 8, 51, 8, all, 8},
-        {8, 8, 8, 41, all, 8},
-        {52, 8, 52, 42, all, 15},
-        {9, 42, 52, 42, all, 15},
-        {9, 9, 51, 9, all, 0},
-        {10, 10, 50, 40, all, 4}}},
-      {"sunken: dark then bright just inside the edge",
+       {{9, 8, 50, 8, all, 8},
+        {8, 9, 8, 40, all, 8},
+        {51, 9, 51, 40, all, 15},
+        {9, 41, 50, 41, all, 15},
+        {8, 8, 8, 8, all, 7},
+        {51, 41, 51, 41, all, 7},
+        {9, 9, 50, 9, all, 0},
+        {9, 9, 9, 40, all, 0},
+        {10, 10, 49, 39, all, 4}}},
+      {"sunken: dark then bright on the face's edge, corners",
        "!|1B0000020PHC000F000F080400000F07000000|1U0A0A1E14000000",
-       {{11, 11, 48, 11, all, 8},
-        {11, 11, 11, 38, all, 8},
-        {12, 39, 49, 39, all, 15},
-        {49, 12, 49, 39, all, 15},
-        {10, 10, 50, 10, all, 4}}},
-      {"a chisel 31 high is inset 4 across and 3 down",
+       {{11, 10, 48, 10, all, 8},
+        {10, 11, 10, 38, all, 8},
+        {11, 39, 48, 39, all, 15},
+        {49, 11, 49, 38, all, 15},
+        {10, 10, 10, 10, all, 7},
+        {49, 39, 49, 39, all, 7},
+        {11, 11, 48, 38, all, 4}}},
+      {"a chisel 30 high is inset 4 across and 3 down",
        "!|1B000002007C000F000F080400000F07000000|1U0A0A1E14000000",
-       {{14, 13, 46, 13, all, 8},
-        {14, 13, 14, 37, all, 8},
-        {47, 14, 47, 38, all, 15},
-        {15, 38, 47, 38, all, 15},
-        {13, 12, 47, 12, all, 4}}},
-      {"a label in the middle", "!|1B0000020000000F000F080400000F07000000|1U0A0A1E14000000<>M<>",
-       ms_at(26, 22, 15)},
-      {"a label from the left, 10 in",
-       "!|1B0000020000000F000F080400080F07000000|1U0A0A1E14000000<>M<>", ms_at(20, 22, 15)},
-      {"a label from the left, 20 in when chiselled",
-       "!|1B0000020008000E000F080400080F07000000|1U0A0A1E14000000<>M<>", ms_at(30, 22, 14)},
-      {"a label from the right, 10 in",
-       "!|1B0000020000000F000F0804000G0F07000000|1U0A0A1E14000000<>M<>", ms_at(33, 22, 15)},
-      {"a label above", "!|1B0000000000000F000F080400000F07000000|1U0K0K1O14000000<>M<>",
-       ms_at(36, 11, 15)},
-      {"a label to the left", "!|1B0000010000000F000F080400000F07000000|1U0K0K1O14000000<>M<>",
-       ms_at(8, 27, 15)},
-      {"a label to the right", "!|1B0000030000000F000F080400000F07000000|1U0K0K1O14000000<>M<>",
-       ms_at(64, 27, 15)},
-      {"a label beneath", "!|1B0000040000000F000F080400000F07000000|1U0K0K1O14000000<>M<>",
-       ms_at(36, 42, 15)},
+       {{14, 13, 45, 13, all, 8},
+        {14, 13, 14, 36, all, 8},
+        {45, 14, 45, 36, all, 15},
+        {15, 36, 45, 36, all, 15},
+        {15, 14, 15, 35, all, 15},
+        {16, 35, 44, 35, all, 8},
+        {44, 15, 44, 35, all, 8},
+        {16, 15, 43, 34, all, 4},
+        {13, 12, 46, 12, all, 4}}},
+      {"a label in the middle", "!|1B0000020074000F000F080400000F07000000|1U0A0A1E14000000<>M<>",
+       ms_at(26, 21, 15)},
+      {"a label from the left edge",
+       "!|1B0000020074000F000F080400080F07000000|1U0A0A1E14000000<>M<>", ms_at(10, 21, 15)},
+      {"a label 10 in from a bevel's outer edge",
+       "!|1B00000200LC010E000F080400080F07000000|1U0A0A1E14000000<>M<>", ms_at(19, 21, 14)},
+      {"a label 20 in from a bevel's outer edge when chiselled",
+       "!|1B00000200LK010E000F080400080F07000000|1U0A0A1E14000000<>M<>", ms_at(29, 21, 14)},
+      {"a label 10 in from a bevel's right edge",
+       "!|1B00000200LC010E000F0804000G0F07000000|1U0A0A1E14000000<>M<>", ms_at(33, 21, 14)},
+      {"a label above", "!|1B0000000074000F000F080400000F07000000|1U0K0K1O14000000<>M<>",
+       ms_at(36, 7, 15)},
+      {"a label to the left", "!|1B0000010074000F000F080400000F07000000|1U0K0K1O14000000<>M<>",
+       ms_at(4, 27, 15)},
+      {"a label to the right", "!|1B0000030074000F000F080400000F07000000|1U0K0K1O14000000<>M<>",
+       ms_at(67, 27, 15)},
+      {"a label beneath", "!|1B0000040074000F000F080400000F07000000|1U0K0K1O14000000<>M<>",
+       ms_at(36, 41, 15)},
       {"a drop shadow one right and one down in the background colour",
-       "!|1B000002000W000F010F080400000F07000000|1U0A0A1E14000000<>I<>",
-       {{27, 23, 34, 30, some, 1}, {0, 0, 26, 349, none, 1}}},
-      {"the hotkey underlined two below the baseline",
-       "!|1B00000201KW000F000F080400000C07000000|1U0A0A1E141U0000<>AB<>",
-       {{30, 30, 37, 30, all, 12},
+       "!|1B0000020080000F010F080400000F07000000|1U0A0A1E14000000<>I<>",
+       {{28, 22, 31, 28, some, 1}, {0, 0, 27, 349, none, 1}, {0, 0, 639, 21, none, 1}}},
+      {"the hotkey underlined three below the baseline",
+       "!|1B00000201S0000F000F080400000C07000000|1U0A0A1E141U0000<>AB<>",
+       {{30, 30, 36, 30, all, 12},
         {22, 30, 29, 30, none, 12},
-        {38, 30, 38, 30, none, 12},
-        {10, 31, 50, 40, none, 12}}},
+        {37, 30, 38, 30, none, 12},
+        {10, 31, 49, 39, none, 12}}},
       {"the hotkey highlighted",
-       "!|1B0000020000000F000F080400020C07000000|1U0A0A1E141U0000<>AB<>",
-       {{30, 22, 37, 29, some, 12}, {22, 22, 29, 29, none, 12}, {22, 22, 29, 29, some, 15}}},
+       "!|1B0000020074000F000F080400020C07000000|1U0A0A1E141U0000<>AB<>",
+       {{30, 21, 37, 28, some, 12}, {22, 21, 29, 28, none, 12}, {22, 21, 29, 28, some, 15}}},
       {"a style cut short keeps the fields it has",
        "!|1B0000020074000F000F0804|1U0A0A1E14000000",
-       {{10, 10, 50, 40, all, 4}}},
+       {{10, 10, 49, 39, all, 4}}},
       {"a style with a bad digit keeps the fields before it",
        "!|1B0000020074000F000F080400000F07000000|1B0A05zz|1U0A0A1E14000000",
        {{10, 10, 19, 14, all, 4}, {20, 15, 50, 40, none, 4}}},
