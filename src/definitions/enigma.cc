@@ -60,33 +60,35 @@ Definition enigma_definition(const MenuFacts& menu) {
               " }, action: " + quoted(target) + " }\n";
   }
   const std::string block = "glymora" + capitalized(menu.name);
-  std::string out = "// " + std::string(kUnhashed) +
-                    "\n"
-                    "// ENiGMA menu " +
-                    block + " for the art " + menu.art +
-                    ". Beside config/menus/<board>-main.hjson, and\n"
-                    "// in that file: includes: [ ..., " +
-                    lower(menu.name) +
-                    ".hjson ]\n"
-                    "{\n"
-                    "  menus: {\n"
-                    "    " +
-                    block +
-                    ": {\n"
-                    "      desc: " +
-                    quoted(menu.title) +
-                    "\n"
-                    // No extension: .utf8ans for UTF-8 callers, else .ans, and with
-                    // random off never another main.* (core/art.js:165-195, 250-275).
-                    "      art: " +
-                    quoted(menu.art) +
-                    "\n"
-                    "      prompt: menuCommand\n"
-                    "      config: { cls: true, random: false, font: cp437 }\n"
-                    "      submit: [\n" +
-                    submit +
-                    "      ]\n"
-                    "    }\n";
+  std::string out =
+      "// " + std::string(kUnhashed) +
+      "\n"
+      "// ENiGMA menu " +
+      block + " for the art " + menu.art +
+      ". Beside config/menus/<board>-main.hjson, and\n"
+      "// in that file: includes: [ ..., " +
+      lower(menu.name) +
+      ".hjson ]\n"
+      "{\n"
+      "  menus: {\n"
+      "    " +
+      block +
+      ": {\n"
+      "      desc: " +
+      quoted(menu.title) +
+      "\n"
+      // No extension: .utf8ans for UTF-8 callers, else .ans, and with
+      // random off never another main.* (core/art.js:165-195, 250-275).
+      "      art: " +
+      quoted(menu.art) +
+      "\n"
+      "      prompt: menuCommand\n"
+      // One value a line: HJSON reads an unquoted value to the line's end.
+      "      config: {\n        cls: true\n        random: false\n        font: cp437\n      }\n"
+      "      submit: [\n" +
+      submit +
+      "      ]\n"
+      "    }\n";
   if (placeholder)
     // Art, a key, then back to the menu that came before: a block without
     // "next" returns to its parent (docs/_docs/configuration/menu-hjson.md:42).
@@ -94,7 +96,7 @@ Definition enigma_definition(const MenuFacts& menu) {
            ": {\n"
            "      desc: \"Not set up\"\n"
            "      art: \"notset\"\n"
-           "      config: { cls: true, pause: true }\n"
+           "      config: {\n        cls: true\n        pause: true\n      }\n"
            "    }\n";
   out += "  }\n}\n";
   def.files.push_back({lower(menu.name) + ".hjson", sign(std::move(out)), false, false});

@@ -746,3 +746,52 @@ TEST(Driver, AFailedWriteInPlaceIsUndoneAndSaysSo) {
 
 }  // namespace
 }  // namespace glymora
+
+namespace glymora {
+namespace {
+
+// A definition glymora wrote is replaced; one changed by hand stays, and
+// the new one goes beside it; -n reads an existing one against the art.
+TEST(BoardDefinitions, ChangedByHandStaysAndCheckComparesWithTheArt) {
+  MemoryFiles files;
+  files.add_file("MAIN.DAT", support::kWorkedExample);
+  files.add_file("MAIN.KEYS", "F files\nM messages\n");
+  ASSERT_EQ(run_on(files, {"-q", "--board=wwiv", "MAIN.DAT"}).status, 0);
+  const std::string first = files.contents("main.mnu.json").value_or("");
+  ASSERT_NE(first.find("ListFiles"), std::string::npos);
+
+  files.add_file("MAIN.KEYS", "F download\nM messages\n");
+  auto run = run_on(files, {"-q", "--board=wwiv", "MAIN.DAT"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  const std::string second = files.contents("main.mnu.json").value_or("");
+  EXPECT_NE(second.find("Download"), std::string::npos);
+  EXPECT_FALSE(exists(files, "main.mnu.json.new"));
+
+  std::string edited = second;
+  edited.replace(edited.find("Download"), 8, "Upload");
+  files.add_file("main.mnu.json", edited);
+  run = run_on(files, {"-q", "--board=wwiv", "MAIN.DAT"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err,
+            "glymora: main.mnu.json: changed since glymora wrote it, so it stays; the new one is "
+            "main.mnu.json.new\n");
+  EXPECT_EQ(files.contents("main.mnu.json"), edited);
+  EXPECT_EQ(files.contents("main.mnu.json.new"), second);
+
+  // Keys the art shows and the file does not bind, and the other way.
+  edited.replace(edited.find("\"item_key\": \"F\""), 15, "\"item_key\": \"X\"");
+  files.add_file("main.mnu.json", edited);
+  files.add_file("MAIN.KEYS", "F download\nM messages\n");
+  const auto before = files.all_files();
+  run = run_on(files, {"-n", "--board=wwiv", "MAIN.DAT"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err,
+            "glymora: main.mnu.json: warning: key 'F' (Files) is in the art but not bound here\n"
+            "glymora: main.mnu.json: warning: key 'X' is bound here but the art does not show "
+            "it\n");
+  EXPECT_EQ(files.all_files(), before);
+}
+
+}  // namespace
+}  // namespace glymora

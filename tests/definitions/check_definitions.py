@@ -1,0 +1,183 @@
+#!/usr/bin/env python3
+"""Each package's menu definition for the example menus, with and without
+their NAME.KEYS, read back by a real parser of its format: JSON and TOML
+with Python's own, HJSON with the npm hjson package, JavaScript with node
+(node --check, then run with stand-ins for Synchronet); the PCBoard-style
+.MNU and Mystic's .mnu by their readers' rules, line by line. Every hotkey
+of the menu is bound, and the display file named is the art written.
+
+check_definitions.py GLYMORA SOURCE_DIR BUILD_DIR; exit 77 (skipped) when
+node or the hjson package cannot be had."""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import tomllib
+
+glymora, source, build = (os.path.abspath(a) for a in sys.argv[1:4])
+here = os.path.dirname(os.path.abspath(__file__))
+examples = os.path.join(source, "examples")
+npm_prefix = os.path.join(build, "npm")
+env = dict(os.environ, NODE_PATH=os.path.join(npm_prefix, "node_modules"))
+failures = []
+
+
+def fail(case, text):
+    failures.append(f"{case}: {text}")
+
+
+def node(*args):
+    return subprocess.run(["node", *args], capture_output=True, text=True, env=env)
+
+
+if shutil.which("node") is None:
+    print("skipped: no node (Debian's nodejs)")
+    sys.exit(77)
+if node("-e", "require('hjson')").returncode != 0:
+    subprocess.run(["npm", "install", "--silent", "--no-audit", "--no-fund", "--prefix",
+                    npm_prefix, "hjson"], capture_output=True)
+    if node("-e", "require('hjson')").returncode != 0:
+        print(f"skipped: the npm package hjson is not in {npm_prefix} and npm could not install it")
+        sys.exit(77)
+
+
+def hotkeys(datafile):
+    """The keys the board reads for the menu's choices: upper-cased,
+    visible ones, each once."""
+    lines = open(datafile, encoding="ascii").read().split("\n")
+    keys = []
+    for k in range(2, len(lines), 3):
+        key = lines[k][1:2]
+        if key.strip() and key.upper() not in keys:
+            keys.append(key.upper())
+    return keys
+
+
+def lines_of(path):
+    data = open(path, "rb").read().decode("ascii")
+    return data.replace("\r\n", "\n").split("\n")
+
+
+def wwiv(path, name, out):
+    menu = json.load(open(path))["menu"]
+    for item in menu["items"]:
+        if not item["actions"] or not all(a["cmd"] for a in item["actions"]):
+            raise ValueError(f"item {item['item_key']} has no command")
+    return [i["item_key"] for i in menu["items"]], name  # WWIV shows the menu's own name
+
+
+def enigma(path, name, out):
+    result = node(os.path.join(here, "enigma_menu.js"), path)
+    if result.returncode != 0:
+        raise ValueError(result.stderr)
+    blocks = json.loads(result.stdout)
+    block = blocks["glymora" + name.capitalize()]
+    # Without random off, ENiGMA picks among every art file of the name.
+    if block["config"].get("random") is not False or block["config"].get("cls") is not True:
+        raise ValueError(f"config {block['config']}")
+    for action in block["actions"]:
+        if action == "@menu:glymoraNotSet" and action[6:] not in blocks:
+            raise ValueError(f"{action} is not defined")
+    return block["keys"], block["art"]
+
+
+def synchronet(path, name, out):
+    check = node("--check", path)
+    if check.returncode != 0:
+        raise ValueError(check.stderr)
+    result = node(os.path.join(here, "sbbs_shell.js"), path)
+    if result.returncode != 0:
+        raise ValueError(result.stderr)
+    menu = json.loads(result.stdout)
+    return menu["keys"], menu["file"]
+
+
+def talisman(path, name, out):
+    menu = tomllib.load(open(path, "rb"))
+    for item in menu["menuitem"]:
+        if not item["command"]:
+            raise ValueError(f"item {item['hotkey']} has no command")
+    return [i["hotkey"] for i in menu["menuitem"]], menu["menu"]["gfile"]
+
+
+def pcboard(path, name, out):
+    # MNUSPEC.DOC's lines, as Icy Board's importer splits them.
+    lines = lines_of(path)
+    display = lines[1].split(",")
+    if len(display) != 4 or any(f not in ("0", "1") for f in display[1:]):
+        raise ValueError("the display-file line wants four fields")
+    prompts = int(lines[3])
+    at = 4 + prompts
+    keys = []
+    for line in lines[at + 1:at + 1 + int(lines[at])]:
+        fields = line.split(",")
+        if len(fields) != 4 or not 0 <= int(fields[1]) <= 255 or not 0 <= int(fields[2]) <= 21:
+            raise ValueError(f"option line {line!r}")
+        keys.append(fields[0])
+    return keys, os.path.basename(display[0]) + "G"
+
+
+def mystic(path, name, out):
+    # TMenuData.Load: 14 lines, then per item 23 lines and 6 per command.
+    lines = lines_of(path)
+    if lines and lines[-1] == "":
+        lines.pop()
+    if len(lines[3]) < 5 or not lines[3].isdigit():
+        raise ValueError("the flags line")
+    keys, at = [], 14
+    while at < len(lines):
+        commands = int(lines[at + 22])
+        for c in range(commands):
+            if len(lines[at + 23 + 6 * c]) != 2:
+                raise ValueError("a command is two letters")
+        keys.append(lines[at + 3])
+        at += 23 + 6 * commands
+    if at != len(lines):
+        raise ValueError("lines left over")
+    return keys, lines[8]
+
+
+packages = {  # --board: the definition's name, its reader, the art's extension
+    "wwiv": ("{}.mnu.json", wwiv, ".ans"),
+    "enigma": ("{}.hjson", enigma, ".ans"),
+    "synchronet": ("{}.js", synchronet, ".ans"),
+    "talisman": ("{}.toml", talisman, ".ans"),
+    "pcboard": ("{}.MNU", pcboard, ""),
+    "mystic": ("{}.mnu", mystic, ".ans"),
+}
+
+for menu in ("MAIN", "FILES", "DOORS"):
+    for with_keys in (True, False):
+        for board, (pattern, read, extension) in packages.items():
+            case = f"{board} {menu}{' with' if with_keys else ' without'} {menu}.KEYS"
+            with tempfile.TemporaryDirectory() as scratch:
+                shutil.copy(os.path.join(examples, menu + ".DAT"), scratch)
+                keys_file = os.path.join(examples, menu + ".KEYS")
+                if with_keys and os.path.exists(keys_file):
+                    shutil.copy(keys_file, scratch)
+                out = os.path.join(scratch, "out")
+                os.mkdir(out)
+                run = subprocess.run([glymora, "-q", "--board", board, "-o", "out", menu + ".DAT"],
+                                     cwd=scratch, capture_output=True, text=True)
+                if run.returncode != 0:
+                    fail(case, f"exit {run.returncode}: {run.stderr}")
+                    continue
+                name = menu if board == "pcboard" else menu.lower()
+                path = os.path.join(out, pattern.format(name))
+                try:
+                    bound, art = read(path, menu.lower(), out)
+                except Exception as error:  # the parser's own complaint
+                    fail(case, f"{os.path.basename(path)} does not read: {error!r}")
+                    continue
+                wanted = hotkeys(os.path.join(scratch, menu + ".DAT"))
+                if sorted(bound) != sorted(wanted) or len(bound) != len(set(bound)):
+                    fail(case, f"binds {bound}, the menu's keys are {wanted}")
+                if not os.path.exists(os.path.join(out, art + extension)):
+                    fail(case, f"names the display file {art!r}, which is not the art written")
+
+for line in failures:
+    print("FAILED:", line)
+print(f"{len(failures)} failed" if failures else "every definition reads back")
+sys.exit(1 if failures else 0)
