@@ -234,22 +234,4 @@ std::string ans_menu(const Menu& menu, Grid& grid) {
   return out;
 }
 
-std::vector<LabelPlace> label_places(const Menu& menu, const Layout& layout) {
-  // Each item's frame: a line, the hotkey and a line before the label; in
-  // the classic layout a side line and a space come first on the left, the
-  // centre line on the right, and an empty row stands between two rows.
-  const bool large = layout.kind == LayoutKind::large;
-  const int left = large ? kLargeLeftColumn + 3 : 6;
-  const int right = large ? kLargeRightColumn + 3 : 43;
-  const int width = menu.label_width + 1;
-  std::vector<LabelPlace> places;
-  int row = kFirstItemScreenRow;
-  for (const ItemRow& r : item_rows(menu, layout)) {
-    places.push_back({r.left.number, row, left, width});
-    if (r.right) places.push_back({r.right->number, row, right, width});
-    row += large ? 1 : 2;
-  }
-  return places;
-}
-
 }  // namespace glymora

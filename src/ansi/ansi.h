@@ -4,7 +4,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "menu/layout.h"
 #include "menu/menu.h"
@@ -14,14 +13,6 @@ namespace glymora {
 
 // The separator between two pairs: an empty row of the frame.
 void ans_blank_row(std::string& out, int row);
-
-// Where an item's label cell stands on the screen (row and column from
-// 1), for the files that bind the item's key.
-struct LabelPlace {
-  int number = 0;  // the item's place among the choices
-  int row = 0, column = 0, width = 0;
-};
-std::vector<LabelPlace> label_places(const Menu& menu, const Layout& layout);
 
 // The ANS file's bytes (they hold no line feed); paints the same menu into
 // the grid as it goes.

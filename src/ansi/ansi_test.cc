@@ -1,5 +1,7 @@
 #include "ansi/ansi.h"
 
+#include "screen/places.h"
+
 #include <gtest/gtest.h>
 
 #include "support/menu.h"
@@ -123,7 +125,7 @@ namespace {
 // The label cells named for the board's files are where the painter put
 // each label: in two columns, one to a row, beside a missing right item,
 // and in the large layout.
-TEST(Ans, LabelPlacesAreWhereTheLabelsArePainted) {
+TEST(Ans, ItemPlacesAreWhereTheLabelsArePainted) {
   const std::pair<std::string, const Layout*> cases[] = {
       {"15\nT\n(F)\nFiles\nd\n(M)\nMessages\nd\n(G)iven\nGoodbye\nd\n", &kClassicLayout},
       {"15\nT\n(F)\nFiles with a long label\nand a long description here\n(M)\nMail\nd\n",
@@ -135,20 +137,19 @@ TEST(Ans, LabelPlacesAreWhereTheLabelsArePainted) {
     const Menu menu = support::menu_from(data);
     Grid grid;
     ans_menu(menu, grid, *layout);
-    const std::vector<Item> all = glymora::items(menu);
-    const std::vector<LabelPlace> places = label_places(menu, *layout);
+    const std::vector<ItemPlace> places = item_places(menu, *layout);
     ASSERT_FALSE(places.empty()) << data;
-    for (const LabelPlace& place : places) {
-      const Item& item = all[static_cast<size_t>(place.number)];
+    for (const ItemPlace& place : places) {
+      const Item& item = place.item;
       std::string shown;
-      for (int k = 0; k < place.width; ++k)
-        shown += static_cast<char>(grid.at(place.row, place.column + k).ch);
+      for (size_t k = 0; k < place.cell.size(); ++k)
+        shown += static_cast<char>(grid.at(place.row, place.column + static_cast<int>(k)).ch);
       const std::string_view text =
           item.label[0] == item.hotkey ? item.label.substr(1) : item.label;
       EXPECT_NE(shown.find(text), std::string::npos)
-          << data << layout->name << " item " << place.number << ": \"" << shown << "\"";
+          << data << layout->name << " item " << item.number << ": \"" << shown << "\"";
       EXPECT_EQ(grid.at(place.row, place.column - 2).ch, static_cast<uint8_t>(item.hotkey))
-          << data << layout->name << " item " << place.number;
+          << data << layout->name << " item " << item.number;
     }
   }
 }

@@ -4,8 +4,8 @@
 #include <array>
 #include <cstdint>
 
-#include "ansi/ansi.h"
 #include "definitions/generators.h"
+#include "screen/places.h"
 
 namespace glymora {
 
@@ -84,7 +84,6 @@ std::string describe(const DefinedItem& item) {
 MenuFacts menu_facts(const Menu& menu, const Layout& layout,
                      const std::vector<KeyBinding>& bindings, std::string name, std::string art) {
   MenuFacts facts{std::move(name), menu.title, std::move(art), {}};
-  const std::vector<LabelPlace> places = label_places(menu, layout);
   for (const KeyBinding& b : bindings) {
     DefinedItem item;
     item.key = board_key(b.item->hotkey);
@@ -94,13 +93,27 @@ MenuFacts menu_facts(const Menu& menu, const Layout& layout,
       item.action = b.line->action;
       item.argument = b.line->argument;
     }
-    for (const LabelPlace& place : places)
-      if (place.number == b.item->number) {
-        item.row = place.row;
-        item.column = place.column;
-        item.width = place.width;
-      }
     facts.items.push_back(std::move(item));
+  }
+  // Places name their neighbours by place; the facts name them by item.
+  const std::vector<ItemPlace> places = item_places(menu, layout);
+  auto item_of = [&](size_t place) {
+    for (size_t k = 0; k < bindings.size(); ++k)
+      if (bindings[k].item->number == places[place].item.number) return k;
+    return bindings.size();
+  };
+  for (size_t k = 0; k < places.size(); ++k) {
+    const size_t at = item_of(k);
+    if (at == bindings.size()) continue;
+    DefinedItem& item = facts.items[at];
+    item.placed = true;
+    item.row = places[k].row;
+    item.column = places[k].column;
+    item.cell = places[k].cell;
+    item.up = item_of(places[k].up);
+    item.down = item_of(places[k].down);
+    item.left = item_of(places[k].left);
+    item.right = item_of(places[k].right);
   }
   return facts;
 }

@@ -21,8 +21,14 @@ struct DefinedItem {
   std::string label, description;
   std::optional<Action> action;  // none: not set up yet
   std::string argument;          // the menu's name for menu, the text for raw
-  int row = 0, column = 0;       // the label cell on the ANS screen, from 1
-  int width = 0;                 // the label cell's width
+  // Where the ANS screen shows it (screen/places.h); an item the screen
+  // does not show has no place.
+  bool placed = false;
+  int row = 0, column = 0;  // the label cell on the ANS screen, from 1
+  std::string cell;         // the label cell as the ANS file draws it
+  // The items (indexes into MenuFacts::items) a lightbar's cursor keys
+  // lead to from this one.
+  size_t up = 0, down = 0, left = 0, right = 0;
 };
 
 struct MenuFacts {
