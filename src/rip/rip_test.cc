@@ -149,9 +149,13 @@ struct Box {
   bool inside(const Box& o) const { return x0 >= o.x0 && x1 <= o.x1 && y0 >= o.y0 && y1 <= o.y1; }
 };
 
-// The buttons as a RIP client registers its mouse fields: the corner from
-// the button, the size from the style, both edges inclusive; each sends its
-// host text. The descriptions as text boxes of the 8x8 face.
+// The buttons as RIP clients register their mouse fields. SyncTERM: the
+// corner from the button, the far corner the style's size from it, a click
+// on either edge inside (sbbs src/syncterm/ripper.c:11214-11219,
+// 19066-19069). RIPtermJS: the same box widened by the bevel, its edges
+// outside (RIPtermJS src/ripterm.js:1747-1750, 1464), which with a bevel
+// of 1 is the same box. Each sends its host text. The descriptions as text
+// boxes of the 8x8 face.
 TEST(Rip, LargeButtonsStayApartInsideTheWindow) {
   for (const auto& [n, label_len, desc_len] :
        {std::tuple{36, 12, 20}, {36, 1, 1}, {17, 8, 24}, {18, 30, 42}, {1, 1, 0}}) {

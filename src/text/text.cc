@@ -94,10 +94,10 @@ void append_large_pairs(std::string& out, const Menu& menu) {
 }
 
 void append_rows(std::string& out, const Menu& menu, const Layout& layout) {
-  if (layout.kind == LayoutKind::classic)
-    one_item_per_row(menu) ? append_single_items(out, menu) : append_pairs(out, menu);
-  else if (one_item_per_row(menu, layout))
+  if (one_item_per_row(menu, layout))
     append_single_items(out, menu);
+  else if (layout.kind == LayoutKind::classic)
+    append_pairs(out, menu);
   else
     append_large_pairs(out, menu);
 }
@@ -106,7 +106,7 @@ void append_rows(std::string& out, const Menu& menu, const Layout& layout) {
 
 std::string txt_menu(const Menu& menu, const Layout& layout) {
   std::string out;
-  out.reserve(2048);
+  out.reserve(1024);
   append_title_line(out, menu);
   append_dashes(out);
   append_rows(out, menu, layout);
@@ -125,17 +125,7 @@ std::string preview_txt(const Menu& menu, const Layout& layout) {
   return screen;
 }
 
-std::string txt_menu(const Menu& menu) {
-  std::string out;
-  out.reserve(1024);
-  append_title_line(out, menu);
-  append_dashes(out);
-  if (one_item_per_row(menu))
-    append_single_items(out, menu);
-  else
-    append_pairs(out, menu);
-  return out;
-}
+std::string txt_menu(const Menu& menu) { return txt_menu(menu, kClassicLayout); }
 
 std::string preview_txt(const Menu& menu) {
   std::string screen;
