@@ -314,7 +314,7 @@ std::optional<Menu> read_step(Session& session, const std::string& datafile,
 bool check_step(Session& session, const std::string& datafile, const Menu& menu,
                 const RipLayout& layout, Made& made) {
   Output& out = session.out;
-  made.warnings = diagnose(menu, datafile, session.layout);
+  made.warnings = diagnose(menu, datafile, session.layout, session.board);
   const bool narrow_refused = session.layout.narrow && !narrow_fits(menu);
   if (layout.fit == RipFit::fits && !narrow_refused) return true;
   const size_t start = out.pending.size();
@@ -322,11 +322,14 @@ bool check_step(Session& session, const std::string& datafile, const Menu& menu,
     clear_screen(out);
     print(out, layout.fit == RipFit::fits ? narrow_txt(menu) : preview_txt(menu, session.layout));
   }
-  print(out, layout.fit == RipFit::too_many_buttons
-                 ? "\n\n ** ERROR **  Too many buttons to fit on screen\n\n"
-             : layout.fit == RipFit::too_wide
-                 ? "\n\n ** ERROR **  Required menu width exceeds display width\n\n"
-                 : "\n\n ** ERROR **  Label too wide for the 40-column screens\n\n");
+  // Among several datafiles the refusal says whose it is.
+  const std::string whose =
+      session.options.datafiles.size() > 1 ? escaped_name(datafile) + ": " : std::string();
+  print(out,
+        "\n\n ** ERROR **  " + whose +
+            (layout.fit == RipFit::too_many_buttons ? "Too many buttons to fit on screen\n\n"
+             : layout.fit == RipFit::too_wide ? "Required menu width exceeds display width\n\n"
+                                              : "Label too wide for the 40-column screens\n\n"));
   made.preview = out.pending.substr(start);
   made.warnings += layout.fit == RipFit::fits ? narrow_refusal(menu, datafile)
                                               : refusal_reason(menu, datafile, session.layout);
@@ -641,11 +644,17 @@ int watch_menu(Session& session) {
     return exit_failure;
   }
   Made made = make_menu(session, datafile);
+  // Output that is not a terminal gets the status once for each run, not
+  // again at every key.
+  bool stated = false;
   for (;;) {
     Output row{out.terminal, out.abilities, {}, false};
-    set_cursor(row, 0, std::min(kScreenRows - 1, out.abilities.rows - 1));
-    print(row, fit_row(out, watch_status(made), 0));
-    if (!out.abilities.draw) print(row, "\n");
+    if (out.abilities.terminal || !stated) {
+      set_cursor(row, 0, std::min(kScreenRows - 1, out.abilities.rows - 1));
+      print(row, fit_row(out, watch_status(made), 0));
+      if (!out.abilities.draw) print(row, "\n");
+    }
+    stated = true;
     const std::string repaint = made.preview + row.pending;
     const Wake wake = show_and_wait(out, {row.pending, repaint, watch->descriptor(), true});
     if (wake.output_failed) return finish(out, exit_failure, made.warnings);
@@ -654,10 +663,15 @@ int watch_menu(Session& session) {
     if (!wake.descriptor) continue;
     const FileWatch::Change change = watch->take();
     if (change == FileWatch::Change::removed) break;
-    if (change == FileWatch::Change::saved) made = make_menu(session, datafile);
+    if (change == FileWatch::Change::saved) {
+      made = make_menu(session, datafile);
+      stated = false;
+    }
   }
-  clear_screen(out);
-  print(out, kClosingBanner);
+  if (!session.options.quiet) {
+    clear_screen(out);
+    print(out, kClosingBanner);
+  }
   return finish(out, made.code,
                 made.warnings + cut_picture_note(out, made.picture ? made.picture_columns : 0));
 }
@@ -720,12 +734,11 @@ int run(const std::vector<std::string>& args, Terminal& terminal, FileSystem& fi
       return exit_failure;
     }
   }
-  if (!options.quiet) print(out, kStartBanner);
   if (options.help) {
-    print(out, kUsage);
     print(out, kHelp);
     return finish(out, exit_success, {});
   }
+  if (!options.quiet) print(out, kStartBanner);
   if (options.datafiles.empty()) {
     print(out, kUsage);
     return finish(out, exit_failure, {});
@@ -741,6 +754,10 @@ int run(const std::vector<std::string>& args, Terminal& terminal, FileSystem& fi
     if (!board)
       return usage_error("unknown board '" + escaped_name(options.board) +
                          "'; glymora --board=list names them");
+    if (options.utf8 && !board->utf8)
+      return usage_error("--utf8 cannot go with --board " + options.board + ": " + options.board +
+                         " looks up no UTF-8 screen, and shows the code page 437 one to every "
+                         "caller");
     if (options.sauce && !board->takes_sauce)
       return usage_error("--sauce cannot go with --board " + options.board + ": " + options.board +
                          " sees Ctrl-Z only at a line end, and the ANS file has none, so the "

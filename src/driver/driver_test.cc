@@ -63,16 +63,34 @@ TEST(Driver, HelpAndVersionWhereverTheyStand) {
        {std::vector<std::string>{"--help"}, {"MAIN.DAT", "-h"}, {"--help", "extra"}}) {
     auto help = run_on(files, args);
     EXPECT_EQ(help.status, 0) << args[0];
-    EXPECT_EQ(
-        help.out.rfind(
-            kBanner +
-                "\n------------------------------------------------\n\nUsage:  GLYMORA datafile\n",
-            0),
-        0u);
+    // The synopsis and the options only: no banner, no old usage block.
+    EXPECT_EQ(help.out.rfind("glymora [OPTION]... DATAFILE...\n\n", 0), 0u) << help.out;
+    EXPECT_EQ(help.out.find("GLYMORA datafile"), std::string::npos);
     EXPECT_NE(help.out.find("Exit codes: 0 the menus were written; 1"), std::string::npos);
     EXPECT_NE(help.out.find("glymora -q *.DAT"), std::string::npos);
     EXPECT_NE(help.out.find("glymora --watch MAIN.DAT"), std::string::npos);
     EXPECT_FALSE(exists(files, "MAIN.RIP"));
+  }
+}
+
+// Keys that do not end a watch print its status once for each run, not
+// again at every key; -q leaves the closing banner out too.
+TEST(Driver, WatchWithoutATerminal) {
+  for (bool quiet : {false, true}) {
+    MemoryFiles files;
+    files.watchable = true;
+    files.add_file("MAIN.DAT", support::kWorkedExample);
+    support::RecordingTerminal terminal;
+    terminal.keys = "xyq";
+    std::vector<std::string> args = {"--watch", "MAIN.DAT"};
+    if (quiet) args.insert(args.begin(), "-q");
+    EXPECT_EQ(run(args, terminal, files), 0);
+    size_t stated = 0;
+    for (size_t at = terminal.output.find("Watching: q ends."); at != std::string::npos;
+         at = terminal.output.find("Watching: q ends.", at + 1))
+      ++stated;
+    EXPECT_EQ(stated, 1u) << terminal.output;
+    EXPECT_EQ(terminal.output.find("Thank you for using glymora.") == std::string::npos, quiet);
   }
 }
 
@@ -102,6 +120,9 @@ const std::string kBannerLine =
     "glymora " GLYMORA_VERSION " - menu maker for bulletin boards, from the Glymora project";
 const std::string kLastLine = "Thank you for using glymora.";
 const std::string kWideError = " ** ERROR **  Required menu width exceeds display width";
+// Among several datafiles the refusal names its own.
+const std::string kWideErrorOfWide =
+    " ** ERROR **  WIDE.DAT: Required menu width exceeds display width";
 const std::string kWideWarning =
     "glymora: WIDE.DAT: longest label 8 (line 4) + longest description 20 (line 5) = 28 "
     "characters; 59 fit in one "
@@ -166,8 +187,8 @@ TEST(Driver, CommandLines) {
        {"-qn", "MAIN.DAT", "WIDE.DAT"},
        1,
        {},
-       kWideError,
-       kWideError,
+       kWideErrorOfWide,
+       kWideErrorOfWide,
        kWideWarning},
       {"output folder",
        {"-o", "out", "MAIN.DAT"},
@@ -461,12 +482,11 @@ TEST(Boards, NamesFilesAndBytes) {
           {"wwiv",
            {{"main.ans", "MAIN.ANS"}, {"main.msg", "MAIN.TXT"}},
            {"main.mnu.json", "notset.msg"}},
-          {"enigma",
-           {{"main.ans", "MAIN.ANS"}, {"main.asc", "MAIN.TXT"}},
-           {"main.hjson", "notset.asc"}},
+          {"enigma", {{"main.ans", "MAIN.ANS"}}, {"main.hjson", "notset.asc"}},
           {"pcboard",
            {{"MAINR", "MAIN.RIP"}, {"MAING", "MAIN.ANS"}, {"MAIN", "MAIN.TXT"}},
            {"MAIN.MNU", "NOTSET"}},
+          {"icyboard", {{"mainr", "MAIN.RIP"}, {"maing", "MAIN.ANS"}, {"main", "MAIN.TXT"}}, {}},
           {"talisman",
            {{"main.ans", "MAIN.ANS"}, {"main.asc", "MAIN.TXT"}},
            {"main.toml", "notset.toml"}},
@@ -513,8 +533,8 @@ TEST(Boards, ListAndUsageErrors) {
   MemoryFiles files;
   auto list = run_on(files, {"--board=list"});
   EXPECT_EQ(list.status, 0);
-  EXPECT_EQ(list.out.rfind("synchronet  main.rip main.ans main.asc in text/menu/\n", 0), 0u);
-  EXPECT_EQ(std::count(list.out.begin(), list.out.end(), '\n'), 6);
+  EXPECT_EQ(list.out.rfind("synchronet  main.rip main.ans main.asc in mods/text/menu/\n", 0), 0u);
+  EXPECT_EQ(std::count(list.out.begin(), list.out.end(), '\n'), 7);
   auto unknown = run_on(files, {"--board=renegade", "MAIN.DAT"});
   EXPECT_EQ(unknown.status, 2);
   EXPECT_EQ(unknown.err,
@@ -526,6 +546,16 @@ TEST(Boards, ListAndUsageErrors) {
           "glymora: --sauce cannot go with --board wwiv: wwiv sees Ctrl-Z only at a line end", 0),
       0u);
   EXPECT_EQ(wwiv.out, "");
+  // A UTF-8 screen only where the package reads one.
+  for (const char* board : {"synchronet", "mystic", "wwiv", "pcboard", "icyboard", "talisman"}) {
+    auto utf8 = run_on(files, {"--utf8", "--board", board, "MAIN.DAT"});
+    EXPECT_EQ(utf8.status, 2) << board;
+    EXPECT_EQ(utf8.err.rfind(std::string("glymora: --utf8 cannot go with --board ") + board + ": " +
+                                 board + " looks up no UTF-8 screen",
+                             0),
+              0u)
+        << utf8.err;
+  }
 }
 
 // The record's 128 bytes, field by field, behind a Ctrl-Z after the screen.

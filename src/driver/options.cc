@@ -9,7 +9,7 @@ namespace glymora {
 namespace {
 
 // Long options without a short form.
-enum : int { kUtf8 = 256, kSauce, kAuthor, kGroup, kLayout };
+enum : int { kUtf8 = 256, kSauce, kAuthor, kGroup, kLayout, kNoHotSpots };
 
 }  // namespace
 
@@ -28,6 +28,7 @@ Options parse_options(const std::vector<std::string>& args) {
       {"group", required_argument, nullptr, kGroup},
       {"png", no_argument, nullptr, 'p'},
       {"layout", required_argument, nullptr, kLayout},
+      {"no-hotspots", no_argument, nullptr, kNoHotSpots},
       {nullptr, 0, nullptr, 0},
   };
   std::vector<std::string> words{"glymora"};
@@ -76,6 +77,9 @@ Options parse_options(const std::vector<std::string>& args) {
         break;
       case kSauce:
         options.sauce = true;
+        break;
+      case kNoHotSpots:
+        options.hot_spots = false;
         break;
       case kAuthor:
         options.author = optarg;

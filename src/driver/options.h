@@ -19,6 +19,7 @@ struct Options {
   bool utf8 = false;          // also the ANS screen in UTF-8
   bool sauce = false;         // a SAUCE record after the ANS screen
   bool png = false;           // pictures of the ANS and RIP screens
+  bool hot_spots = true;      // clickable labels where the board makes them
   std::string author, group;  // for the SAUCE record
   std::string layout;         // the layout's name; empty for the classic one
   std::vector<std::string> datafiles;

@@ -159,9 +159,30 @@ bool comment_like(std::string_view line) {
   return !line.empty() && (line[0] == ';' || line[0] == '#' || line.rfind("//", 0) == 0);
 }
 
+// The package's own command for a key, its letters in either case.
+const BuiltinKey* builtin_key(const Board& board, char key) {
+  const auto upper = static_cast<char>(std::toupper(static_cast<unsigned char>(key)));
+  for (const BuiltinKey* b = board.builtins; b->key != '\0'; ++b)
+    if (b->key == upper) return b;
+  return nullptr;
+}
+
+// Whether a label holds one of the words ("download|file"), in any case.
+bool says(std::string_view label, std::string_view words) {
+  std::string lower(label);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (size_t start = 0; start <= words.size();) {
+    const size_t end = std::min(words.find('|', start), words.size());
+    if (lower.find(words.substr(start, end - start)) != std::string::npos) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
 }  // namespace
 
-std::string diagnose(const Menu& menu, const std::string& datafile, const Layout& chosen) {
+std::string diagnose(const Menu& menu, const std::string& datafile, const Layout& chosen,
+                     const Board* board) {
   Findings findings;
   // The datafile line a row came from; a row past the end of the file (a
   // group cut short) is named by the file's last line.
@@ -296,6 +317,17 @@ std::string diagnose(const Menu& menu, const std::string& datafile, const Layout
                      {"label \"", label, "\" does not contain its hotkey '",
                       std::string_view(&key, 1), "'; the RIP button cannot highlight it"});
     }
+    if (board && board->builtins)
+      if (const BuiltinKey* builtin = builtin_key(*board, key)) {
+        const std::string start = std::string("with --board ") + board->name + ", hotkey '" +
+                                  std::string(1, key) + "' is " + builtin->command + " at " +
+                                  board->prompt;
+        if (*builtin->words == '\0')
+          findings.add(line_of(i), {start, ": the choice cannot be picked with it"});
+        else if (!says(label, builtin->words))
+          findings.add(line_of(item.label_row()),
+                       {start, ", and the label \"", label, "\" does not say so"});
+      }
     check_codes(item.label_row(), item.label, "label");
     check_codes(item.description_row(), item.description, "description");
     // Cut to the room the longest label leaves, unless the labels do not

@@ -6,13 +6,15 @@
 
 #include "menu/layout.h"
 #include "menu/menu.h"
+#include "names/names.h"
 
 namespace glymora {
 
 // One line per finding, "glymora: FILE:LINE: warning: ...\n", in the order
-// of the datafile's lines; empty when all is well.
+// of the datafile's lines; empty when all is well. With a board, also the
+// hotkeys that are that package's own commands where the menu is shown.
 std::string diagnose(const Menu& menu, const std::string& datafile,
-                     const Layout& layout = kClassicLayout);
+                     const Layout& layout = kClassicLayout, const Board* board = nullptr);
 
 // For a menu the RIP screen refuses, what to change, as one line
 // "glymora: FILE: ..."; empty for a menu that fits.

@@ -67,6 +67,34 @@ TEST(Lint, OneLinePerFinding) {
   for (const auto& [data, expected] : cases) EXPECT_EQ(warnings_for(data), expected) << data;
 }
 
+// With a board, a hotkey that is the package's own command where the menu
+// is shown: a prefix key always, a command letter when the label does not
+// say what the package does with it.
+TEST(Lint, BoardsOwnKeys) {
+  const std::string menu =
+      "15\nT\n(F)\nFiles\nd\n(m)\nmessages\nd\n(D)\nDownloads\nd\n(/)\n/ Slash\nd\n";
+  const std::pair<const char*, std::string> cases[] = {
+      {"pcboard",
+       "glymora: MAIN.DAT:7: warning: with --board pcboard, hotkey 'm' is graphics mode at the "
+       "conference prompt, and the label \"messages\" does not say so\n"},
+      {"icyboard",
+       "glymora: MAIN.DAT:7: warning: with --board icyboard, hotkey 'm' is graphics mode at the "
+       "conference prompt, and the label \"messages\" does not say so\n"},
+      {"wwiv",
+       "glymora: MAIN.DAT:12: warning: with --board wwiv, hotkey '/' is the first of two keys at "
+       "its menu prompt: the choice cannot be picked with it\n"},
+      {"synchronet",
+       "glymora: MAIN.DAT:12: warning: with --board synchronet, hotkey '/' is the first of two "
+       "keys "
+       "at a command shell's prompt: the choice cannot be picked with it\n"},
+      {"enigma", ""},
+  };
+  for (const auto& [board, expected] : cases)
+    EXPECT_EQ(diagnose(support::menu_from(menu), "MAIN.DAT", kClassicLayout, find_board(board)),
+              expected)
+        << board;
+}
+
 TEST(Lint, LinesBeyondTheTable) {
   std::string data = support::kWorkedExample;
   for (int k = 0; k < 100; ++k) data += "x\n";

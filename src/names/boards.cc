@@ -7,6 +7,55 @@ namespace glymora {
 
 namespace {
 
+// PCBoard's commands at the conference prompt, where its BRDM menu is
+// shown (doc/pcbdocs/MAINCMDS.DOC:1185-4592 in mkrueger/icy_board); Icy
+// Board answers the same letters (crates/icy_board_engine/src/icy_board/
+// state/mod.rs:1284-1315). ? and H are help in every PCBoard menu
+// (CUSTBBS.DOC:456).
+constexpr BuiltinKey kPcboardKeys[] = {
+    {'A', "abandon conference", "abandon|conference"},
+    {'B', "bulletins", "bulletin"},
+    {'C', "comment to the sysop", "comment|feedback|sysop"},
+    {'D', "download a file", "download"},
+    {'E', "enter a message", "enter|post|write"},
+    {'F', "file directories", "file"},
+    {'G', "goodbye", "goodbye|bye|log"},
+    {'H', "help", "help"},
+    {'?', "help", "help"},
+    {'I', "initial welcome", "welcome|news|info"},
+    {'J', "join a conference", "join|conference"},
+    {'K', "kill a message", "kill|delete"},
+    {'L', "locate a file name", "locate|find|search"},
+    {'M', "graphics mode", "graphic|colo"},
+    {'N', "new file scan", "new"},
+    {'O', "operator page", "page|operator|sysop|chat"},
+    {'P', "page length", "length"},
+    {'Q', "quick message scan", "quick|scan"},
+    {'R', "read messages", "read|message"},
+    {'S', "script questionnaires", "script|question|survey"},
+    {'T', "transfer protocol", "protocol|transfer"},
+    {'U', "upload a file", "upload"},
+    {'V', "view settings", "view|setting|stat"},
+    {'W', "write user information", "write|setting|info"},
+    {'X', "expert mode", "expert"},
+    {'Y', "your personal mail", "mail"},
+    {'Z', "zippy directory scan", "zippy|search|scan"},
+    {'\0', nullptr, nullptr},
+};
+// A command shell on Synchronet's shell_lib.js reads ; as a typed command
+// and / as the first of two keys (exec/load/shell_lib.js:674-690).
+constexpr BuiltinKey kSynchronetKeys[] = {
+    {';', "a typed command", ""},
+    {'/', "the first of two keys", ""},
+    {'\0', nullptr, nullptr},
+};
+// WWIV reads / as the first of two keys in every menu
+// (bbs/menus/mainmenu.cpp:201-202).
+constexpr BuiltinKey kWwivKeys[] = {
+    {'/', "the first of two keys", ""},
+    {'\0', nullptr, nullptr},
+};
+
 // From each package's own documentation and sources; see GLYMORA.DOC.
 // Synchronet shows NAME.<cols>col.<ext> to a caller of exactly that width
 // (sbbs src/sbbs3/prntfile.cpp:751-754). WWIV shows NAME.<n>.<ext> for the
@@ -15,22 +64,26 @@ namespace {
 // at 99-111): an 80-column caller would get
 // NAME.40.ans, so the 80-column screen goes to NAME.80.ans as well.
 constexpr Board kBoards[] = {
-    {"synchronet", false, ".rip", ".ans", ".asc", ".utf8.ans", true, "text/menu/", ".40col.ans",
-     ".40col.asc", nullptr, nullptr},
-    {"mystic", false, nullptr, ".ans", ".asc", ".utf8.ans", true, "the theme's text folder",
-     nullptr, nullptr, nullptr, nullptr},
-    {"wwiv", false, nullptr, ".ans", ".msg", ".utf8.ans", false, "the menu set's folder", ".40.ans",
-     ".40.msg", ".80.ans", ".80.msg"},
-    {"enigma", false, nullptr, ".ans", ".asc", ".utf8ans", true,
-     "art/themes/THEME/ or art/general/", nullptr, nullptr, nullptr, nullptr},
-    {"pcboard", true, "R", "G", "", "G.UTF8", true, "the display-file folder", nullptr, nullptr,
-     nullptr, nullptr},
-    {"talisman", false, nullptr, ".ans", ".asc", ".utf8.ans", true, "gfiles/", nullptr, nullptr,
-     nullptr, nullptr},
+    {"synchronet", false, ".rip", ".ans", ".asc", nullptr, true, "mods/text/menu/", ".40col.ans",
+     ".40col.asc", nullptr, nullptr, true, kSynchronetKeys, "a command shell's prompt"},
+    {"mystic", false, nullptr, ".ans", ".asc", nullptr, true, "the theme's text folder", nullptr,
+     nullptr, nullptr, nullptr, false, nullptr, nullptr},
+    {"wwiv", false, nullptr, ".ans", ".msg", nullptr, false, "menus/wwiv/", ".40.ans", ".40.msg",
+     ".80.ans", ".80.msg", false, kWwivKeys, "its menu prompt"},
+    {"enigma", false, nullptr, ".ans", nullptr, ".utf8ans", true,
+     "art/themes/THEME/ or art/general/", nullptr, nullptr, nullptr, nullptr, false, nullptr,
+     nullptr},
+    {"pcboard", true, "R", "G", "", nullptr, true, "the display-file folder", nullptr, nullptr,
+     nullptr, nullptr, false, kPcboardKeys, "the conference prompt"},
+    {"icyboard", false, "r", "g", "", nullptr, true, "the conference's folder", nullptr, nullptr,
+     nullptr, nullptr, false, kPcboardKeys, "the conference prompt"},
+    {"talisman", false, nullptr, ".ans", ".asc", nullptr, true, "gfiles/", nullptr, nullptr,
+     nullptr, nullptr, false, nullptr, nullptr},
 };
 
-constexpr Board kDefault = {nullptr, false,   ".RIP",    ".ANS",    ".TXT",  ".UTF8.ANS",
-                            true,    nullptr, ".40.ANS", ".40.TXT", nullptr, nullptr};
+constexpr Board kDefault = {nullptr,     false,   ".RIP",  ".ANS",    ".TXT",
+                            ".UTF8.ANS", true,    nullptr, ".40.ANS", ".40.TXT",
+                            nullptr,     nullptr, false,   nullptr,   nullptr};
 
 std::string cased(std::string_view text, bool upper) {
   std::string out(text);

@@ -38,6 +38,15 @@ std::string strip_ext(std::string_view path);
 // is given.
 std::string output_base(std::string_view datafile, const std::string& output_dir);
 
+// A command a package runs for a key its prompt reads while the menu is
+// shown, and a word a label for that command would hold ("download|file":
+// either); an empty word: the key is never the menu's own.
+struct BuiltinKey {
+  char key;
+  const char* command;
+  const char* words;
+};
+
 struct Board {
   const char* name;
   bool upper;  // the base name upper-cased; lower-cased otherwise
@@ -46,7 +55,7 @@ struct Board {
   const char* rip;
   const char* ans;
   const char* txt;
-  const char* utf8;
+  const char* utf8;   // nullptr: the package looks up no UTF-8 screen
   bool takes_sauce;   // a SAUCE record after the screen is not shown as text
   const char* where;  // the folder it reads them from
   // The 40-column ANS and TXT screens, where the package looks such names
@@ -56,9 +65,14 @@ struct Board {
   const char* txt40;
   const char* ans80;
   const char* txt80;
+  bool hot_spots;  // it makes @-coded labels in the ANS file clickable
+  // Its own commands among the keys (upper case), ending with key 0; the
+  // prompt where it reads them.
+  const BuiltinKey* builtins;
+  const char* prompt;
 };
 
-// Synchronet, Mystic, WWIV, ENiGMA½, PCBoard-style boards and Talisman.
+// Synchronet, Mystic, WWIV, ENiGMA½, PCBoard, Icy Board and Talisman.
 const Board* find_board(std::string_view name);
 // One line for each: its name and what it is given for MAIN.DAT.
 std::string board_list();

@@ -1,10 +1,26 @@
 #include "text/text.h"
 
+#include <algorithm>
+
 #include "cells/cells.h"
 
 namespace glymora {
 
 namespace {
+
+constexpr size_t kScreenWidth = 80;
+
+// Each line cut at the screen's 80 columns, so that none wraps.
+std::string cut_lines(const std::string& text) {
+  std::string cut;
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = std::min(text.find('\n', at), text.size());
+    cut.append(text, at, std::min(end - at, kScreenWidth));
+    if (end < text.size()) cut += '\n';
+    at = end + 1;
+  }
+  return cut;
+}
 
 constexpr std::string_view kDashes =
     "-------------------------------------------------------------------------------";
@@ -122,7 +138,7 @@ std::string preview_txt(const Menu& menu, const Layout& layout) {
   // The rows only while they fit the screen, as in the classic preview.
   if (item_rows(menu, layout).size() <= static_cast<size_t>(layout.max_single_rows))
     append_rows(screen, menu, layout);
-  return screen;
+  return cut_lines(screen);
 }
 
 std::string txt_menu(const Menu& menu) { return txt_menu(menu, kClassicLayout); }
@@ -134,7 +150,7 @@ std::string preview_txt(const Menu& menu) {
   append_dashes(screen);
   // Always in pairs: the preview shows why a menu is too wide.
   if (button_count(menu) <= kMaxButtons) append_pairs(screen, menu);
-  return screen;
+  return cut_lines(screen);
 }
 
 }  // namespace glymora

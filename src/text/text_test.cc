@@ -77,6 +77,20 @@ TEST(Preview, WideLabelsStayInPairs) {
   }
 }
 
+// A refused menu's pairs, and a long title, are cut at column 80.
+TEST(Preview, NoLinePastColumnEighty) {
+  const std::string txt = preview_txt(
+      support::menu_from("1\n" + std::string(90, 't') + "\n(A)\nAlpha\n" + std::string(40, 'd') +
+                         "\n(B)\nBeta\n" + std::string(40, 'e') + "\n"));
+  size_t longest = 0;
+  for (size_t at = 0, end; at <= txt.size(); at = end + 1) {
+    end = std::min(txt.find('\n', at), txt.size());
+    longest = std::max(longest, end - at);
+  }
+  EXPECT_EQ(longest, 80u);
+  EXPECT_NE(txt.find(std::string(80, 't') + "\n"), std::string::npos);
+}
+
 TEST(Txt, OneItemPerRowWhenPairsDoNotFit) {
   // Label width 8 and a 30-character description: 38 > 27, so every item has
   // a row of its own, whatever its hotkey, ended by a line end.

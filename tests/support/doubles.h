@@ -84,7 +84,17 @@ class MemoryFiles : public FileSystem {
   int remove(const std::string& path) override;
   int may_write(const std::string& path) override;
   unsigned creation_mode() override { return 0644; }
-  int watch(const std::string&, std::unique_ptr<FileWatch>&) override { return ENOSYS; }
+  // A watch that sees no change, when asked for one; else none is had.
+  bool watchable = false;
+  int watch(const std::string&, std::unique_ptr<FileWatch>& watch) override {
+    struct Still : FileWatch {
+      int descriptor() const override { return -1; }
+      Change take() override { return Change::none; }
+    };
+    if (!watchable) return ENOSYS;
+    watch = std::make_unique<Still>();
+    return 0;
+  }
 
  private:
   struct Node {
