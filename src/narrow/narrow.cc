@@ -85,9 +85,9 @@ std::string narrow_ans(const Menu& menu, Grid& grid) {
   // room the longest label leaves.
   const size_t room = narrow_desc_room(menu);
   int row = kNarrowFirstItemRow;
-  for (const Item& item : items(menu)) {
-    std::string label;
-    append_single_label_cell(label, item.label, item.hotkey, menu.label_width);
+  for (const ItemPlace& place : narrow_places(menu)) {
+    const Item& item = place.item;
+    row = place.row;
     std::string desc(item.description.substr(0, room));
     desc.append(room - desc.size(), ' ');
     const char key = shown_hotkey(item.hotkey);
@@ -95,7 +95,7 @@ std::string narrow_ans(const Menu& menu, Grid& grid) {
     out += "\xB3 " ESC "[0;37;44m\xB3" ESC "[1m";
     out += key;
     out += ESC "[0;37;44m\xB3";
-    out += label;
+    out += place.cell;
     out += ESC "[1;47m " ESC "[0;30;47m";
     out += desc;
     out += ESC "[1;47;30m\xB3" ESC "[37m";
@@ -105,7 +105,7 @@ std::string narrow_ans(const Menu& menu, Grid& grid) {
     r.paint('\xB3', kBox);
     r.paint(key, kKey);
     r.paint('\xB3', kBox);
-    r.paint(label, kBox);
+    r.paint(place.cell, kBox);
     r.paint(' ', kLit);
     r.paint(desc, kDesc);
     r.paint('\xB3', kShade);
@@ -120,6 +120,24 @@ std::string narrow_ans(const Menu& menu, Grid& grid) {
 }
 
 #undef ESC
+
+std::vector<ItemPlace> narrow_places(const Menu& menu) {
+  std::vector<ItemPlace> places;
+  for (const Item& item : items(menu)) {
+    const size_t k = places.size();
+    ItemPlace p;
+    p.item = item;
+    p.row = kNarrowFirstItemRow + static_cast<int>(k);
+    p.column = kLeftItemColumn + kHotkeyBoxWidth;
+    append_single_label_cell(p.cell, item.label, item.hotkey, menu.label_width);
+    p.up = k == 0 ? k : k - 1;
+    p.down = k + 1;  // the last one's is put right below
+    p.left = p.right = k;
+    places.push_back(std::move(p));
+  }
+  if (!places.empty()) places.back().down = places.size() - 1;
+  return places;
+}
 
 std::string narrow_txt(const Menu& menu) {
   std::string out;

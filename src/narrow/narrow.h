@@ -6,8 +6,10 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "menu/menu.h"
+#include "screen/places.h"
 #include "screen/screen.h"
 
 namespace glymora {
@@ -33,5 +35,9 @@ size_t narrow_desc_room(const Menu& menu);
 std::string narrow_ans(const Menu& menu, Grid& grid);
 // The 40-column TXT menu, before line feeds become CR LF.
 std::string narrow_txt(const Menu& menu);
+
+// Where the 40-column ANS screen draws each item's label cell, one to a
+// row from row 5, and where the cursor keys lead: up and down only.
+std::vector<ItemPlace> narrow_places(const Menu& menu);
 
 }  // namespace glymora
