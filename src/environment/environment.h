@@ -11,7 +11,7 @@ namespace glymora {
 // A console that reports what it takes (Windows) instead of TERM and the
 // locale naming it.
 struct Console {
-  bool virtual_terminal = false;  // escape sequences are processed
+  bool virtual_terminal = false;  // cursor moves and colours are done (Windows: by the layer)
   bool utf8_output = false;       // output is taken as UTF-8
 };
 

@@ -47,9 +47,8 @@ class Terminal {
 Terminal& system_terminal();
 
 #ifdef _WIN32
-// The console in UTF-8 with escape sequences, as the picture needs, its
-// modes given back when the process ends or is ended; the environment then
-// reports what the console took.
+// The console's modes for the preview and the key, given back when the
+// process ends or is ended.
 void set_console_modes();
 #endif
 

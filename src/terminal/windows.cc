@@ -1,9 +1,15 @@
-// The terminal of Windows: the console in UTF-8 with virtual-terminal
-// processing for the picture (Windows 10 and later); where that cannot be
-// had, the plain-text preview. One key without Enter from the console's
-// input; Ctrl-C and closing the window give the console its modes back.
+// The terminal of Windows: the console painted with its own cells. The
+// console is the PC's text buffer (a cell is a character and an attribute
+// with the PC's bits), so glymora's cursor moves, colours and clears
+// (CUP, SGR, ED) are done with the console's functions and its text is
+// written into the cells: no console ever sees an escape sequence, which
+// Wine's and those before Windows 10 keep as text. One key without Enter
+// from the console's input; Ctrl-C and closing the window give the console
+// its modes back.
 #include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "files/windows_api.h"
 #include "platform/platform.h"
@@ -44,17 +50,178 @@ int write_handle(HANDLE handle, std::string_view bytes) {
   return 0;
 }
 
+// The console's cells written from glymora's own bytes: UTF-8 text and the
+// few control sequences its presenter and prompt use.
+class ConsoleWriter {
+ public:
+  explicit ConsoleWriter(HANDLE handle) : handle_(handle) {
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (GetConsoleScreenBufferInfo(handle_, &info)) normal_ = attribute_ = info.wAttributes;
+  }
+
+  bool write(std::string_view bytes) {
+    size_t k = 0;
+    while (k < bytes.size()) {
+      const unsigned char c = static_cast<unsigned char>(bytes[k]);
+      if (c == 0x1B && k + 1 < bytes.size() && bytes[k + 1] == '[') {
+        if (!flush()) return false;
+        k = control(bytes, k + 2);
+      } else if (c < 0x20 || c == 0x7F) {
+        if (!flush()) return false;
+        // Line ends, tabs and bells: the console's own handling, which
+        // scrolls at the bottom.
+        const wchar_t control_char = c;
+        DWORD written = 0;
+        if (c != 0x1B && !WriteConsoleW(handle_, &control_char, 1, &written, nullptr)) return false;
+        ++k;
+      } else {
+        k = utf8(bytes, k);
+      }
+    }
+    return flush();
+  }
+
+ private:
+  // PC attributes are BGR, SGR colours RGB.
+  static constexpr WORD kRgbToBgr[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+  // Reads one code point of UTF-8 into the text waiting to be written.
+  size_t utf8(std::string_view bytes, size_t k) {
+    const auto lead = static_cast<unsigned char>(bytes[k]);
+    const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t point = length == 1 ? lead : lead & (0x7F >> length);
+    size_t n = 1;
+    for (; n < length && k + n < bytes.size(); ++n)
+      point = point << 6 | (static_cast<unsigned char>(bytes[k + n]) & 0x3F);
+    if (point >= 0x10000) {
+      point -= 0x10000;
+      text_ += static_cast<wchar_t>(0xD800 + (point >> 10));
+      text_ += static_cast<wchar_t>(0xDC00 + (point & 0x3FF));
+    } else {
+      text_ += static_cast<wchar_t>(point);
+    }
+    return k + n;
+  }
+
+  // A control sequence's parameters and final byte, done with the
+  // console's functions; others are skipped. Returns the byte after it.
+  size_t control(std::string_view bytes, size_t k) {
+    std::vector<int> params(1, 0);
+    bool private_mode = false;
+    for (; k < bytes.size(); ++k) {
+      const char c = bytes[k];
+      if (c >= '0' && c <= '9') {
+        params.back() = std::min(params.back() * 10 + (c - '0'), 9999);
+      } else if (c == ';') {
+        params.push_back(0);
+      } else if (c >= 0x3C && c <= 0x3F) {
+        private_mode = true;
+      } else if (c >= 0x40 && c <= 0x7E) {
+        if (!private_mode) apply(c, params);
+        return k + 1;
+      }
+    }
+    return k;
+  }
+
+  void apply(char final_byte, const std::vector<int>& params) {
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!GetConsoleScreenBufferInfo(handle_, &info)) return;
+    const SMALL_RECT& window = info.srWindow;
+    if (final_byte == 'H') {  // CUP: row;column from 1, in the window
+      const int row = std::max(params[0], 1) - 1;
+      const int column = std::max(params.size() > 1 ? params[1] : 1, 1) - 1;
+      COORD at{static_cast<SHORT>(std::min(window.Left + column, info.dwSize.X - 1)),
+               static_cast<SHORT>(std::min(window.Top + row, info.dwSize.Y - 1))};
+      SetConsoleCursorPosition(handle_, at);
+    } else if (final_byte == 'J' && params[0] == 2) {  // ED: the whole window
+      const DWORD width = static_cast<DWORD>(info.dwSize.X);
+      for (SHORT row = window.Top; row <= window.Bottom; ++row) {
+        DWORD done = 0;
+        FillConsoleOutputCharacterW(handle_, L' ', width, COORD{0, row}, &done);
+        FillConsoleOutputAttribute(handle_, attribute_, width, COORD{0, row}, &done);
+      }
+    } else if (final_byte == 'm') {  // SGR
+      for (const int p : params) {
+        if (p == 0)
+          attribute_ = normal_;
+        else if (p == 1)
+          attribute_ |= FOREGROUND_INTENSITY;
+        else if (p == 22)
+          attribute_ &= static_cast<WORD>(~FOREGROUND_INTENSITY);
+        else if (p >= 30 && p <= 37)
+          attribute_ = static_cast<WORD>((attribute_ & 0xF8) | kRgbToBgr[p - 30]);
+        else if (p >= 90 && p <= 97)
+          attribute_ = static_cast<WORD>((attribute_ & 0xF0) | 0x08 | kRgbToBgr[p - 90]);
+        else if (p >= 40 && p <= 47)
+          attribute_ = static_cast<WORD>((attribute_ & 0x8F) | kRgbToBgr[p - 40] << 4);
+        else if (p == 39)
+          attribute_ = static_cast<WORD>((attribute_ & 0xF0) | (normal_ & 0x0F));
+        else if (p == 49)
+          attribute_ = static_cast<WORD>((attribute_ & 0x0F) | (normal_ & 0xF0));
+      }
+      SetConsoleTextAttribute(handle_, attribute_);
+    }
+  }
+
+  // The waiting text into the cells from the cursor on, in the current
+  // attribute, and the cursor after it; what does not fit on the row goes
+  // to the console to wrap.
+  bool flush() {
+    if (text_.empty()) return true;
+    std::wstring text = std::move(text_);
+    text_.clear();
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!GetConsoleScreenBufferInfo(handle_, &info)) return false;
+    const COORD at = info.dwCursorPosition;
+    const int room = std::max(0, info.dwSize.X - at.X);
+    const int fits = static_cast<int>(std::min(static_cast<size_t>(room), text.size()));
+    if (fits > 0) {
+      std::vector<CHAR_INFO> cells(static_cast<size_t>(fits));
+      for (size_t k = 0; k < cells.size(); ++k) {
+        cells[k].Char.UnicodeChar = text[k];
+        cells[k].Attributes = attribute_;
+      }
+      SMALL_RECT area{at.X, at.Y, static_cast<SHORT>(at.X + fits - 1), at.Y};
+      if (!WriteConsoleOutputW(handle_, cells.data(), COORD{static_cast<SHORT>(fits), 1},
+                               COORD{0, 0}, &area))
+        return false;
+      // The cursor stays on the row: after the text, or on its last column.
+      SetConsoleCursorPosition(
+          handle_, COORD{static_cast<SHORT>(std::min(at.X + fits, info.dwSize.X - 1)), at.Y});
+    }
+    const size_t done = static_cast<size_t>(fits);
+    if (done == text.size()) return true;
+    DWORD written = 0;
+    return WriteConsoleW(handle_, text.data() + done, static_cast<DWORD>(text.size() - done),
+                         &written, nullptr) != 0;
+  }
+
+  HANDLE handle_;
+  WORD normal_ = 0x07, attribute_ = 0x07;
+  std::wstring text_;
+};
+
+int write_console(HANDLE handle, std::string_view bytes) {
+  // One writer for the process: the colour set by one write holds in the next.
+  static ConsoleWriter writer(handle);
+  return writer.write(bytes) ? 0 : EIO;
+}
+
+bool is_console(HANDLE handle) {
+  DWORD mode = 0;
+  return GetConsoleMode(handle, &mode) != 0;
+}
+
 class WindowsTerminal : public Terminal {
  public:
   Environment environment() override {
     Environment env;
-    DWORD mode = 0;
-    env.output_is_terminal = GetConsoleMode(output_handle(), &mode);
+    env.output_is_terminal = is_console(output_handle());
     if (env.output_is_terminal) {
-      // A console without escape sequences gets the plain-text menu, as a
-      // dumb terminal does.
-      env.console = Console{(mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0,
-                            GetConsoleOutputCP() == CP_UTF8};
+      // Every console: this layer does the cursor moves and colours and
+      // writes the characters as UTF-16 itself.
+      env.console = Console{true, true};
       CONSOLE_SCREEN_BUFFER_INFO info;
       if (GetConsoleScreenBufferInfo(output_handle(), &info)) {
         env.columns = info.srWindow.Right - info.srWindow.Left + 1;
@@ -66,7 +233,10 @@ class WindowsTerminal : public Terminal {
     return env;
   }
 
-  int write_output(std::string_view bytes) override { return write_handle(output_handle(), bytes); }
+  int write_output(std::string_view bytes) override {
+    return is_console(output_handle()) ? write_console(output_handle(), bytes)
+                                       : write_handle(output_handle(), bytes);
+  }
   void write_error(std::string_view bytes) override {
     write_handle(GetStdHandle(STD_ERROR_HANDLE), bytes);
   }
@@ -117,8 +287,9 @@ void set_console_modes() {
   modes_saved = 1;
   SetConsoleCtrlHandler(on_console_event, TRUE);
   std::atexit(restore_console);
-  SetConsoleMode(output_handle(),
-                 mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING | ENABLE_PROCESSED_OUTPUT);
+  // Line ends and wrapping as a console does them; no escape sequences are
+  // sent, so none need processing.
+  SetConsoleMode(output_handle(), mode | ENABLE_PROCESSED_OUTPUT);
   SetConsoleOutputCP(CP_UTF8);
 }
 

@@ -74,6 +74,17 @@ if [ -n "$linux" ]; then
   done
 fi
 
+# The preview in the console's own cells: a grid painted through the
+# terminal layer on a console (Wine gives one on a pseudo-terminal), read
+# back with ReadConsoleOutputW.
+if command -v script >/dev/null; then
+  d=$scratch/console; mkdir -p "$d"
+  (cd "$d" && timeout 120 script -qec "stty rows 30 cols 100; '$wine' '$build/glymora_console_check.exe' report.txt" \
+    /dev/null </dev/null >/dev/null 2>&1)
+  check "the console holds the painted cells" grep -qx "console: every cell as painted" "$d/report.txt"
+  [ -f "$d/report.txt" ] && grep -v "every cell" "$d/report.txt"
+fi
+
 input=$src/tests/golden/worked-example/input.dat
 expect() {  # name, dir, status, text standard output ends with
   local name=$1 dir=$2 status=$3 text=$4

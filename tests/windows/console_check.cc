@@ -1,0 +1,87 @@
+// Run under Wine on a console: the terminal layer paints a grid of every
+// character and every colour, then the prompt where its cursor move puts
+// it; the console's buffer, read back with ReadConsoleOutputW, must hold
+// the grid cell for cell (character and attribute) and the prompt there.
+//   glymora_console_check.exe REPORT_FILE   (exit 0: all held)
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "files/windows_api.h"
+#include "screen/cp437.h"
+#include "screen/present.h"
+#include "screen/screen.h"
+#include "screen/sequences.h"
+#include "terminal/terminal.h"
+
+using namespace glymora;
+
+int main(int argc, char** argv) {
+  if (argc < 2) return 2;
+  std::FILE* report = std::fopen(argv[1], "wb");
+  if (!report) return 2;
+  set_console_modes();
+  Terminal& terminal = system_terminal();
+  const Abilities abilities = terminal_abilities(terminal.environment());
+  if (!abilities.terminal || !abilities.draw || abilities.rows < kScreenRows ||
+      abilities.columns < kScreenColumns) {
+    std::fprintf(report, "no console of 80x25 to paint: terminal %d draw %d %dx%d\n",
+                 abilities.terminal, abilities.draw, abilities.columns, abilities.rows);
+    return 1;
+  }
+  Grid grid;
+  for (size_t k = 0; k < grid.cells.size(); ++k)
+    grid.cells[k] = Cell{static_cast<uint8_t>(k % 256), static_cast<uint8_t>(k % 128)};
+  std::string bytes = present_grid(grid, abilities);
+  append_cursor_position(bytes, kScreenRows, 51);
+  bytes += "Press any key";
+  if (terminal.write_output(bytes) != 0) {
+    std::fprintf(report, "the write failed\n");
+    return 1;
+  }
+
+  HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  GetConsoleScreenBufferInfo(out, &info);
+  const SHORT top = info.srWindow.Top, left = info.srWindow.Left;
+  std::vector<CHAR_INFO> cells(static_cast<size_t>(kScreenRows * kScreenColumns));
+  SMALL_RECT area{left, top, static_cast<SHORT>(left + kScreenColumns - 1),
+                  static_cast<SHORT>(top + kScreenRows - 1)};
+  if (!ReadConsoleOutputW(out, cells.data(), COORD{kScreenColumns, kScreenRows}, COORD{0, 0},
+                          &area)) {
+    std::fprintf(report, "ReadConsoleOutputW failed\n");
+    return 1;
+  }
+  int wrong = 0;
+  const std::wstring prompt = L"Press any key";
+  for (int row = 1; row <= kScreenRows; ++row)
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const CHAR_INFO& got = cells[static_cast<size_t>((row - 1) * kScreenColumns + column - 1)];
+      const Cell& cell = grid.at(row, column);
+      const bool in_prompt =
+          row == kScreenRows && column > 50 && column <= 50 + static_cast<int>(prompt.size());
+      const wchar_t want_ch = in_prompt      ? prompt[static_cast<size_t>(column - 51)]
+                              : cell.ch == 0 ? L' '
+                                             : static_cast<wchar_t>(cp437_code_point(cell.ch));
+      const WORD want_attr = in_prompt ? got.Attributes : static_cast<WORD>(cell.attr & 0x7F);
+      if (got.Char.UnicodeChar != want_ch || (got.Attributes & 0xFF) != want_attr) {
+        if (++wrong <= 20)
+          std::fprintf(report, "row %d column %d: U+%04X attribute %02X, want U+%04X %02X\n", row,
+                       column, static_cast<unsigned>(got.Char.UnicodeChar),
+                       static_cast<unsigned>(got.Attributes & 0xFF), static_cast<unsigned>(want_ch),
+                       static_cast<unsigned>(want_attr));
+      }
+    }
+  GetConsoleScreenBufferInfo(out, &info);
+  const int cursor_column = info.dwCursorPosition.X - left,
+            cursor_row = info.dwCursorPosition.Y - top;
+  if (cursor_row != kScreenRows - 1 || cursor_column != 50 + static_cast<int>(prompt.size())) {
+    std::fprintf(report, "the cursor is at row %d column %d, not after the prompt\n",
+                 cursor_row + 1, cursor_column + 1);
+    ++wrong;
+  }
+  std::fprintf(report, wrong == 0 ? "console: every cell as painted\n" : "console: %d wrong\n",
+               wrong);
+  std::fclose(report);
+  return wrong == 0 ? 0 : 1;
+}
