@@ -346,7 +346,7 @@ TEST(Faults, FailedStandardOutputIsAFailedRun) {
   options.stdout_path = "/dev/full";
   support::Run run = support::run_glymora({"MENU.DAT"}, dir.path(), options);
   EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(run.err, "glymora: cannot write to standard output\n");
+  EXPECT_EQ(run.err, "glymora: cannot write to standard output: No space left on device\n");
 }
 
 // The TXT file is always smaller than the RIP file, so a size limit cannot
@@ -420,6 +420,80 @@ TEST(Faults, SignalsDuringTheWritesLeaveNoTemporaryFile) {
 
 int shell(const std::string& command) {
   return std::system((command + " >/dev/null 2>&1").c_str());
+}
+
+// The binary run in `dir` with some of descriptors 0-2 closed and standard
+// output and error on `out` and `err` (-1: /dev/null); its exit status, or
+// -1 when it had not ended after ten seconds (then it is killed).
+int run_with_streams(const std::vector<std::string>& args, const std::string& dir,
+                     const std::vector<int>& closed, int out = -1, int err = -1) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, 0), dup2(out >= 0 ? out : null, 1), dup2(err >= 0 ? err : null, 2);
+    close(null);
+    if (out > 2) close(out);
+    if (err > 2) close(err);
+    for (int fd : closed) close(fd);
+    std::vector<std::string> words{support::glymora_binary()};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  for (int waited = 0; waited < 1000; ++waited) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid)
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    usleep(10000);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  return -1;
+}
+
+// Closed standard streams are made valid first, so that no file the run
+// opens takes their place: the menus stay whole, and --watch does not read
+// its own inotify events as keys (with standard input at its end, the
+// watch ends at once).
+TEST(Faults, ClosedStandardStreams) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<int> closed;
+  };
+  const Case cases[] = {
+      {"all three closed", {"MENU.DAT"}, {0, 1, 2}},
+      {"standard error closed", {"MENU.DAT"}, {2}},
+      {"--watch with standard input closed", {"--watch", "MENU.DAT"}, {0}},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    datafile_only(dir);
+    EXPECT_EQ(run_with_streams(c.args, dir.path(), c.closed), 0) << c.name;
+    for (const char* name : kNames) EXPECT_EQ(read_file(dir / name), golden(name)) << c.name;
+  }
+}
+
+// A reader that closes the pipe early (| head -c10): the run goes on with
+// the other datafiles and ends with exit code 2 and the reason.
+TEST(Faults, APipeClosedEarly) {
+  ScratchDir dir;
+  datafile_only(dir);
+  write_file(dir / "OTHER.DAT", golden("input.dat"));
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  close(ends[0]);
+  const int err = open((dir / "stderr").c_str(), O_CREAT | O_WRONLY, 0644);
+  EXPECT_EQ(run_with_streams({"MENU.DAT", "OTHER.DAT"}, dir.path(), {}, ends[1], err), 2);
+  close(ends[1]);
+  close(err);
+  EXPECT_EQ(read_file(dir / "stderr"), "glymora: cannot write to standard output: Broken pipe\n");
+  EXPECT_EQ(read_file(dir / "OTHER.ANS"), golden("MENU.ANS"));
+  EXPECT_EQ(read_file(dir / "MENU.ANS"), golden("MENU.ANS"));
 }
 
 // A small ext4 volume, loop-mounted in a mount namespace of a child's own,

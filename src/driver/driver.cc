@@ -107,7 +107,9 @@ int finish(Output& out, int code, const std::string& errors) {
   const bool written = flush(out);
   out.terminal.write_error(errors);
   if (!written) {
-    out.terminal.write_error(message("cannot write to standard output"));
+    out.terminal.write_error(
+        message(std::string("cannot write to standard output") +
+                (out.error != 0 ? ": " + std::string(std::strerror(out.error)) : std::string())));
     return code == exit_success ? exit_failure : code;
   }
   return code;
@@ -597,9 +599,12 @@ std::string prompt_bytes(Output& out, std::string_view text) {
 // file or a pipe was not shown to anybody, and standard input stays unread.
 bool prompt_and_wait(Output& out, const std::string& preview) {
   const std::string prompt = prompt_bytes(out, kPrompt);
+  // Nobody waits at a pipe or a file: a failed write there (a reader gone)
+  // ends no datafile's run, and the exit code says it at the end.
   if (!out.abilities.terminal) {
     print(out, prompt);
-    return flush(out);
+    flush(out);
+    return true;
   }
   const std::string repaint = preview + prompt;
   return !show_and_wait(out, {prompt, repaint}).output_failed;

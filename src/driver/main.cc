@@ -17,9 +17,11 @@ int main() {
   return glymora::run(args, glymora::system_terminal(), glymora::system_files());
 }
 #else
+#include "platform/platform.h"
 #include "platform/signals.h"
 
 int main(int argc, char** argv) {
+  glymora::make_standard_streams_valid();
   glymora::install_signal_policy();
   return glymora::run(std::vector<std::string>(argv + 1, argv + argc), glymora::system_terminal(),
                       glymora::system_files());

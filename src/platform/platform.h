@@ -13,6 +13,12 @@ namespace glymora {
 // errno that stopped the write.
 int write_all(int fd, std::string_view bytes);
 
+// Descriptors 0, 1 and 2 made to exist (on /dev/null where one was
+// closed), so that no file or watch the run opens takes their place: with
+// standard input closed, an inotify descriptor would become fd 0 and be
+// read as keys. Nothing to do on Windows.
+void make_standard_streams_valid();
+
 // An environment variable; nullopt when it is not set.
 std::optional<std::string> variable(const char* name);
 

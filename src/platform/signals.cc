@@ -75,10 +75,17 @@ struct sigaction before_wait[kWaitSignals];
 
 int wait_signal(size_t k) { return k < std::size(kFatalSignals) ? kFatalSignals[k] : SIGTSTP; }
 
+void on_pipe_closed(int) {}
+
 }  // namespace
 
 void install_signal_policy() {
   signal(SIGXFSZ, SIG_IGN);
+  // A reader that closes the pipe early (| head) fails the writes to
+  // standard output with EPIPE, reported as any failed write, and the
+  // other datafiles are still made. Caught rather than ignored, so that at
+  // the prompt a SIGPIPE sent to the process still ends it as any other.
+  handle(SIGPIPE, on_pipe_closed, nullptr);
   for (int sig : kEndingSignals) handle(sig, on_ending, nullptr);
 }
 

@@ -13,7 +13,8 @@ namespace glymora {
 // From main, before the run: the signals that end a run (SIGINT, SIGTERM,
 // SIGHUP, SIGQUIT) remove the pending temporary file, unless the process
 // inherited them ignored; a file-size limit fails a write with EFBIG,
-// reported as any other write error, instead of killing the run mid-file.
+// reported as any other write error, instead of killing the run mid-file;
+// so does a closed pipe on standard output, with EPIPE.
 void install_signal_policy();
 
 // The temporary files such a signal removes: a menu's, up to eight at once.

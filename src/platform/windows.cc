@@ -17,4 +17,6 @@ int write_all(int fd, std::string_view bytes) {
   return 0;
 }
 
+void make_standard_streams_valid() {}
+
 }  // namespace glymora

@@ -20,7 +20,10 @@ void clear_screen(Output& out) {
 }
 
 bool flush(Output& out) {
-  if (!out.failed && !out.pending.empty()) out.failed = out.terminal.write_output(out.pending) != 0;
+  if (!out.failed && !out.pending.empty()) {
+    out.error = out.terminal.write_output(out.pending);
+    out.failed = out.error != 0;
+  }
   out.pending.clear();
   return !out.failed;
 }

@@ -58,6 +58,7 @@ struct Output {
   Abilities abilities;
   std::string pending;
   bool failed = false;  // a write to standard output failed
+  int error = 0;        // with this errno
 };
 
 void print(Output& out, std::string_view text);
