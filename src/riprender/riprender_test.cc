@@ -103,6 +103,7 @@ void expect_drawn_where_placed(const std::string& data, const std::string& name)
   // two units to the left.
   EXPECT_EQ(image.at(x0 + 1, y0 + 1), colour) << name;
   EXPECT_EQ(image.at(x1 - 1, yt - 1), colour) << name;
+  EXPECT_NE(image.at(x1, y0 + 1), colour) << name;  // the bar ends inside the box
   EXPECT_EQ(image.at(x0, yt), 8) << name;
   EXPECT_EQ(image.at(x1, yt), 8) << name;
   EXPECT_EQ(image.at(x0 + 5, yt + 1), 15) << name;
@@ -126,6 +127,14 @@ void expect_drawn_where_placed(const std::string& data, const std::string& name)
     EXPECT_EQ(image.at(bx + 10, by1 + 1), 8) << where;
     EXPECT_EQ(image.at(bx1 + 1, by - 1), 7) << where;  // the corner colour
     EXPECT_EQ(image.at(bx - 1, by - 1), 7) << where;
+    if (p.height >= 12 && p.height < 25) {
+      // The chisel, inset 3 across and 2 down: the shadow's corner, the
+      // highlight one pixel further in, the inner shadow above its bottom.
+      EXPECT_EQ(image.at(bx + 3, by + 2), 8) << where;
+      EXPECT_EQ(image.at(bx + 4, by + 3), 15) << where;
+      EXPECT_EQ(image.at(bx + 5, by + p.height - 4), 8) << where;
+      EXPECT_EQ(image.at(bx + p.width - 4, by + p.height - 3), 15) << where;
+    }
     const int expected = bx - 1 + 20 + leading_blank_columns(choices[k].label[0]);
     EXPECT_EQ(first_column(image, bx + 5, bx1 - 5, by + 5, by1 - 5, 7), expected) << where;
     const auto [tx, ty] = p.texts[k];
