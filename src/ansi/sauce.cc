@@ -91,7 +91,7 @@ bool epoch_seconds(std::string_view text, long long& seconds) {
   return true;
 }
 
-std::string sauce_record(const SauceFields& fields, size_t file_size) {
+std::string sauce_record(const SauceFields& fields, size_t file_size, int columns) {
   std::string out = "\x1A";
   out += "SAUCE00";
   field(out, fields.title, 35);
@@ -99,9 +99,9 @@ std::string sauce_record(const SauceFields& fields, size_t file_size) {
   field(out, fields.group, 20);
   field(out, fields.date, 8);
   number(out, static_cast<uint32_t>(file_size), 4);
-  out += '\x01';       // data type: character
-  out += '\x01';       // file type: ANSi
-  number(out, 80, 2);  // columns
+  out += '\x01';  // data type: character
+  out += '\x01';  // file type: ANSi
+  number(out, static_cast<uint32_t>(columns), 2);
   number(out, 25, 2);  // rows
   number(out, 0, 4);   // TInfo3 and TInfo4
   out += '\0';         // no comment block

@@ -25,8 +25,9 @@ std::string sauce_text(std::string_view utf8, std::string& why);
 // date has four digits for the year); false when it is anything else.
 bool epoch_seconds(std::string_view text, long long& seconds);
 
-// The Ctrl-Z and the 128-byte record for an 80 × 25 ANSi screen whose file
-// holds `file_size` bytes before them: IBM VGA, no iCE colours, no comments.
-std::string sauce_record(const SauceFields& fields, size_t file_size);
+// The Ctrl-Z and the 128-byte record for an ANSi screen of `columns` × 25
+// whose file holds `file_size` bytes before them: IBM VGA, no iCE colours,
+// no comments.
+std::string sauce_record(const SauceFields& fields, size_t file_size, int columns = 80);
 
 }  // namespace glymora

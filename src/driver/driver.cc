@@ -366,12 +366,18 @@ bool write_step(Session& session, const OutputNames& names, const Menu& menu,
       !ready(names.ans, "ANS", ans_file, Content::binary) ||
       (options.utf8 && !ready(names.utf8, "ANS", cp437_to_utf8(ans))))
     return false;
-  // The 40-column screens beside the 80-column ones, painted apart.
-  if (session.layout.narrow &&
-      (!ready(names.ans40, "ANS", narrow_ans(menu, narrow_screen), Content::binary) ||
-       !ready(names.txt40, "TXT", narrow_txt(menu)) ||
-       !ready(names.ans80, "ANS", ans_file, Content::binary) ||
-       !ready(names.txt80, "TXT", txt_menu(menu, session.layout))))
+  // The 40-column screens beside the 80-column ones, painted apart, the
+  // ANS one with a record of its own width.
+  auto narrow_file = [&] {
+    const std::string bytes = to_dos_text(narrow_ans(menu, narrow_screen));
+    return options.sauce
+               ? bytes + sauce_record(sauce_fields(session, menu), bytes.size(), kNarrowColumns)
+               : bytes;
+  };
+  if (session.layout.narrow && (!ready(names.ans40, "ANS", narrow_file(), Content::binary) ||
+                                !ready(names.txt40, "TXT", narrow_txt(menu)) ||
+                                !ready(names.ans80, "ANS", ans_file, Content::binary) ||
+                                !ready(names.txt80, "TXT", txt_menu(menu, session.layout))))
     return false;
 #ifdef GLYMORA_PNG
   // The pictures: the screen as painted, and the RIP file as a client draws it.

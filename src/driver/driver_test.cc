@@ -613,6 +613,25 @@ TEST(Sauce, RecordAfterTheScreen) {
   EXPECT_EQ(support::read_file(dir / "with.png"), support::read_file(dir / "without.png"));
 }
 
+// The 40-column screen of the narrow layout gets a record of its own width
+// and size.
+TEST(Sauce, FortyColumnScreenSaysItsWidth) {
+  MemoryFiles files;
+  files.add_file("MAIN.DAT", support::kWorkedExample);
+  ASSERT_EQ(run_on(files, {"-q", "--layout=narrow", "MAIN.DAT"}).status, 0);
+  const std::string plain = files.contents("MAIN.40.ANS").value_or("");
+  ASSERT_EQ(run_on(files, {"-q", "--sauce", "--layout=narrow", "MAIN.DAT"}).status, 0);
+  const std::string ans = files.contents("MAIN.40.ANS").value_or("");
+  ASSERT_EQ(ans.size(), plain.size() + 129);
+  EXPECT_EQ(ans.substr(0, plain.size() + 8), plain + "\x1ASAUCE00");
+  const std::string record = ans.substr(plain.size() + 1);
+  EXPECT_EQ(static_cast<unsigned char>(record[96]) + 256 * static_cast<unsigned char>(record[97]),
+            40);
+  unsigned size = 0;
+  for (int k = 3; k >= 0; --k) size = size * 256 + static_cast<unsigned char>(record[90 + k]);
+  EXPECT_EQ(size, plain.size());
+}
+
 // The record is the file's last 128 bytes whatever the screen's size: a
 // size byte of 0x0A (a 14-choice screen of 2,584 bytes) is no line end.
 TEST(Sauce, TheRecordIsTheLast128Bytes) {
