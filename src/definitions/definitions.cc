@@ -83,7 +83,7 @@ std::string describe(const DefinedItem& item) {
 
 MenuFacts menu_facts(const Menu& menu, const Layout& layout,
                      const std::vector<KeyBinding>& bindings, std::string name, std::string art) {
-  MenuFacts facts{std::move(name), menu.title, std::move(art), {}};
+  MenuFacts facts{std::move(name), menu.title, std::move(art), {}, {}};
   for (const KeyBinding& b : bindings) {
     DefinedItem item;
     item.key = board_key(b.item->hotkey);

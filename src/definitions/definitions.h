@@ -36,6 +36,7 @@ struct MenuFacts {
   std::string title;  // the datafile's title
   std::string art;    // the display file as the package names it
   std::vector<DefinedItem> items;
+  std::string folder;  // the name of the folder the files go to, if known (WWIV's menu set)
 };
 
 struct DefinitionFile {

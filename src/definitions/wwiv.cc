@@ -73,9 +73,13 @@ Definition wwiv_definition(const MenuFacts& menu) {
     if (actions.empty()) {
       // The stock "/?" item's pattern, a file and a pause (install/menus/wwiv/
       // main.mnu.json:551-572). PrintFile looks in the menu set's gfiles
-      // folder first (common/printfile.cpp:236-239), so "../notset" is the
-      // notset.msg beside this file.
-      actions = action("PrintFile", "../notset") + ", " + action("Pause", "");
+      // folder, then in gfiles/ (common/printfile.cpp:233-239), so the
+      // notset.msg beside this file is ../menus/SET/notset.msg from gfiles/,
+      // where a new install keeps menus (wwivconfig/newinit.cpp:98-100); a
+      // name with a dot is taken as it is (printfile.cpp:85-91).
+      actions = action("PrintFile",
+                       menu.folder.empty() ? "notset" : "../menus/" + menu.folder + "/notset.msg") +
+                ", " + action("Pause", "");
       placeholder = true;
     }
     out += first ? "\n" : ",\n";
@@ -91,6 +95,10 @@ Definition wwiv_definition(const MenuFacts& menu) {
   }
   out += first ? "]\n  }\n}\n" : "\n    ]\n  }\n}\n";
   def.files.push_back({menu.name + ".mnu.json", sign(std::move(out)), false, false});
+  if (placeholder && menu.folder.empty())
+    def.warnings.push_back(
+        "the placeholder shows gfiles/notset: no menu set folder was named with -o, so the "
+        "notset.msg written here is not where WWIV looks");
   if (placeholder) def.files.push_back({"notset.msg", std::string(kNotSetUp) + "\n", true, true});
   return def;
 }

@@ -463,7 +463,12 @@ bool write_definition(FileSystem& files, const Board& board, const Menu& menu, c
       names.ans.substr(start, names.ans.size() - start - std::strlen(board.ans));
   // PCBoard-style boards name the display file by its path.
   const std::string art = board.upper ? folder + name : name;
-  const Definition definition = generator->generate(menu_facts(menu, layout, bindings, name, art));
+  MenuFacts facts = menu_facts(menu, layout, bindings, name, art);
+  if (!folder.empty()) {
+    const std::string inner = folder.substr(0, folder.size() - 1);
+    facts.folder = inner.substr(name_start(inner));
+  }
+  const Definition definition = generator->generate(facts);
   if (!keys.found && !bindings.empty())
     warnings += message(escaped_name(keys.name) +
                         ": warning: there is none, so every choice of the menu gets a "

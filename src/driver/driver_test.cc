@@ -247,7 +247,9 @@ TEST(Driver, CommandLines) {
        "",
        "",
        "glymora: MAIN.KEYS: warning: there is none, so every choice of the menu gets a "
-       "placeholder that says it is not set up yet\n"},
+       "placeholder that says it is not set up yet\n"
+       "glymora: main.mnu.json: warning: the placeholder shows gfiles/notset: no menu set folder "
+       "was named with -o, so the notset.msg written here is not where WWIV looks\n"},
       {"narrow layout for a package without 40-column names",
        {"--layout=narrow", "--board=mystic", "MAIN.DAT"},
        2,
