@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ansi/ansi.h"
+#include "ansi/hotspots.h"
 #include "ansi/sauce.h"
 #include "definitions/definitions.h"
 #include "driver/options.h"
@@ -64,7 +65,9 @@ constexpr std::string_view kHelp =
     "  -o, --output-dir=DIR  write the outputs into DIR instead\n"
     "  -b, --board=NAME      the names that BBS package looks up, only the\n"
     "                        files it shows; --board=list names them\n"
-    "      --utf8            also the ANS screen in UTF-8 (NAME.UTF8.ANS)\n"
+    "      --no-hotspots     with --board synchronet, labels not clickable\n"
+    "      --utf8            also the ANS screen in UTF-8 (NAME.UTF8.ANS;\n"
+    "                        with --board, only enigma's main.utf8ans)\n"
     "      --sauce           a SAUCE record after the ANS screen, with\n"
     "      --author=NAME, --group=NAME\n"
     "  -p, --png             also pictures: NAME.ANS.png and NAME.RIP.png\n"
@@ -82,7 +85,7 @@ constexpr std::string_view kHelp =
     "  glymora MAIN.DAT              make MAIN.RIP, MAIN.ANS and MAIN.TXT\n"
     "  glymora -q *.DAT              every menu of the board, quietly\n"
     "  glymora -n *.DAT              check them all\n"
-    "  glymora --board synchronet -o /sbbs/text/menu MAIN.DAT\n"
+    "  glymora --board synchronet -o /sbbs/mods/text/menu MAIN.DAT\n"
     "  glymora --watch MAIN.DAT      edit in one window, see it in another\n"
     "\n"
     "Exit codes: 0 the menus were written; 1 a menu does not fit the RIP\n"
@@ -346,7 +349,11 @@ bool write_step(Session& session, const OutputNames& names, const Menu& menu,
                 const RipLayout& layout, Grid& screen, Grid& narrow_screen, Made& made) {
   Output& out = session.out;
   const Options& options = session.options;
-  const std::string ans = ans_menu(menu, screen, session.layout);
+  const std::string plain_ans = ans_menu(menu, screen, session.layout);
+  // Synchronet's callers with a mouse click the labels as they click the
+  // RIP buttons.
+  const bool hot = session.board && session.board->hot_spots && options.hot_spots;
+  const std::string ans = hot ? with_hot_spots(plain_ans, menu, session.layout) : plain_ans;
   OutputBatch batch(session.files);
   std::vector<std::pair<std::string, std::string_view>> kinds;
   // A file the board never shows is not written.

@@ -503,7 +503,7 @@ TEST(Boards, NamesFilesAndBytes) {
     MemoryFiles files;
     files.add_folder("out");
     files.add_file("Main.dat", support::kWorkedExample);
-    auto run = run_on(files, {"-q", "--board", board, "-o", "out", "Main.dat"});
+    auto run = run_on(files, {"-q", "--no-hotspots", "--board", board, "-o", "out", "Main.dat"});
     EXPECT_EQ(run.status, 0) << board << run.err;
     std::map<std::string, std::string> wanted = {{"Main.dat", support::kWorkedExample}};
     for (const auto& [name, like] : expected) wanted["out/" + name] = bytes.at(like);
@@ -511,6 +511,13 @@ TEST(Boards, NamesFilesAndBytes) {
     for (const std::string& name : definitions)
       EXPECT_EQ(all.erase("out/" + name), 1u) << board << " " << name;
     EXPECT_EQ(all, wanted) << board;
+  }
+  // Synchronet's screen has clickable labels unless --no-hotspots.
+  {
+    MemoryFiles files;
+    files.add_file("MAIN.DAT", support::kWorkedExample);
+    ASSERT_EQ(run_on(files, {"-q", "--board=synchronet", "MAIN.DAT"}).status, 0);
+    EXPECT_NE(files.contents("main.ans").value_or("").find("@`iles`F@"), std::string::npos);
   }
   // ENiGMA½ takes the UTF-8 screen under its own extension.
   {
