@@ -175,6 +175,7 @@ std::vector<const std::string*> written_names(const Session& session, const Outp
   if (session.layout.narrow) {
     list.insert(list.end(), {&names.ans40, &names.txt40, &names.ans80, &names.txt80});
     if (session.options.png) list.push_back(&names.ans40_picture);
+    if (session.options.utf8) list.push_back(&names.utf8_40);
   }
   std::erase_if(list, [](const std::string* name) { return name->empty(); });
   return list;

@@ -135,6 +135,7 @@ OutputNames output_names(const std::string& base_path, const Board* board) {
   names.ans40 = name(b.ans40);
   names.txt40 = name(b.txt40);
   names.ans40_picture = base + ".40.ANS.png";
+  if (!board) names.utf8_40 = base + ".40.UTF8.ANS";
   names.ans80 = name(b.ans80);
   names.txt80 = name(b.txt80);
   return names;

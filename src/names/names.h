@@ -85,6 +85,7 @@ struct OutputNames {
   // The 40-column screens (NAME.40.ANS, NAME.40.TXT and NAME.40.ANS.png),
   // and the 80-column copies some packages need beside them.
   std::string ans40, txt40, ans40_picture, ans80, txt80;
+  std::string utf8_40;  // NAME.40.UTF8.ANS; no package looks one up
 };
 OutputNames output_names(const std::string& base_path, const Board* board = nullptr);
 

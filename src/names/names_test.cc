@@ -75,6 +75,7 @@ TEST(Names, FortyColumnNames) {
     EXPECT_EQ(names.txt40, c.txt40) << board;
     EXPECT_EQ(names.ans80, c.ans80) << board;
     EXPECT_EQ(names.txt80, c.txt80) << board;
+    EXPECT_EQ(names.utf8_40, c.board ? "" : "Main.40.UTF8.ANS") << board;
   }
 }
 
