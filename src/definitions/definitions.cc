@@ -15,7 +15,7 @@ constexpr std::array<Generator, 6> kGenerators = {{
     {"synchronet", synchronet_definition, synchronet_keys},
     {"mystic", mystic_definition, mystic_keys},
     {"wwiv", wwiv_definition, wwiv_keys},
-    {"enigma", enigma_definition, enigma_keys},
+    {"enigma", enigma_definition, enigma_keys, enigma_lightbar, enigma_keys},
     {"pcboard", pcboard_definition, pcboard_keys},
     {"talisman", talisman_definition, talisman_keys},
 }};
@@ -83,7 +83,10 @@ std::string describe(const DefinedItem& item) {
 
 MenuFacts menu_facts(const Menu& menu, const Layout& layout,
                      const std::vector<KeyBinding>& bindings, std::string name, std::string art) {
-  MenuFacts facts{std::move(name), menu.title, std::move(art), {}, {}};
+  MenuFacts facts;
+  facts.name = std::move(name);
+  facts.title = menu.title;
+  facts.art = std::move(art);
   for (const KeyBinding& b : bindings) {
     DefinedItem item;
     item.key = board_key(b.item->hotkey);

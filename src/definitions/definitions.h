@@ -12,6 +12,7 @@
 
 #include "keys/keys.h"
 #include "menu/layout.h"
+#include "screen/screen.h"
 
 namespace glymora {
 
@@ -37,6 +38,10 @@ struct MenuFacts {
   std::string art;    // the display file as the package names it
   std::vector<DefinedItem> items;
   std::string folder;  // the name of the folder the files go to, if known (WWIV's menu set)
+  // For a lightbar: the ANS screen's bytes as written (no SAUCE record),
+  // and the screen they draw.
+  std::string ans;
+  Grid screen{};
 };
 
 struct DefinitionFile {
@@ -44,6 +49,7 @@ struct DefinitionFile {
   std::string bytes;
   bool dos_text = false;  // CR LF line ends on disk
   bool keep = false;      // written only where none is: a helper file the operator may change
+  bool art = false;       // art of glymora's own, replaced whenever it changes, as the ANS file is
 };
 
 struct Definition {
@@ -56,6 +62,10 @@ struct Generator {
   Definition (*generate)(const MenuFacts& menu);
   // The keys an existing definition binds, read leniently from its bytes.
   std::vector<char> (*bound_keys)(std::string_view bytes);
+  // The package's lightbar menu, with a bar the cursor keys move over the
+  // art; none where glymora writes no lightbar for the package.
+  Definition (*lightbar)(const MenuFacts& menu) = nullptr;
+  std::vector<char> (*lightbar_keys)(std::string_view bytes) = nullptr;
 };
 
 std::span<const Generator> generators();

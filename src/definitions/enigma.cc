@@ -1,7 +1,12 @@
 // ENiGMA½: a menu file the board's menu file includes, in HJSON, with one
 // block per menu under a name of glymora's own, since an include only fills
 // in what the main file lacks (core/config_loader.js:269).
+#include <algorithm>
 #include <utility>
+
+#include "screen/cp437.h"
+#include "screen/places.h"
+#include "screen/sequences.h"
 
 #include "definitions/generators.h"
 
@@ -32,63 +37,168 @@ constexpr std::pair<Action, const char*> kCommands[] = {
 
 constexpr const char* kNotSetBlock = "glymoraNotSet";
 
-}  // namespace
-
-Definition enigma_definition(const MenuFacts& menu) {
-  Definition def;
-  std::string submit;
-  bool placeholder = false;
-  for (const DefinedItem& item : menu.items) {
-    std::string target;
-    if (item.action && *item.action == Action::raw)
-      target = item.argument;
-    else if (item.action && *item.action == Action::menu)
-      target = "@menu:glymora" + capitalized(item.argument);
-    else if (item.action && *item.action == Action::bulletins)
-      def.warnings.push_back(
-          no_command(item, "enigma", "no bulletin module in its core or its menu templates"));
-    else if (item.action)
-      for (const auto& [a, name] : kCommands)
-        if (a == *item.action) target = name;
-    if (target.empty()) {
-      target = std::string("@menu:") + kNotSetBlock;
-      placeholder = true;
-    }
-    // The stock prompt upper-cases what is typed (main.in.hjson:1384-1397,
-    // core/edit_text_view.js:544).
-    submit += "        { value: { command: " + quoted(std::string(1, item.key)) +
-              " }, action: " + quoted(target) + " }\n";
+// Where the key leads: the stock menus, glymora's block for another of its
+// menus, or the placeholder.
+std::string target_of(const DefinedItem& item, Definition& def, bool& placeholder) {
+  std::string target;
+  if (item.action && *item.action == Action::raw)
+    target = item.argument;
+  else if (item.action && *item.action == Action::menu)
+    target = "@menu:glymora" + capitalized(item.argument);
+  else if (item.action && *item.action == Action::bulletins)
+    def.warnings.push_back(
+        no_command(item, "enigma", "no bulletin module in its core or its menu templates"));
+  else if (item.action)
+    for (const auto& [a, name] : kCommands)
+      if (a == *item.action) target = name;
+  if (target.empty()) {
+    target = std::string("@menu:") + kNotSetBlock;
+    placeholder = true;
   }
+  return target;
+}
+
+// A pipe code for each change of colour (core/color_codes.js:29-71: |00 to
+// |15 the foreground, |16 to |23 the background), the cells as UTF-8, and a
+// '|' written "||" (color_codes.js:114, 153-155).
+std::string pipe_text(const Grid& screen, int row, int first, int last, int lit_first,
+                      int lit_last) {
+  std::string out;
+  int fg = -1, bg = -1;
+  auto code = [&](int value) {
+    out += '|';
+    out += static_cast<char>('0' + value / 10);
+    out += static_cast<char>('0' + value % 10);
+  };
+  auto colours = [&](uint8_t attr) {
+    const Cell cell{0, attr};
+    if (cell.bg() != bg) code(16 + cell.bg());
+    if (cell.fg() != fg) code(cell.fg());
+    fg = cell.fg();
+    bg = cell.bg();
+  };
+  for (int column = first; column <= last; ++column) {
+    const Cell& cell = screen.at(row, column);
+    colours(column >= lit_first && column <= lit_last ? reverse_attribute(cell.attr) : cell.attr);
+    if (cell.ch == '|')
+      out += "||";
+    else
+      out += cp437_to_utf8(std::string(1, static_cast<char>(cell.ch == 0 ? ' ' : cell.ch)));
+  }
+  // The view pads an item with a space in the colour its text ends in: the
+  // colour of the cell after it.
+  colours(screen.at(row, last + 1).attr);
+  return out;
+}
+
+// The lightbar: one full-menu view (core/full_menu_view.js) whose items are
+// the item rows themselves. The view lays its items out itself, down a
+// column from its own position and on to the next column (cachePositions,
+// :70-201), and blanks its whole rectangle first (clearPage, :50-68), so
+// each item draws the art of its row from column 2 and the rectangle's
+// blank rows take the frame's empty-row colour. An item's `text` only sets
+// the layout: a column's next starts its longest text further on (:185),
+// and a column must end inside the width counted from column 1 (:176).
+constexpr int kViewColumn = 2;
+constexpr int kViewWidth = kScreenColumns - kViewColumn;
+
+// The places of the view's two columns, or none when the right column has
+// a gap: the view fills a column from its top.
+bool view_columns(const MenuFacts& menu, std::vector<size_t>& left, std::vector<size_t>& right) {
+  int first = kScreenColumns;
+  for (const DefinedItem& item : menu.items)
+    if (item.placed) first = std::min(first, item.column);
+  for (size_t k = 0; k < menu.items.size(); ++k)
+    if (menu.items[k].placed) (menu.items[k].column == first ? left : right).push_back(k);
+  for (size_t j = 0; j < right.size(); ++j)
+    if (menu.items[right[j]].row != menu.items[left[j]].row) return false;
+  return !left.empty();
+}
+
+std::string lightbar_view(const MenuFacts& menu, const std::vector<size_t>& left,
+                          const std::vector<size_t>& right, Definition& def) {
+  const DefinedItem& top = menu.items[left.front()];
+  const int pitch = left.size() > 1 ? menu.items[left[1]].row - top.row : 1;
+  const int height = menu.items[left.back()].row - top.row + 1;
+  const int split = right.empty() ? kScreenColumns : menu.items[right.front()].column;
+  std::string items, keys;
+  size_t index = 0;
+  auto add = [&](size_t k, int first, int last, size_t length) {
+    const DefinedItem& item = menu.items[k];
+    const int lit_last = item.column + static_cast<int>(item.cell.size()) - 1;
+    const std::string key = quoted(std::string(1, item.key));
+    items += "                  {\n                    text: " + quoted(std::string(length, ' ')) +
+             "\n                    data: " + key + "\n                    normal: " +
+             quoted(pipe_text(menu.screen, item.row, first, last, 0, -1)) +
+             "\n                    focus: " +
+             quoted(pipe_text(menu.screen, item.row, first, last, item.column, lit_last)) +
+             "\n                  }\n";
+    if (visible_hotkey(item.key))
+      keys += "                  " + key + ": " + std::to_string(index) + "\n";
+    ++index;
+  };
+  for (size_t k : left) add(k, kViewColumn, split - 1, static_cast<size_t>(split - kViewColumn));
+  for (size_t k : right) add(k, split, kScreenColumns - 1, static_cast<size_t>(kViewWidth - split));
+  // The view stands where its MCI code is in the art (core/art.js:300-350);
+  // the code's cells are spaces until the view draws over them.
+  std::string art = menu.ans;
+  append_cursor_position(art, top.row, kViewColumn);
+  art += "%FM1";
+  def.files.push_back({lower(menu.art) + "lb.ans", std::move(art), false, false, true});
+  // The properties of docs/_docs/art/views/full_menu_view.md:18-36; the
+  // hot keys focus and submit at once (core/menu_view.js:245-256), and the
+  // blank rows take the empty frame row's colours, dark grey on light grey.
+  return "      form: {\n        0: {\n          mci: {\n            FM1: {\n"
+         "              focus: true\n              submit: true\n"
+         "              argName: command\n"
+         "              width: " +
+         std::to_string(kViewWidth) + "\n              height: " + std::to_string(height) +
+         "\n              itemSpacing: " + std::to_string(pitch - 1) +
+         "\n              itemHorizSpacing: 0\n"
+         "              styleSGR1: \"|08|23\"\n"
+         "              itemFormat: \"{normal}\"\n"
+         "              focusItemFormat: \"{focus}\"\n"
+         "              hotKeySubmit: true\n"
+         "              hotKeys: {\n" +
+         keys + "              }\n              items: [\n" + items +
+         "              ]\n            }\n          }\n";
+}
+
+Definition enigma_menu(const MenuFacts& menu, bool lightbar, const std::vector<size_t>& left = {},
+                       const std::vector<size_t>& right = {}) {
+  Definition def;
+  bool placeholder = false;
+  std::string submit;
+  for (const DefinedItem& item : menu.items)
+    // The stock prompt upper-cases what is typed (main.in.hjson:1384-1397,
+    // core/edit_text_view.js:544); the view's form value is the item's data
+    // (full_menu_view.js:372-375), the key as well.
+    submit += std::string(lightbar ? "            " : "        ") +
+              "{ value: { command: " + quoted(std::string(1, item.key)) +
+              " }, action: " + quoted(target_of(item, def, placeholder)) + " }\n";
   const std::string block = "glymora" + capitalized(menu.name);
-  std::string out =
-      "// " + std::string(kUnhashed) +
-      "\n"
-      "// ENiGMA menu " +
-      block + " for the art " + menu.art +
-      ". Beside config/menus/<board>-main.hjson, and\n"
-      "// in that file: includes: [ ..., " +
-      lower(menu.name) +
-      ".hjson ]\n"
-      "{\n"
-      "  menus: {\n"
-      "    " +
-      block +
-      ": {\n"
-      "      desc: " +
-      quoted(menu.title) +
-      "\n"
-      // No extension: .utf8ans for UTF-8 callers, else .ans, and with
-      // random off never another main.* (core/art.js:165-195, 250-275).
-      "      art: " +
-      quoted(menu.art) +
-      "\n"
-      "      prompt: menuCommand\n"
-      // One value a line: HJSON reads an unquoted value to the line's end.
-      "      config: {\n        cls: true\n        random: false\n        font: cp437\n      }\n"
-      "      submit: [\n" +
-      submit +
-      "      ]\n"
-      "    }\n";
+  const std::string art = lightbar ? menu.art + "lb" : menu.art;
+  std::string out = "// " + std::string(kUnhashed) + "\n// ENiGMA menu " + block + " for the art " +
+                    art +
+                    ". Beside config/menus/<board>-main.hjson, and\n"
+                    "// in that file: includes: [ ..., " +
+                    lower(menu.name) + ".hjson ]\n{\n  menus: {\n    " + block +
+                    ": {\n      desc: " + quoted(menu.title) +
+                    "\n"
+                    // No extension: .utf8ans for UTF-8 callers, else .ans, and with
+                    // random off never another main.* (core/art.js:165-195, 250-275).
+                    "      art: " +
+                    quoted(art) + "\n";
+  if (!lightbar) out += "      prompt: menuCommand\n";
+  // One value a line: HJSON reads an unquoted value to the line's end.
+  out +=
+      "      config: {\n        cls: true\n        random: false\n        font: cp437\n      }\n";
+  if (lightbar)
+    out += lightbar_view(menu, left, right, def) + "          submit: {\n            *: [\n" +
+           submit + "            ]\n          }\n        }\n      }\n";
+  else
+    out += "      submit: [\n" + submit + "      ]\n";
+  out += "    }\n";
   if (placeholder)
     // Art, a key, then back to the menu that came before: a block without
     // "next" returns to its parent (docs/_docs/configuration/menu-hjson.md:42).
@@ -99,8 +209,23 @@ Definition enigma_definition(const MenuFacts& menu) {
            "      config: {\n        cls: true\n        pause: true\n      }\n"
            "    }\n";
   out += "  }\n}\n";
-  def.files.push_back({lower(menu.name) + ".hjson", sign(std::move(out)), false, false});
+  def.files.insert(def.files.begin(),
+                   {lower(menu.name) + ".hjson", sign(std::move(out)), false, false});
   if (placeholder) def.files.push_back({"notset.asc", std::string(kNotSetUp) + "\n", true, true});
+  return def;
+}
+
+}  // namespace
+
+Definition enigma_definition(const MenuFacts& menu) { return enigma_menu(menu, false); }
+
+Definition enigma_lightbar(const MenuFacts& menu) {
+  std::vector<size_t> left, right;
+  if (view_columns(menu, left, right)) return enigma_menu(menu, true, left, right);
+  Definition def = enigma_menu(menu, false);
+  def.warnings.push_back(
+      "a choice of the right column is not shown, and ENiGMA's full-menu view fills a column "
+      "from the top (core/full_menu_view.js:70-201); the menu is the one without a lightbar");
   return def;
 }
 

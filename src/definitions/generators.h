@@ -16,6 +16,7 @@ Definition wwiv_definition(const MenuFacts& menu);
 std::vector<char> wwiv_keys(std::string_view bytes);
 Definition enigma_definition(const MenuFacts& menu);
 std::vector<char> enigma_keys(std::string_view bytes);
+Definition enigma_lightbar(const MenuFacts& menu);
 Definition talisman_definition(const MenuFacts& menu);
 std::vector<char> talisman_keys(std::string_view bytes);
 Definition pcboard_definition(const MenuFacts& menu);

@@ -75,6 +75,8 @@ constexpr std::string_view kHelp =
     "                        two to a row with label and description up to 32;\n"
     "                        narrow: also 40-column screens, NAME.40.ANS and\n"
     "                        NAME.40.TXT\n"
+    "      --lightbar        with --board: the board's menu with a bar that the\n"
+    "                        cursor keys move over the art, Enter choosing\n"
     "  -q, --quiet           no banners, no preview, no key: for scripts\n"
     "  -n, --check           read and diagnose only; write nothing\n"
     "  -w, --watch           make the menu again each time the datafile is\n"
@@ -459,8 +461,8 @@ Keys read_key_file(FileSystem& files, const std::string& datafile, std::string& 
 // bound, the art as its display file. A definition the operator changed
 // stays; the new one is written beside it. False when a write failed.
 bool write_definition(FileSystem& files, const Board& board, const Menu& menu, const Layout& layout,
-                      const Keys& keys, const OutputNames& names, const std::string& base,
-                      std::string& warnings, std::string& failure) {
+                      bool lightbar, const Keys& keys, const OutputNames& names,
+                      const std::string& base, std::string& warnings, std::string& failure) {
   const Generator* generator = find_generator(board.name);
   if (!generator) return true;
   const std::vector<Item> all = items(menu);
@@ -476,7 +478,8 @@ bool write_definition(FileSystem& files, const Board& board, const Menu& menu, c
     const std::string inner = folder.substr(0, folder.size() - 1);
     facts.folder = inner.substr(name_start(inner));
   }
-  const Definition definition = generator->generate(facts);
+  if (lightbar) facts.ans = ans_menu(menu, facts.screen, layout);
+  const Definition definition = (lightbar ? generator->lightbar : generator->generate)(facts);
   if (!keys.found && !bindings.empty())
     warnings += message(escaped_name(keys.name) +
                         ": warning: there is none, so every choice of the menu gets a "
@@ -492,7 +495,7 @@ bool write_definition(FileSystem& files, const Board& board, const Menu& menu, c
       if (file.keep || existing == file.bytes ||
           (file.dos_text && existing == to_dos_text(file.bytes)))
         continue;
-      if (!signed_unchanged(existing)) {
+      if (!file.art && !signed_unchanged(existing)) {
         path += board.upper ? ".NEW" : ".new";
         warnings += message(escaped_name(folder + file.name) +
                             ": changed since glymora wrote it, so it stays; the new one is " +
@@ -514,8 +517,8 @@ bool write_definition(FileSystem& files, const Board& board, const Menu& menu, c
 // With --check: what an existing definition binds against what the art
 // shows.
 void compare_definition(FileSystem& files, const Board& board, const Menu& menu,
-                        const Layout& layout, const OutputNames& names, const std::string& base,
-                        std::string& warnings) {
+                        const Layout& layout, bool lightbar, const OutputNames& names,
+                        const std::string& base, std::string& warnings) {
   const Generator* generator = find_generator(board.name);
   if (!generator) return;
   const size_t start = name_start(base);
@@ -524,10 +527,13 @@ void compare_definition(FileSystem& files, const Board& board, const Menu& menu,
       names.ans.substr(start, names.ans.size() - start - std::strlen(board.ans));
   const std::vector<Item> all = items(menu);  // the bindings point into it
   MenuFacts facts = menu_facts(menu, layout, bind_keys(all, {}, board.name), name, name);
-  const std::string path = folder + generator->generate(facts).files.front().name;
+  if (lightbar) facts.ans = ans_menu(menu, facts.screen, layout);
+  const std::string path =
+      folder + (lightbar ? generator->lightbar : generator->generate)(facts).files.front().name;
   std::string bytes;
   if (read_whole(files, path, bytes) != 0) return;
-  const std::vector<char> bound = generator->bound_keys(bytes);
+  const std::vector<char> bound =
+      (lightbar ? generator->lightbar_keys : generator->bound_keys)(bytes);
   for (const DefinedItem& item : facts.items)
     if (std::find(bound.begin(), bound.end(), item.key) == bound.end())
       warnings += message(escaped_name(path) + ": warning: key '" + std::string(1, item.key) +
@@ -578,8 +584,8 @@ Made make_menu(Session& session, const std::string& datafile) {
   const std::string base = output_base(datafile, session.options.output_dir);
   if (session.options.check) {
     if (session.board)
-      compare_definition(session.files, *session.board, *menu, session.layout, names, base,
-                         made.warnings);
+      compare_definition(session.files, *session.board, *menu, session.layout,
+                         session.options.lightbar, names, base, made.warnings);
     made.shown = false;
     return made;
   }
@@ -590,8 +596,8 @@ Made make_menu(Session& session, const std::string& datafile) {
   // Definition: the board's own menu file, once the art it names is written.
   if (session.board) {
     std::string failure;
-    if (!write_definition(session.files, *session.board, *menu, session.layout, keys, names, base,
-                          made.warnings, failure)) {
+    if (!write_definition(session.files, *session.board, *menu, session.layout,
+                          session.options.lightbar, keys, names, base, made.warnings, failure)) {
       fail(session.out, made, failure);
       return made;
     }
@@ -786,6 +792,13 @@ int run(const std::vector<std::string>& args, Terminal& terminal, FileSystem& fi
       return usage_error("--sauce cannot go with --board " + options.board + ": " + options.board +
                          " sees Ctrl-Z only at a line end, and the ANS file has none, so the "
                          "record would show as text");
+  }
+  if (options.lightbar && !board) return usage_error("--lightbar goes with --board");
+  if (options.lightbar) {
+    const Generator* generator = find_generator(board->name);
+    if (!generator || !generator->lightbar)
+      return usage_error("--lightbar cannot go with --board " + options.board +
+                         ": glymora writes no lightbar menu for " + options.board);
   }
   if (!options.sauce && (!options.author.empty() || !options.group.empty()))
     return usage_error("--author and --group go with --sauce");

@@ -851,5 +851,48 @@ TEST(BoardDefinitions, ChangedByHandStaysAndCheckComparesWithTheArt) {
   EXPECT_EQ(files.all_files(), before);
 }
 
+// --lightbar: the board's lightbar menu over an art file of its own; the
+// plain art is the same bytes as without it, and the lightbar's art follows
+// the menu, as the ANS file does, where a definition changed by hand stays.
+TEST(BoardDefinitions, LightbarArtBesideThePlainArt) {
+  MemoryFiles plain, lit;
+  for (MemoryFiles* files : {&plain, &lit}) {
+    files->add_file("MAIN.DAT", support::kWorkedExample);
+    files->add_file("MAIN.KEYS", "F files\nM messages\n");
+  }
+  ASSERT_EQ(run_on(plain, {"-q", "--board=enigma", "MAIN.DAT"}).status, 0);
+  ASSERT_EQ(run_on(lit, {"-q", "--board=enigma", "--lightbar", "MAIN.DAT"}).status, 0);
+  EXPECT_EQ(lit.contents("main.ans"), plain.contents("main.ans"));
+  const std::string art = lit.contents("mainlb.ans").value_or("");
+  EXPECT_EQ(art, plain.contents("main.ans").value_or("-") + "\x1b[6;2H%FM1");
+  EXPECT_NE(lit.contents("main.hjson").value_or("").find("art: \"mainlb\""), std::string::npos);
+
+  lit.add_file("MAIN.DAT", "15\nMain Menu\n(F)\nFiles\nFile areas\n");
+  lit.add_file("MAIN.KEYS", "F files\n");
+  lit.add_file("main.hjson", "// the operator's own\n");
+  auto run = run_on(lit, {"-q", "--board=enigma", "--lightbar", "MAIN.DAT"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err,
+            "glymora: main.hjson: changed since glymora wrote it, so it stays; the new one is "
+            "main.hjson.new\n");
+  EXPECT_EQ(lit.contents("mainlb.ans"), lit.contents("main.ans").value_or("-") + "\x1b[6;2H%FM1");
+  EXPECT_FALSE(exists(lit, "mainlb.ans.new"));
+
+  const std::pair<std::vector<std::string>, std::string> refused[] = {
+      {{"--lightbar", "MAIN.DAT"}, "glymora: --lightbar goes with --board\n"},
+      {{"--lightbar", "--board=wwiv", "MAIN.DAT"},
+       "glymora: --lightbar cannot go with --board wwiv: glymora writes no lightbar menu for "
+       "wwiv\n"},
+  };
+  for (const auto& [args, message] : refused) {
+    MemoryFiles files;
+    files.add_file("MAIN.DAT", support::kWorkedExample);
+    auto usage = run_on(files, args);
+    EXPECT_EQ(usage.status, 2);
+    EXPECT_EQ(usage.err, message + kTryHelp);
+    EXPECT_TRUE(files.written.empty());
+  }
+}
+
 }  // namespace
 }  // namespace glymora

@@ -9,7 +9,7 @@ namespace glymora {
 namespace {
 
 // Long options without a short form.
-enum : int { kUtf8 = 256, kSauce, kAuthor, kGroup, kLayout, kNoHotSpots };
+enum : int { kUtf8 = 256, kSauce, kAuthor, kGroup, kLayout, kNoHotSpots, kLightbar };
 
 }  // namespace
 
@@ -29,6 +29,7 @@ Options parse_options(const std::vector<std::string>& args) {
       {"png", no_argument, nullptr, 'p'},
       {"layout", required_argument, nullptr, kLayout},
       {"no-hotspots", no_argument, nullptr, kNoHotSpots},
+      {"lightbar", no_argument, nullptr, kLightbar},
       {nullptr, 0, nullptr, 0},
   };
   std::vector<std::string> words{"glymora"};
@@ -89,6 +90,9 @@ Options parse_options(const std::vector<std::string>& args) {
         break;
       case kLayout:
         options.layout = optarg;
+        break;
+      case kLightbar:
+        options.lightbar = true;
         break;
       case ':':
         if (options.error.empty())

@@ -22,6 +22,7 @@ struct Options {
   bool hot_spots = true;      // clickable labels where the board makes them
   std::string author, group;  // for the SAUCE record
   std::string layout;         // the layout's name; empty for the classic one
+  bool lightbar = false;      // the board's menu with a bar the cursor keys move
   std::vector<std::string> datafiles;
   std::string error;  // a usage error, as the one line to print; empty when none
 };

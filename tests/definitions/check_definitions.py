@@ -10,6 +10,7 @@ check_definitions.py GLYMORA SOURCE_DIR BUILD_DIR; exit 77 (skipped) when
 node or the hjson package cannot be had."""
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -60,7 +61,7 @@ def lines_of(path):
     return data.replace("\r\n", "\n").split("\n")
 
 
-def wwiv(path, name, out):
+def wwiv(path, name, out, lightbar):
     menu = json.load(open(path))["menu"]
     for item in menu["items"]:
         if not item["actions"] or not all(a["cmd"] for a in item["actions"]):
@@ -68,7 +69,7 @@ def wwiv(path, name, out):
     return [i["item_key"] for i in menu["items"]], name  # WWIV shows the menu's own name
 
 
-def enigma(path, name, out):
+def enigma(path, name, out, lightbar):
     result = node(os.path.join(here, "enigma_menu.js"), path)
     if result.returncode != 0:
         raise ValueError(result.stderr)
@@ -80,10 +81,32 @@ def enigma(path, name, out):
     for action in block["actions"]:
         if action == "@menu:glymoraNotSet" and action[6:] not in blocks:
             raise ValueError(f"{action} is not defined")
+    view = block["view"]
+    if lightbar != (view is not None):
+        raise ValueError("a lightbar is a full-menu view, and only a lightbar is")
+    if view:
+        # The view submits the item's data under the prompt's name, at
+        # Enter and at a hot key alike.
+        if not (view["focus"] and view["submit"] and view["hotKeySubmit"] is True
+                and view["argName"] == "command"):
+            raise ValueError(f"view {view}")
+        data = [item["data"] for item in view["items"]]
+        if sorted(data) != sorted(block["keys"]):
+            raise ValueError(f"items {data}, submitted keys {block['keys']}")
+        for key, index in view["hotKeys"].items():
+            if data[index] != key:
+                raise ValueError(f"hot key {key} focuses item {index}, {data[index]}")
+        for item in view["items"]:
+            plain = [re.sub(r"\|[0-9]{2}", "", item[k]).replace("||", "|") for k in ("normal", "focus")]
+            if plain[0] != plain[1] or item["normal"] == item["focus"]:
+                raise ValueError(f"item {item['data']}: the highlight is not the same cells lit")
+        art = open(os.path.join(out, block["art"] + ".ans"), "rb").read()
+        if not art.endswith(b"%FM1"):
+            raise ValueError("the lightbar art has no view code")
     return block["keys"], block["art"]
 
 
-def synchronet(path, name, out):
+def synchronet(path, name, out, lightbar):
     check = node("--check", path)
     if check.returncode != 0:
         raise ValueError(check.stderr)
@@ -94,7 +117,7 @@ def synchronet(path, name, out):
     return menu["keys"], menu["file"]
 
 
-def talisman(path, name, out):
+def talisman(path, name, out, lightbar):
     menu = tomllib.load(open(path, "rb"))
     for item in menu["menuitem"]:
         if not item["command"]:
@@ -102,7 +125,7 @@ def talisman(path, name, out):
     return [i["hotkey"] for i in menu["menuitem"]], menu["menu"]["gfile"]
 
 
-def pcboard(path, name, out):
+def pcboard(path, name, out, lightbar):
     # MNUSPEC.DOC's lines, as Icy Board's importer splits them.
     lines = lines_of(path)
     display = lines[1].split(",")
@@ -119,7 +142,7 @@ def pcboard(path, name, out):
     return keys, os.path.basename(display[0]) + "G"
 
 
-def mystic(path, name, out):
+def mystic(path, name, out, lightbar):
     # TMenuData.Load: 14 lines, then per item 23 lines and 6 per command.
     lines = lines_of(path)
     if lines and lines[-1] == "":
@@ -148,10 +171,16 @@ packages = {  # --board: the definition's name, its reader, the art's extension
     "mystic": ("{}.mnu", mystic, ".ans"),
 }
 
-for menu in ("MAIN", "FILES", "DOORS"):
-    for with_keys in (True, False):
-        for board, (pattern, read, extension) in packages.items():
-            case = f"{board} {menu}{' with' if with_keys else ' without'} {menu}.KEYS"
+# The packages glymora writes a lightbar menu for (--lightbar).
+lightbars = {"enigma"}
+
+cases = [(menu, with_keys, board, lightbar) for menu in ("MAIN", "FILES", "DOORS")
+         for with_keys in (True, False) for board in packages
+         for lightbar in (False, True) if not lightbar or board in lightbars]
+for menu, with_keys, board, lightbar in cases:
+            pattern, read, extension = packages[board]
+            case = (f"{board} {menu}{' with' if with_keys else ' without'} {menu}.KEYS"
+                    f"{' --lightbar' if lightbar else ''}")
             with tempfile.TemporaryDirectory() as scratch:
                 shutil.copy(os.path.join(examples, menu + ".DAT"), scratch)
                 keys_file = os.path.join(examples, menu + ".KEYS")
@@ -159,7 +188,8 @@ for menu in ("MAIN", "FILES", "DOORS"):
                     shutil.copy(keys_file, scratch)
                 out = os.path.join(scratch, "out")
                 os.mkdir(out)
-                run = subprocess.run([glymora, "-q", "--board", board, "-o", "out", menu + ".DAT"],
+                run = subprocess.run([glymora, "-q", "--board", board, "-o", "out", menu + ".DAT"]
+                                     + (["--lightbar"] if lightbar else []),
                                      cwd=scratch, capture_output=True, text=True)
                 if run.returncode != 0:
                     fail(case, f"exit {run.returncode}: {run.stderr}")
@@ -167,7 +197,7 @@ for menu in ("MAIN", "FILES", "DOORS"):
                 name = menu if board == "pcboard" else menu.lower()
                 path = os.path.join(out, pattern.format(name))
                 try:
-                    bound, art = read(path, menu.lower(), out)
+                    bound, art = read(path, menu.lower(), out, lightbar)
                 except Exception as error:  # the parser's own complaint
                     fail(case, f"{os.path.basename(path)} does not read: {error!r}")
                     continue
