@@ -5,7 +5,9 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <atomic>
@@ -317,7 +319,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Faults, ::testing::ValuesIn(fault_cases()),
 
 TEST(Faults, DevZeroEndsPromptly) {
   ScratchDir dir;
-  support::Run run = support::run_glymora({"/dev/zero"}, dir.path());
+  support::Run run = support::run_glymora({"-o", ".", "/dev/zero"}, dir.path());
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out.substr(run.out.size() - kTooMany.size()), kTooMany);
 }
@@ -494,6 +496,57 @@ TEST(Faults, APipeClosedEarly) {
   EXPECT_EQ(read_file(dir / "stderr"), "glymora: cannot write to standard output: Broken pipe\n");
   EXPECT_EQ(read_file(dir / "OTHER.ANS"), golden("MENU.ANS"));
   EXPECT_EQ(read_file(dir / "MENU.ANS"), golden("MENU.ANS"));
+}
+
+// A datafile that is no regular file (a FIFO with or without a writer, a
+// device, a socket, a name under /dev) is refused without -o, before it is
+// opened, so that a batch never waits on one and no output lands in /dev;
+// with -o it is read and the outputs are named from it.
+TEST(Faults, DatafilesThatAreNotRegularFiles) {
+  const std::string not_regular =
+      ": not a regular file; glymora -o DIR reads it and writes the menus into DIR\n";
+  ScratchDir dir;
+  datafile_only(dir);
+  write_file(dir / "LAST.DAT", golden("input.dat"));
+  ASSERT_EQ(mkfifo((dir / "FIFO.DAT").c_str(), 0644), 0);
+  ASSERT_EQ(symlink("/dev/null", (dir / "NULL.DAT").c_str()), 0);
+  const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+  struct sockaddr_un address = {};
+  address.sun_family = AF_UNIX;
+  const std::string sock_path = dir / "SOCK.DAT";
+  ASSERT_LT(sock_path.size(), sizeof address.sun_path);
+  sock_path.copy(address.sun_path, sock_path.size());
+  ASSERT_EQ(bind(sock, reinterpret_cast<struct sockaddr*>(&address), sizeof address), 0);
+
+  // A batch with a FIFO that nobody writes: it ends, the others are made.
+  const int err = open((dir / "stderr").c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+  EXPECT_EQ(run_with_streams(
+                {"-q", "MENU.DAT", "FIFO.DAT", "NULL.DAT", "SOCK.DAT", "/dev/stdin", "LAST.DAT"},
+                dir.path(), {}, -1, err),
+            2);
+  close(err);
+  close(sock);
+  EXPECT_EQ(read_file(dir / "stderr"), "glymora: FIFO.DAT" + not_regular + "glymora: NULL.DAT" +
+                                           not_regular + "glymora: SOCK.DAT" + not_regular +
+                                           "glymora: /dev/stdin" + not_regular);
+  EXPECT_EQ(read_file(dir / "LAST.ANS"), golden("MENU.ANS"));
+  EXPECT_FALSE(exists(dir / "FIFO.RIP"));
+  EXPECT_FALSE(exists("/dev/stdin.RIP"));
+
+  // With -o: a FIFO with a writer is read; one without reads as empty.
+  fs::create_directory(dir / "out");
+  pid_t writer = fork();
+  if (writer == 0) {
+    const int fd = open((dir / "FIFO.DAT").c_str(), O_WRONLY);
+    const std::string bytes = golden("input.dat");
+    _exit(fd >= 0 && write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size())
+              ? 0
+              : 1);
+  }
+  EXPECT_EQ(run_with_streams({"-q", "-o", "out", "FIFO.DAT"}, dir.path(), {}), 0);
+  waitpid(writer, nullptr, 0);
+  EXPECT_EQ(read_file(dir / "out/FIFO.RIP"), golden("MENU.RIP"));
+  EXPECT_EQ(run_with_streams({"-q", "-o", "out", "FIFO.DAT"}, dir.path(), {}), 0);
 }
 
 // A small ext4 volume, loop-mounted in a mount namespace of a child's own,

@@ -649,6 +649,37 @@ TEST(RealTerminal, WatchMakesTheMenuAgainAtEverySave) {
   close(run.master);
 }
 
+// A datafile that is a symbolic link is watched where it points, and a
+// save that leaves the file empty (an editor that truncates, then writes)
+// is not published: the next save is.
+TEST(RealTerminal, WatchFollowsALinkAndSkipsAnEmptySave) {
+  support::ScratchDir dir;
+  std::filesystem::create_directory(dir / "menus");
+  support::write_file(dir / "menus/MAIN.DAT", kMainMenu);
+  ASSERT_EQ(symlink("menus/MAIN.DAT", (dir / "LINK.DAT").c_str()), 0);
+  PtyOptions options;
+  options.args = {"--watch"};
+  PtyRun run = start_on_pty(dir.path(), "LINK.DAT", 25, 80, options);
+  ASSERT_GT(run.pid, 0);
+  std::string output;
+  read_until(run.master, "Watching: q ends.", output);
+  const std::string first = read_file(dir / "LINK.ANS");
+
+  support::write_file(dir / "menus/MAIN.DAT", "");
+  usleep(300000);
+  EXPECT_EQ(read_file(dir / "LINK.ANS"), first) << "the empty save was published";
+  std::string data = kMainMenu;
+  data.replace(data.find("Main Menu"), 9, "Saved Menu");
+  support::write_file(dir / "menus/MAIN.DAT", data);
+  read_until(run.master, "Saved Menu", output);
+  EXPECT_NE(read_file(dir / "LINK.ANS").find("Saved Menu"), std::string::npos);
+  ASSERT_EQ(write(run.master, "q", 1), 1);
+  std::string rest;
+  read_until(run.master, "", rest);
+  EXPECT_EQ(wait_status(run.pid), 0);
+  close(run.master);
+}
+
 TEST(RealTerminal, WatchEndsOnQ) {
   support::ScratchDir dir;
   PtyOptions options;

@@ -289,6 +289,19 @@ std::optional<Menu> read_step(Session& session, const std::string& datafile,
          message(escaped_name(datafile) + ": the name of a device on Windows, not of a file"));
     return std::nullopt;
   }
+  // A FIFO, device or socket has no folder of menus beside it (glymora
+  // /dev/stdin would write /dev/stdin.RIP) and may never end: it is read
+  // only into an output folder named with -o, and refused before it is
+  // opened otherwise, so that a batch never waits on one.
+  FileStatus kind;
+  const bool special = files.status(datafile, kind) == 0 && !kind.regular && !kind.directory;
+  const bool system_folder = datafile.rfind("/dev/", 0) == 0 || datafile.rfind("/proc/", 0) == 0;
+  if ((special || system_folder) && session.options.output_dir.empty()) {
+    fail(session.out, made, "\nCannot open input datafile " + datafile + "\n",
+         message(escaped_name(datafile) +
+                 ": not a regular file; glymora -o DIR reads it and writes the menus into DIR"));
+    return std::nullopt;
+  }
   int in_fd = -1;
   if (int error = files.open_read(datafile, in_fd)) {
     fail(session.out, made, "\nCannot open input datafile " + datafile + "\n",
@@ -660,17 +673,39 @@ std::string watch_status(const Made& made) {
 
 // Makes the menu, then again at every save of the datafile, until q,
 // Ctrl-C, the end of input or the datafile's removal.
+// Whether the datafile holds nothing: no byte, or a Ctrl-Z first.
+bool empty_datafile(FileSystem& files, const std::string& datafile) {
+  int fd = -1;
+  if (files.open_read(datafile, fd) != 0) return false;
+  char first = '\0';
+  size_t got = 0;
+  const bool empty = files.read(fd, &first, 1, got) == 0 && (got == 0 || first == '\x1A');
+  files.close(fd);
+  return empty;
+}
+
 int watch_menu(Session& session) {
   Output& out = session.out;
   const std::string& datafile = session.options.datafiles[0];
   std::unique_ptr<FileWatch> watch;
-  if (const int error = session.files.watch(datafile, watch)) {
+  // A datafile that is a symbolic link is watched where it points: an
+  // editor saves the file there.
+  std::string watched = datafile;
+  int error = resolve_links(session.files, watched);
+  if (error == 0) error = session.files.watch(watched, watch);
+  if (error != 0) {
     flush(out);
     if (error == ENOSYS) {
       out.terminal.write_error(message("--watch is not available on this system"));
       return exit_failure;
     }
-    out.terminal.write_error(reason(datafile, error));
+    // inotify's limits read as "No space left on device" and "Too many
+    // open files": they are named as what they are.
+    const std::string why =
+        error == ENOSPC   ? "the inotify watch limit (fs.inotify.max_user_watches) is reached"
+        : error == EMFILE ? "the inotify instance limit (fs.inotify.max_user_instances) is reached"
+                          : std::strerror(error);
+    out.terminal.write_error(message("cannot watch " + escaped_name(datafile) + ": " + why));
     return exit_failure;
   }
   Made made = make_menu(session, datafile);
@@ -693,7 +728,9 @@ int watch_menu(Session& session) {
     if (!wake.descriptor) continue;
     const FileWatch::Change change = watch->take();
     if (change == FileWatch::Change::removed) break;
-    if (change == FileWatch::Change::saved) {
+    // An editor that empties the file before it writes it saves twice: the
+    // empty moment is not published, the next save is.
+    if (change == FileWatch::Change::saved && !empty_datafile(session.files, datafile)) {
       made = make_menu(session, datafile);
       stated = false;
     }

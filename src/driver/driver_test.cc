@@ -786,6 +786,23 @@ TEST(Driver, WarningsOnStandardErrorOnly) {
   EXPECT_EQ(good.err, "");
 }
 
+// inotify's limits are named as what they are, not as a full disk.
+TEST(Driver, WatchLimitsAreNamed) {
+  const std::pair<int, std::string> cases[] = {
+      {ENOSPC, "the inotify watch limit (fs.inotify.max_user_watches) is reached"},
+      {EMFILE, "the inotify instance limit (fs.inotify.max_user_instances) is reached"},
+  };
+  for (const auto& [error, why] : cases) {
+    ScratchDir dir;
+    support::write_file(dir / "MENU.DAT", support::kWorkedExample);
+    support::RecordingTerminal terminal;
+    support::FaultyFiles files(system_files());
+    files.fail(support::FileCall::watch, error);
+    EXPECT_EQ(run({"-q", "--watch", dir / "MENU.DAT"}, terminal, files), 2);
+    EXPECT_EQ(terminal.errors, "glymora: cannot watch " + (dir / "MENU.DAT") + ": " + why + "\n");
+  }
+}
+
 // A write in place that fails half-way is undone, and the operator is told.
 TEST(Driver, AFailedWriteInPlaceIsUndoneAndSaysSo) {
   ScratchDir dir;

@@ -29,19 +29,6 @@ std::string directory_of(const std::string& path) {
   return path.substr(0, start - 1);
 }
 
-// Where the bytes must go: the name itself, or the file at the end of its
-// chain of symbolic links (which may not exist yet).
-int resolve_links(FileSystem& files, std::string& path) {
-  for (int hops = 0; hops < 40; ++hops) {
-    FileStatus st;
-    if (files.link_status(path, st) != 0 || !st.symlink) return 0;
-    std::string target;
-    if (int error = files.read_link(path, target)) return error;
-    path = !target.empty() && target[0] == '/' ? target : directory_of(path) + "/" + target;
-  }
-  return ELOOP;
-}
-
 // A file system that keeps no Unix modes or owners (FAT, SMB shares) says so
 // with these; the file is then written as that file system allows.
 bool not_kept(int error) { return error == ENOSYS || error == EPERM || error == EOPNOTSUPP; }
@@ -74,6 +61,17 @@ bool holds(FileSystem& files, const std::string& path, const std::string& text) 
 }
 
 }  // namespace
+
+int resolve_links(FileSystem& files, std::string& path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    FileStatus st;
+    if (files.link_status(path, st) != 0 || !st.symlink) return 0;
+    std::string target;
+    if (int error = files.read_link(path, target)) return error;
+    path = !target.empty() && target[0] == '/' ? target : directory_of(path) + "/" + target;
+  }
+  return ELOOP;
+}
 
 struct OutputBatch::Pending {
   enum class Kind { unchanged, rename, in_place } kind = Kind::rename;

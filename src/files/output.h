@@ -30,6 +30,10 @@ struct SaveOutcome {
   bool incomplete = false;  // an in-place write failed and its old bytes could not be put back
 };
 
+// Where a name's bytes are: the name itself, or the file at the end of its
+// chain of symbolic links (which may not exist yet); 0 or the errno.
+int resolve_links(FileSystem& files, std::string& path);
+
 // Each line feed becomes CR LF; no other byte changes.
 std::string to_dos_text(std::string_view bytes);
 

@@ -97,9 +97,15 @@ class PosixFileSystem : public FileSystem {
     return 0;
   }
 
+  // Opened without waiting: a FIFO with no writer opens at once (and then
+  // reads as empty), a serial line without its carrier; then reads wait
+  // as usual.
   int open_read(const std::string& path, int& fd) override {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    return fd < 0 ? errno : 0;
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return errno;
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags != -1) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return 0;
   }
 
   int handle_status(int fd, FileStatus& status) override {

@@ -193,6 +193,9 @@ std::string diagnose(const Menu& menu, const std::string& datafile, const Layout
                           menu.source_line[static_cast<size_t>(std::max(0, menu.line_count - 1))]);
   };
 
+  // Nothing at all (0 bytes, or a Ctrl-Z first): a blank menu, said once.
+  if (menu.line_count == 0) findings.add(1, {"the datafile is empty: no title, no choices"});
+
   // A split line first: it explains what the other findings on it say.
   for (auto [line, length] : menu.long_lines)
     findings.add(

@@ -174,6 +174,9 @@ TEST(Warnings, EachFindingThroughTheProgram) {
   for (char k = 'A'; k < 'A' + 20; ++k) many += std::string("(") + k + ")\n" + k + "\nd\n";
   const std::pair<std::string, std::string> cases[] = {
       {support::kWorkedExample, ""},
+      {"", w + "1: warning: the datafile is empty: no title, no choices\n"},
+      {std::string("\x1A") + "15\nT\n",
+       w + "1: warning: the datafile is empty: no title, no choices\n"},
       {"15\nT\n(F)\nFiles\na\n(F)\nForum\nb\n",
        w + "6: warning: hotkey 'F' is also the hotkey of line 3; the board cannot tell the two "
            "choices apart\n"},

@@ -137,6 +137,7 @@ enum class FileCall {
   truncate,
   reserve,
   copy_attributes,
+  watch,
   rename,
   remove,
   may_write,
@@ -177,6 +178,7 @@ class FaultyFiles : public FileSystem {
   int may_write(const std::string& path) override;
   unsigned creation_mode() override { return real_.creation_mode(); }
   int watch(const std::string& path, std::unique_ptr<FileWatch>& watch) override {
+    if (int e = injected(FileCall::watch, path)) return e;
     return real_.watch(path, watch);
   }
 
