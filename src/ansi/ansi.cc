@@ -169,6 +169,9 @@ void ans_blank_row(std::string& out, int row) {
 #undef DESCRIPTION_START
 #undef ESC
 
+// Rows 6 to 23 hold the large layout's items, the bottom edge row 24.
+static_assert(kFirstItemScreenRow + kLargeLayout.max_single_rows == kScreenRows - 1);
+
 std::string ans_menu(const Menu& menu, Grid& grid, const Layout& layout) {
   if (layout.kind == LayoutKind::classic) return ans_menu(menu, grid);
   show_template(grid);

@@ -115,6 +115,12 @@ std::vector<ItemRow> item_rows(const Menu& menu, const Layout& layout) {
   return rows;
 }
 
+// The large layout's limits are what its rows hold: two items of 37
+// columns side by side, or one item's description to column 79.
+static_assert(kLargeItemWidth - 5 == kLargeLayout.two_column_width);
+static_assert(kLargeLayout.one_column_width == 80 - 8);
+static_assert(kLargeLayout.max_buttons == 2 * kLargeLayout.max_single_rows);
+
 void append_large_desc_cell(std::string& out, std::string_view description, int label_width) {
   // (K), the label cell, a space: 5 + label_width characters before it.
   const size_t room = static_cast<size_t>(std::max(0, kLargeItemWidth - 5 - label_width));

@@ -16,25 +16,26 @@ enum class LayoutKind { classic, large };
 struct Layout {
   std::string_view name;
   LayoutKind kind;
-  int rows_read;           // datafile rows kept; the rest is ignored
-  int one_column_buttons;  // up to this many choices stand one to a row
-  int max_buttons;         // two to a row
-  int max_single_rows;     // one to a row because two do not fit
-  int one_column_width;    // longest label + longest description, one to a row
-  int two_column_width;    // the same, two to a row
-  bool narrow;             // also the 40-column ANS and TXT screens
+  int rows_read;         // datafile rows kept; the rest is ignored
+  int max_buttons;       // two to a row
+  int max_single_rows;   // one to a row because two do not fit
+  int one_column_width;  // longest label + longest description, one to a row
+  int two_column_width;  // the same, two to a row
+  bool narrow;           // also the 40-column ANS and TXT screens
 };
 
 // The frame's rows 6 to 23 hold items in the large layout, with the bottom
-// edge on row 24 and row 25 left to the prompt and the caller's status line.
-inline constexpr Layout kClassicLayout{"classic",         LayoutKind::classic, kClassicRows,
-                                       kOneColumnButtons, kMaxButtons,         kOneColumnButtons,
-                                       kOneColumnWidth,   kTwoColumnWidth,     false};
-inline constexpr Layout kLargeLayout{"large", LayoutKind::large, kTableRows - 1, 0, 36, 18, 72, 32,
+// edge on row 24 and row 25 left to the prompt and the caller's status line;
+// two to a row each item has 37 columns, 5 of them the hotkey box and the
+// spaces; one to a row the description runs to column 79.
+inline constexpr Layout kClassicLayout{
+    "classic",         LayoutKind::classic, kClassicRows,    kMaxButtons,
+    kOneColumnButtons, kOneColumnWidth,     kTwoColumnWidth, false};
+inline constexpr Layout kLargeLayout{"large", LayoutKind::large, kTableRows - 1, 36, 18, 72, 32,
                                      false};
-inline constexpr Layout kNarrowLayout{"narrow",          LayoutKind::classic, kClassicRows,
-                                      kOneColumnButtons, kMaxButtons,         kOneColumnButtons,
-                                      kOneColumnWidth,   kTwoColumnWidth,     true};
+inline constexpr Layout kNarrowLayout{
+    "narrow",          LayoutKind::classic, kClassicRows,    kMaxButtons,
+    kOneColumnButtons, kOneColumnWidth,     kTwoColumnWidth, true};
 
 // The layout of that name, or none.
 const Layout* find_layout(std::string_view name);
