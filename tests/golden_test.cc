@@ -55,8 +55,8 @@ std::string difference(const std::string& expected, const std::string& actual) {
          ")\n  expected: " + window(expected) + "\n  actual:   " + window(actual);
 }
 
-std::string screen_dump(const fs::path& dir, const Layout& layout) {
-  const Menu menu = support::golden_menu(dir, layout);
+std::string screen_dump(const fs::path& dir, const Layout& layout, Charset charset) {
+  const Menu menu = support::golden_menu(dir, layout, charset);
   if (rip_layout(menu, layout).fit != RipFit::fits) return "";
   Grid grid;
   ans_menu(menu, grid, layout);
@@ -91,7 +91,7 @@ TEST_P(Golden, Outputs) {
   for (const char* name : kOutputs)
     actual.emplace_back(
         name, exists(scratch / name) ? std::optional(read_file(scratch / name)) : std::nullopt);
-  std::string dump = screen_dump(dir, layout);
+  std::string dump = screen_dump(dir, layout, support::golden_charset(args));
   actual.emplace_back("screen.dump", dump.empty() ? std::nullopt : std::optional(dump));
 
   const bool regold = std::getenv("GLYMORA_REGOLD") != nullptr;
@@ -137,7 +137,9 @@ TEST(Examples, CommittedOutputsAreWhatTheProgramWrites) {
     const std::string name = entry.path().stem().string();
     support::ScratchDir scratch;
     write_file(scratch / (name + ".DAT"), read_file(entry.path()));
-    support::Run run = support::run_glymora({name + ".DAT"}, scratch.path());
+    std::vector<std::string> args = support::example_args(entry.path());
+    args.push_back(name + ".DAT");
+    support::Run run = support::run_glymora(args, scratch.path());
     EXPECT_TRUE(run.status == 0 || run.status == 1) << name;
     // No warnings; a refused example says only what to change.
     if (run.status == 0)

@@ -18,8 +18,8 @@
 
 #include "ansi/ansi.h"
 #include "cells/cells.h"
+#include "charset/cp437.h"
 #include "narrow/narrow.h"
-#include "screen/cp437.h"
 #include "screen/places.h"
 #include "screen/present.h"
 #include "screen/sequences.h"
@@ -52,18 +52,22 @@ TEST(RealTerminal, AnsFilesShowThePaintedScreen) {
     std::string name;
     fs::path datafile, ans;
     const Layout* layout = &kClassicLayout;
+    Charset charset = Charset::ascii;
   };
   std::vector<Case> cases;
   const fs::path source = GLYMORA_SOURCE_DIR;
   for (const auto& entry : fs::directory_iterator(source / "tests/golden"))
-    if (entry.is_directory())
+    if (entry.is_directory()) {
+      const std::vector<std::string> args = support::golden_args(entry.path());
       cases.push_back({entry.path().filename().string(), entry.path() / "input.dat",
-                       entry.path() / "MENU.ANS",
-                       &support::golden_layout(support::golden_args(entry.path()))});
+                       entry.path() / "MENU.ANS", &support::golden_layout(args),
+                       support::golden_charset(args)});
+    }
   for (const auto& entry : fs::directory_iterator(source / "examples"))
     if (entry.path().extension() == ".DAT")
       cases.push_back({entry.path().stem().string(), entry.path(),
-                       fs::path(entry.path()).replace_extension(".ANS")});
+                       fs::path(entry.path()).replace_extension(".ANS"), &kClassicLayout,
+                       support::golden_charset(support::example_args(entry.path()))});
   for (const std::string& name : refused)
     EXPECT_TRUE(
         std::any_of(cases.begin(), cases.end(), [&](const Case& c) { return c.name == name; }))
@@ -74,7 +78,7 @@ TEST(RealTerminal, AnsFilesShowThePaintedScreen) {
       continue;
     }
     ASSERT_TRUE(fs::exists(c.ans)) << c.name << ": no ANS file, and not named as refused";
-    Menu menu = support::menu_from(read_file(c.datafile), c.layout->rows_read);
+    Menu menu = support::menu_from(read_file(c.datafile), c.layout->rows_read, c.charset);
     Grid grid;
     ans_menu(menu, grid, *c.layout);
     Vterm term(25, 80);
@@ -112,8 +116,12 @@ TEST(RealTerminal, ItemPlacesAreWhereTheAnsFileDrawsTheLabels) {
   int checked = 0;
   for (const auto& [datafile, ans_file] : cases) {
     const std::string name = ans_file.parent_path().filename().string();
-    const Layout& layout = support::golden_layout(support::golden_args(ans_file.parent_path()));
-    const Menu menu = support::menu_from(read_file(datafile), layout.rows_read);
+    const std::vector<std::string> args = datafile.extension() == ".DAT"
+                                              ? support::example_args(datafile)
+                                              : support::golden_args(ans_file.parent_path());
+    const Layout& layout = support::golden_layout(args);
+    const Menu menu =
+        support::menu_from(read_file(datafile), layout.rows_read, support::golden_charset(args));
     const std::string ans = cp437_to_utf8(read_file(ans_file));
     Vterm plain(25, 80);
     plain.feed(ans);
@@ -121,9 +129,8 @@ TEST(RealTerminal, ItemPlacesAreWhereTheAnsFileDrawsTheLabels) {
       const std::string where = name + " item " + std::to_string(place.item.number);
       const int width = static_cast<int>(place.cell.size());
       std::string seen;
-      for (int k = 0; k < width; ++k)
-        seen += static_cast<char>(plain.cell(place.row, place.column + k).ch);
-      EXPECT_EQ(seen, place.cell) << where;
+      for (int k = 0; k < width; ++k) append_utf8(seen, plain.cell(place.row, place.column + k).ch);
+      EXPECT_EQ(seen, cp437_to_utf8(place.cell)) << where;
       std::string_view label = place.item.label;
       if (!label.empty() && label.front() == place.item.hotkey) label.remove_prefix(1);
       std::string text = place.cell;

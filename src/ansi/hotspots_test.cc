@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ansi/ansi.h"
-#include "screen/cp437.h"
+#include "charset/cp437.h"
 #include "support/menu.h"
 #include "support/vterm.h"
 

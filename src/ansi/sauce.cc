@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "screen/cp437.h"
+#include "charset/cp437.h"
 
 namespace glymora {
 
@@ -20,38 +20,18 @@ void number(std::string& out, uint32_t value, int bytes) {
   for (int k = 0; k < bytes; ++k) out += static_cast<char>((value >> (8 * k)) & 0xFF);
 }
 
-// The next character of UTF-8 text, or -1 for bytes that are not UTF-8.
-long next_code_point(std::string_view text, size_t& at) {
-  const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char first = byte(at);
-  const int length = first < 0x80       ? 1
-                     : first >> 5 == 6  ? 2
-                     : first >> 4 == 14 ? 3
-                     : first >> 3 == 30 ? 4
-                                        : 0;
-  if (length == 0 || at + static_cast<size_t>(length) > text.size()) return -1;
-  long point = length == 1 ? first : first & (0x7F >> length);
-  for (int k = 1; k < length; ++k) {
-    const unsigned char next = byte(at + static_cast<size_t>(k));
-    if (next >> 6 != 2) return -1;
-    point = point << 6 | (next & 0x3F);
-  }
-  static constexpr long kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (point < kLeast[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return -1;
-  at += static_cast<size_t>(length);
-  return point;
-}
-
 }  // namespace
 
 std::string sauce_text(std::string_view utf8, std::string& why) {
   std::string out;
   for (size_t at = 0; at < utf8.size();) {
-    const long point = next_code_point(utf8, at);
-    if (point < 0) {
+    const Utf8Char ch = next_utf8(utf8.substr(at));
+    if (ch.length == 0) {
       why = "is not UTF-8";
       return {};
     }
+    at += ch.length;
+    const auto point = static_cast<unsigned long>(ch.code_point);
     char name[64];
     if (point < 0x20 || (point >= 0x7F && point < 0xA0)) {
       std::snprintf(name, sizeof name, "holds the control character U+%04lX", point);
@@ -64,11 +44,8 @@ std::string sauce_text(std::string_view utf8, std::string& why) {
     }
     // Only the upper half: below 0x80 code page 437's pictures are
     // control bytes to a terminal.
-    int found = -1;
-    for (int byte = 0x80; byte <= 0xFF && found < 0; ++byte)
-      if (cp437_code_point(static_cast<uint8_t>(byte)) == static_cast<char32_t>(point))
-        found = byte;
-    if (found < 0) {
+    const uint8_t found = cp437_byte(ch.code_point);
+    if (found == 0) {
       std::snprintf(name, sizeof name, "holds U+%04lX, which code page 437 lacks", point);
       why = name;
       return {};

@@ -77,7 +77,10 @@ void trim_right(std::string& s) {
 
 char shown_hotkey(char hotkey) { return hotkey == '\0' ? ' ' : hotkey; }
 
-bool visible_hotkey(char hotkey) { return hotkey >= 0x21 && hotkey <= 0x7E; }
+bool visible_hotkey(char hotkey) {
+  const auto byte = static_cast<unsigned char>(hotkey);
+  return (byte >= 0x21 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFE);
+}
 
 std::vector<ItemRow> item_pairs(const Menu& menu) {
   const std::vector<Item> all = items(menu);

@@ -49,6 +49,7 @@ void trim_right(std::string& s);
 // space, since a NUL byte cuts a display file short.
 char shown_hotkey(char hotkey);
 // A printable character other than the space: what a right item needs.
+// Code page 437's letters and signs count; its no-break space (0xFF) does not.
 bool visible_hotkey(char hotkey);
 
 // The rows of items, in datafile order.

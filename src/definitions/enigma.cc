@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "screen/cp437.h"
+#include "charset/cp437.h"
 #include "screen/places.h"
 #include "screen/sequences.h"
 

@@ -14,6 +14,7 @@
 #include "ansi/ansi.h"
 #include "ansi/hotspots.h"
 #include "ansi/sauce.h"
+#include "charset/cp437.h"
 #include "definitions/definitions.h"
 #include "driver/options.h"
 #include "files/output.h"
@@ -25,7 +26,6 @@
 #include "narrow/narrow.h"
 #include "platform/platform.h"
 #include "rip/rip.h"
-#include "screen/cp437.h"
 #include "screen/present.h"
 #include "text/text.h"
 #ifdef GLYMORA_PNG
@@ -65,6 +65,8 @@ constexpr std::string_view kHelp =
     "  -o, --output-dir=DIR  write the outputs into DIR instead\n"
     "  -b, --board=NAME      the names that BBS package looks up, only the\n"
     "                        files it shows; --board=list names them\n"
+    "      --cp437           keep the letters beyond ASCII that code page 437\n"
+    "                        has: a datafile in UTF-8, else in its bytes\n"
     "      --no-hotspots     with --board synchronet, labels not clickable\n"
     "      --utf8            also the ANS screen in UTF-8 (NAME.UTF8.ANS;\n"
     "                        with --board, only enigma's main.utf8ans)\n"
@@ -132,8 +134,8 @@ bool same_file(FileSystem& files, const FileStatus& input, const std::string& na
 
 // Reads the open datafile to its end, or until the reader wants no more;
 // 0 or the errno of a failed read.
-int read_datafile(FileSystem& files, int fd, Menu& menu, int rows) {
-  DatafileReader reader(menu, rows);
+int read_datafile(FileSystem& files, int fd, Menu& menu, int rows, Charset charset) {
+  DatafileReader reader(menu, rows, charset);
   char buffer[16384];
   for (;;) {
     size_t got = 0;
@@ -319,7 +321,8 @@ std::optional<Menu> read_step(Session& session, const std::string& datafile,
     }
   }
   std::optional<Menu> menu(std::in_place);
-  const int read_error = read_datafile(files, in_fd, *menu, session.layout.rows_read);
+  const int read_error = read_datafile(files, in_fd, *menu, session.layout.rows_read,
+                                       session.options.cp437 ? Charset::cp437 : Charset::ascii);
   files.close(in_fd);
   if (read_error) {
     fail(session.out, made, "\nCannot read input datafile " + datafile + "\n",

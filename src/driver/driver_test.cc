@@ -10,7 +10,7 @@
 #include <tuple>
 #include <vector>
 
-#include "screen/cp437.h"
+#include "charset/cp437.h"
 #include "support/doubles.h"
 #include "support/run.h"
 

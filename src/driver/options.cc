@@ -9,7 +9,7 @@ namespace glymora {
 namespace {
 
 // Long options without a short form.
-enum : int { kUtf8 = 256, kSauce, kAuthor, kGroup, kLayout, kNoHotSpots, kLightbar };
+enum : int { kUtf8 = 256, kSauce, kAuthor, kGroup, kLayout, kNoHotSpots, kLightbar, kCp437 };
 
 }  // namespace
 
@@ -30,6 +30,7 @@ Options parse_options(const std::vector<std::string>& args) {
       {"layout", required_argument, nullptr, kLayout},
       {"no-hotspots", no_argument, nullptr, kNoHotSpots},
       {"lightbar", no_argument, nullptr, kLightbar},
+      {"cp437", no_argument, nullptr, kCp437},
       {nullptr, 0, nullptr, 0},
   };
   std::vector<std::string> words{"glymora"};
@@ -93,6 +94,9 @@ Options parse_options(const std::vector<std::string>& args) {
         break;
       case kLightbar:
         options.lightbar = true;
+        break;
+      case kCp437:
+        options.cp437 = true;
         break;
       case ':':
         if (options.error.empty())

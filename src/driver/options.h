@@ -16,6 +16,7 @@ struct Options {
   bool watch = false;  // make the menu again at every save
   std::string output_dir;
   std::string board;          // a package's names, or "list", in lower case
+  bool cp437 = false;         // datafiles may hold every letter code page 437 has
   bool utf8 = false;          // also the ANS screen in UTF-8
   bool sauce = false;         // a SAUCE record after the ANS screen
   bool png = false;           // pictures of the ANS and RIP screens

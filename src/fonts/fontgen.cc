@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/cp437.h"
+#include "charset/cp437.h"
 
 namespace {
 

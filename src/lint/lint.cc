@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "cells/cells.h"
+#include "charset/cp437.h"
 #include "message/message.h"
 #include "narrow/narrow.h"
 #include "rip/rip.h"
+#include "ripscrip/ripscrip.h"
 #include "screen/screen.h"
 
 namespace glymora {
@@ -31,27 +33,21 @@ struct Findings {
 // The other case of a letter, or the character itself.
 char other_case(char c) {
   const auto byte = static_cast<unsigned char>(c);
+  if (byte >= 0x80) return static_cast<char>(cp437_other_case(byte));
   if (std::islower(byte)) return static_cast<char>(std::toupper(byte));
   if (std::isupper(byte)) return static_cast<char>(std::tolower(byte));
   return c;
 }
 
+// A menu's text as the operator's terminal shows it: a code page 437 row's
+// letters in UTF-8, like the messages around them.
+std::string shown(std::string_view text) { return cp437_to_utf8(text); }
+std::string shown(char c) { return cp437_to_utf8(std::string_view(&c, 1)); }
+
 // The length of the valid UTF-8 sequence at the start of `bytes`, or 0.
 size_t utf8_sequence(std::string_view bytes) {
-  const auto lead = static_cast<unsigned char>(bytes[0]);
-  const size_t length = lead >= 0xF0 && lead <= 0xF4   ? 4
-                        : lead >= 0xE0                 ? 3
-                        : lead >= 0xC2 && lead <= 0xDF ? 2
-                                                       : 0;
-  if (length == 0 || bytes.size() < length || (lead >= 0xE0 && lead < 0xF0 && length != 3))
-    return 0;
-  for (size_t k = 1; k < length; ++k)
-    if ((static_cast<unsigned char>(bytes[k]) & 0xC0) != 0x80) return 0;
-  const auto second = static_cast<unsigned char>(bytes[1]);
-  if ((lead == 0xE0 && second < 0xA0) || (lead == 0xF0 && second < 0x90) ||
-      (lead == 0xF4 && second > 0x8F) || (lead == 0xED && second > 0x9F))
-    return 0;  // overlong, beyond U+10FFFF, or a surrogate
-  return length;
+  const size_t length = next_utf8(bytes).length;
+  return static_cast<unsigned char>(bytes[0]) < 0x80 ? 0 : length;
 }
 
 // What a line lost, as the operator can read it: runs of valid UTF-8 as
@@ -209,7 +205,7 @@ std::string diagnose(const Menu& menu, const std::string& datafile, const Layout
       const int16_t used = rip_colour(colour.value);
       findings.add(
           line_of(0),
-          {"colour line \"", menu.row(0), "\" is not a number from 0 to 15 (RIP colours); ",
+          {"colour line \"", shown(menu.row(0)), "\" is not a number from 0 to 15 (RIP colours); ",
            std::to_string(used), used == colour.value ? " is used" : " is used in the RIP file"});
     }
   }
@@ -231,7 +227,22 @@ std::string diagnose(const Menu& menu, const std::string& datafile, const Layout
                                 " a character, the window ", std::to_string(layout.width), ")"});
     if (menu.title.find("<>") != std::string::npos)
       findings.add(line_of(1), {"title holds \"<>\", which splits the RIP title button's fields"});
+    for (char c : menu.title)
+      if (!triplex_draws(static_cast<uint8_t>(c))) {
+        const bool space = static_cast<uint8_t>(c) == kNoBreakSpace;
+        findings.add(line_of(1), {"title holds ", space ? "a no-break space (0xFF)" : "0x",
+                                  space ? "" : hex_digits(static_cast<uint8_t>(c)),
+                                  ", which the RIP title's triplex font cannot draw; the RIP "
+                                  "file writes ",
+                                  space ? "a plain space" : "nothing", " in its place"});
+        break;
+      }
   }
+  if (menu.not_utf8_line > 0)
+    findings.add(menu.not_utf8_line,
+                 {"byte 0x", hex_digits(menu.not_utf8_byte), " is not UTF-8, though line ",
+                  std::to_string(menu.utf8_line),
+                  " holds UTF-8: the whole datafile is read as code page 437 bytes"});
 
   auto check_codes = [&](int row, std::string_view text, const char* what) {
     for (const BoardCode& code : board_codes(text))
@@ -239,9 +250,11 @@ std::string diagnose(const Menu& menu, const std::string& datafile, const Layout
                                   code.readers, " inside display files"});
   };
   if (menu.line_count > 1) check_codes(1, menu.row(1), "title");
+  const std::string_view kept = menu.charset == Charset::ascii
+                                    ? ": only printable ASCII is kept"
+                                    : ": only the printable characters of code page 437 are kept";
   for (const Menu::Dropped& d : menu.dropped)
-    findings.add(
-        d.line, {"dropped ", describe_dropped(d.first, d.total), ": only printable ASCII is kept"});
+    findings.add(d.line, {"dropped ", describe_dropped(d.first, d.total), kept});
 
   // The choices that the ANS and TXT menus leave out of their right column,
   // by number: each one after a row's left item when that row has no right.
@@ -282,18 +295,25 @@ std::string diagnose(const Menu& menu, const std::string& datafile, const Layout
       int& first = first_with_key[static_cast<unsigned char>(key)];
       // A long line read as several rows can hold both choices.
       if (first != 0 && line_of(first) == line_of(i))
-        findings.add(line_of(i),
-                     {"hotkey '", std::string_view(&key, 1), "' of row ", std::to_string(i + 1),
-                      " is also the hotkey of row ", std::to_string(first + 1),
-                      ", both of this line read as several rows; the board cannot "
-                      "tell the two choices apart"});
+        findings.add(line_of(i), {"hotkey '", shown(key), "' of row ", std::to_string(i + 1),
+                                  " is also the hotkey of row ", std::to_string(first + 1),
+                                  ", both of this line read as several rows; the board cannot "
+                                  "tell the two choices apart"});
       else if (first != 0)
-        findings.add(line_of(i), {"hotkey '", std::string_view(&key, 1),
-                                  "' is also the hotkey of line ", std::to_string(line_of(first)),
+        findings.add(line_of(i), {"hotkey '", shown(key), "' is also the hotkey of line ",
+                                  std::to_string(line_of(first)),
                                   "; the board cannot tell the two choices apart"});
       else
         first = i;
     }
+    if (static_cast<unsigned char>(key) >= 0x80)
+      findings.add(line_of(i),
+                   {"hotkey '", shown(key),
+                    "' is beyond ASCII: the RIP button sends the code page "
+                    "437 byte 0x",
+                    hex_digits(static_cast<unsigned char>(key)), " and the TXT menu shows '",
+                    ascii_letters(static_cast<uint8_t>(key)).substr(0, 1),
+                    "'; the board must expect that byte"});
     if (key == '^' || key == '`')
       findings.add(line_of(i), {"hotkey '", std::string_view(&key, 1),
                                 "' makes a RIP button that sends nothing in RIP clients"});
@@ -311,14 +331,13 @@ std::string diagnose(const Menu& menu, const std::string& datafile, const Layout
     if (key != '\0' && label.find(key) == std::string_view::npos) {
       const char other = other_case(key);
       if (other != key && label.find(other) != std::string_view::npos)
-        findings.add(
-            line_of(item.label_row()),
-            {"label \"", label, "\" holds its hotkey '", std::string_view(&key, 1), "' only as '",
-             std::string_view(&other, 1), "'; a RIP client highlights the exact character"});
+        findings.add(line_of(item.label_row()),
+                     {"label \"", shown(label), "\" holds its hotkey '", shown(key), "' only as '",
+                      shown(other), "'; a RIP client highlights the exact character"});
       else
         findings.add(line_of(item.label_row()),
-                     {"label \"", label, "\" does not contain its hotkey '",
-                      std::string_view(&key, 1), "'; the RIP button cannot highlight it"});
+                     {"label \"", shown(label), "\" does not contain its hotkey '", shown(key),
+                      "'; the RIP button cannot highlight it"});
     }
     if (board && board->builtins)
       if (const BuiltinKey* builtin = builtin_key(*board, key)) {

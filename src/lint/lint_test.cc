@@ -144,6 +144,40 @@ TEST(Lint, RefusalsNameTheLayoutThatHolds) {
         << layout->name << " " << button_count(m);
 }
 
+// With --cp437 the findings quote the menu's letters as UTF-8, and say
+// what the letters beyond ASCII do to the board and the RIP file.
+TEST(Lint, LettersBeyondAscii) {
+  const std::string w = "glymora: MAIN.DAT:";
+  const std::pair<std::string, std::string> cases[] = {
+      {"15\nT\n(Ü)\nÜbersicht\na\n",
+       w + "3: warning: hotkey 'Ü' is beyond ASCII: the RIP button sends the code page 437 byte "
+           "0x9A and the TXT menu shows 'U'; the board must expect that byte\n"},
+      {"15\nT\n(é)\nÉcrire\na\n(X)\nÄrger\nb\n",
+       w +
+           "3: warning: hotkey 'é' is beyond ASCII: the RIP button sends the code page 437 byte "
+           "0x82 and the TXT menu shows 'e'; the board must expect that byte\n" +
+           w +
+           "4: warning: label \"Écrire\" holds its hotkey 'é' only as 'É'; a RIP client "
+           "highlights the exact character\n" +
+           w +
+           "7: warning: label \"Ärger\" does not contain its hotkey 'X'; the RIP button "
+           "cannot highlight it\n"},
+      {"15\nA\u00A0B\n(F)\nF\nd\n",
+       w + "2: warning: title holds a no-break space (0xFF), which the RIP title's triplex font "
+           "cannot draw; the RIP file writes a plain space in its place\n"},
+      {"15\nT\u20AC\t\n(F)\nF\nd\n",
+       w + "2: warning: dropped \"\u20AC\" (UTF-8), 0x09: only the printable characters of code "
+           "page 437 are kept\n"},
+      {"15\nCafé\n(F)\nFi\x82les\nd\n",
+       w + "4: warning: byte 0x82 is not UTF-8, though line 2 holds UTF-8: the whole datafile is "
+           "read as code page 437 bytes\n"},
+      // A DOS editor's file is code page 437 throughout: nothing to say.
+      {"15\nCaf\x82\n(F)\nFi\x82les\nd\n", ""},
+  };
+  for (const auto& [bytes, expected] : cases)
+    EXPECT_EQ(diagnose(support::cp437_menu_from(bytes), "MAIN.DAT"), expected) << bytes;
+}
+
 TEST(Lint, NamesStayOnOneLine) {
   const std::string warned =
       diagnose(support::menu_from("15\nT\n(X)\nFiles\nd\n"), "two\nlines.dat");

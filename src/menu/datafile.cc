@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "charset/cp437.h"
+
 namespace glymora {
 
 const std::string& Menu::row(int i) const {
@@ -61,28 +63,55 @@ int16_t menu_colour(const Menu& menu) { return read_colour_line(menu.row(0)).val
 namespace {
 
 bool printable(char c) { return c >= 0x20 && c <= 0x7E; }
+bool upper_half(char c) { return static_cast<uint8_t>(c) >= 0x80; }
+
+// What a character of a code page 437 reading leaves in a piece where it
+// is dropped: DEL, which no reading keeps.
+constexpr uint8_t kDroppedMark = 0x7F;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 }  // namespace
 
-void keep_printable(std::string_view piece, std::string& row) {
+void keep_printable(std::string_view piece, std::string& row, Charset charset) {
   row.resize(piece.size());
   char* const out = row.data();
   size_t kept = 0;
+  const bool cp437 = charset == Charset::cp437;
   for (char c : piece) {
     out[kept] = c;
-    kept += printable(c);
+    kept += printable(c) || (cp437 && upper_half(c));
   }
   row.resize(kept);
 }
 
-DatafileReader::DatafileReader(Menu& menu, int rows) : menu_(menu) {
-  menu_.line_count = 0;
+DatafileReader::DatafileReader(Menu& menu, int rows, Charset charset)
+    : menu_(menu), charset_(charset) {
   menu_.rows_read = std::clamp(rows, 1, kTableRows - 1);
+  reset();
+}
+
+void DatafileReader::reset() {
+  menu_.line_count = 0;
   for (auto& line : menu_.lines) line.clear();
+  menu_.charset = charset_;
   menu_.source_line.fill(0);
   menu_.long_lines.clear();
   menu_.dropped.clear();
   menu_.ignored_from = 0;
+  utf8_ = charset_ == Charset::cp437;
+  menu_.read_as_utf8 = utf8_;
+  menu_.utf8_line = 0;
+  menu_.not_utf8_line = 0;
+  menu_.not_utf8_byte = 0;
+  piece_length_ = 0;
+  done_ = false;
+  line_ = 1;
+  line_length_ = 0;
+  line_rows_ = 0;
+  line_dropped_.clear();
+  line_dropped_total_ = 0;
+  at_start_ = true;
+  pending_.clear();
 }
 
 void DatafileReader::end_line() {
@@ -99,10 +128,11 @@ void DatafileReader::end_line() {
 void DatafileReader::end_piece() {
   const std::string_view piece(piece_.data(), piece_length_);
   std::string& row = menu_.lines[static_cast<size_t>(menu_.line_count)];
-  keep_printable(piece, row);
-  // What was left out, for the warnings: how much, and its first bytes.
+  keep_printable(piece, row, charset_);
+  // What was left out, for the warnings: how much, and its first bytes
+  // (code page 437 readings note it as they meet it).
   const size_t lost = piece.size() - row.size() - (!piece.empty() && piece.back() == '\n');
-  if (lost > 0) {
+  if (lost > 0 && charset_ == Charset::ascii) {
     line_dropped_total_ += lost;
     for (size_t k = 0; k < piece.size() && line_dropped_.size() < Menu::kDroppedKept; ++k)
       if (!printable(piece[k]) && piece[k] != '\n') line_dropped_ += piece[k];
@@ -118,6 +148,10 @@ void DatafileReader::begin_piece() {
 }
 
 bool DatafileReader::feed(std::string_view bytes) {
+  if (charset_ == Charset::cp437) {
+    feed_cp437(bytes);
+    return !done_;
+  }
   const char* p = bytes.data();
   const char* const end = p + bytes.size();
   while (p < end) {
@@ -160,15 +194,99 @@ bool DatafileReader::feed(std::string_view bytes) {
   return !done_;
 }
 
+void DatafileReader::feed_cp437(std::string_view bytes) {
+  for (const char c : bytes) {
+    if (done_) {
+      if (menu_.ignored_from == 0 && c != '\x1A' && c != '\r' &&
+          menu_.line_count == menu_.rows_read)
+        menu_.ignored_from = line_;
+      return;
+    }
+    if (c == '\r') continue;  // DOS text: CR never reaches a piece
+    const auto byte = static_cast<uint8_t>(c);
+    if (utf8_) {
+      raw_ += c;
+      take_utf8(byte);
+    } else if (byte == '\n' || byte == 0x1A || printable(c) || upper_half(c)) {
+      take(byte, {});
+    } else {
+      take(0, std::string_view(&c, 1));
+    }
+  }
+}
+
+void DatafileReader::take_utf8(uint8_t byte) {
+  pending_ += static_cast<char>(byte);
+  const size_t length = utf8_length(static_cast<uint8_t>(pending_[0]));
+  if (length != 0 && pending_.size() < length) return;
+  const Utf8Char ch = next_utf8(pending_);
+  if (ch.length == 0) return read_again_as_cp437(static_cast<uint8_t>(pending_[0]));
+  const std::string raw = std::move(pending_);
+  pending_.clear();
+  if (at_start_ && raw == kByteOrderMark) {
+    at_start_ = false;
+    menu_.utf8_line = 1;
+    return;
+  }
+  if (raw.size() > 1 && menu_.utf8_line == 0) menu_.utf8_line = line_;
+  const char32_t point = ch.code_point;
+  const bool ascii = point == '\n' || point == 0x1A || (point >= 0x20 && point <= 0x7E);
+  take(ascii ? static_cast<uint8_t>(point) : cp437_byte(point), raw);
+}
+
+void DatafileReader::read_again_as_cp437(uint8_t bad) {
+  const int line = line_, utf8_line = menu_.utf8_line;
+  const std::string raw = std::move(raw_);
+  raw_.clear();
+  charset_ = Charset::cp437;
+  reset();
+  utf8_ = false;
+  menu_.read_as_utf8 = false;
+  if (utf8_line > 0) {
+    menu_.utf8_line = utf8_line;
+    menu_.not_utf8_line = line;
+    menu_.not_utf8_byte = bad;
+  }
+  std::string_view rest = raw;
+  if (rest.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+    rest.remove_prefix(kByteOrderMark.size());
+  feed_cp437(rest);
+}
+
+void DatafileReader::take(uint8_t byte, std::string_view raw) {
+  at_start_ = false;
+  if (byte == 0x1A) return finish();  // DOS text: Ctrl-Z is the end of the file
+  if (piece_length_ == 0) begin_piece();
+  if (byte == '\n') {
+    end_piece();
+    end_line();
+    return;
+  }
+  if (byte == 0) {
+    // Dropped: noted for the warnings, whole characters only.
+    line_dropped_total_ += raw.size();
+    if (line_dropped_.size() + raw.size() <= Menu::kDroppedKept) line_dropped_ += raw;
+    byte = kDroppedMark;
+  }
+  piece_[piece_length_++] = static_cast<char>(byte);
+  ++line_length_;
+  if (piece_length_ == kPieceLength) end_piece();
+}
+
 void DatafileReader::finish() {
   if (done_) return;
+  // A UTF-8 sequence the file ends in the middle of: the file is not UTF-8.
+  if (utf8_ && !pending_.empty()) {
+    read_again_as_cp437(static_cast<uint8_t>(pending_[0]));
+    if (done_) return;
+  }
   if (piece_length_ > 0) end_piece();
   if (line_rows_ > 0) end_line();
   done_ = true;
 }
 
-void read_datafile(std::string_view bytes, Menu& menu, int rows) {
-  DatafileReader reader(menu, rows);
+void read_datafile(std::string_view bytes, Menu& menu, int rows, Charset charset) {
+  DatafileReader reader(menu, rows, charset);
   reader.feed(bytes);
   reader.finish();
 }
@@ -181,6 +299,14 @@ void measure_widths(Menu& menu) {
     menu.label_width = std::max(menu.label_width, static_cast<int16_t>(item.label.size()));
     menu.desc_width = std::max(menu.desc_width, static_cast<int16_t>(item.description.size()));
   }
+}
+
+Menu ascii_menu(const Menu& menu) {
+  Menu ascii = menu;
+  for (std::string& line : ascii.lines) line = to_ascii(line);
+  ascii.charset = Charset::ascii;
+  measure_widths(ascii);
+  return ascii;
 }
 
 const Layout* find_layout(std::string_view name) {

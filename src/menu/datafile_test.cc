@@ -117,6 +117,99 @@ TEST(Reader, StopsAtNinetyNineRows) {
   EXPECT_EQ(zeros.lines[0], "");
 }
 
+// With --cp437 a datafile in UTF-8, in code page 437 bytes, with a
+// byte-order mark, or with bytes that are not UTF-8 among UTF-8, is read
+// into the same one byte a character: é is 0x82, Ü 0x9A, Ä 0x8E.
+struct Cp437Case {
+  const char* name;
+  std::string bytes;
+  std::string title, label;
+  int label_width, desc_width;
+  bool utf8;
+  int not_utf8_line;
+};
+
+void PrintTo(const Cp437Case& c, std::ostream* os) { *os << c.name; }
+
+class Cp437Reader : public ::testing::TestWithParam<Cp437Case> {};
+
+TEST_P(Cp437Reader, OneByteACharacter) {
+  const Cp437Case& c = GetParam();
+  const Menu menu = support::cp437_menu_from(c.bytes);
+  EXPECT_EQ(menu.charset, Charset::cp437);
+  EXPECT_EQ(menu.title, c.title);
+  EXPECT_EQ(menu.row(3), c.label);
+  EXPECT_EQ(menu.label_width, c.label_width);
+  EXPECT_EQ(menu.desc_width, c.desc_width);
+  EXPECT_EQ(menu.read_as_utf8, c.utf8);
+  EXPECT_EQ(menu.not_utf8_line, c.not_utf8_line);
+  // Fed a byte at a time, a sequence split between reads reads the same.
+  Menu bytewise;
+  DatafileReader reader(bytewise, kClassicRows, Charset::cp437);
+  for (char ch : c.bytes) reader.feed(std::string_view(&ch, 1));
+  reader.finish();
+  measure_widths(bytewise);
+  EXPECT_EQ(bytewise.lines, menu.lines);
+  EXPECT_EQ(bytewise.read_as_utf8, menu.read_as_utf8);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Datafiles, Cp437Reader,
+    ::testing::Values(
+        Cp437Case{"utf8", "1\nCafé\n(Ü)\nÜbersicht\nÄrger\n", "Caf\x82",
+                  "\x9A"
+                  "bersicht",
+                  9, 5, true, 0},
+        Cp437Case{"cp437_bytes",
+                  "1\nCaf\x82\n(\x9A)\n\x9A"
+                  "bersicht\n\x8Erger\n",
+                  "Caf\x82",
+                  "\x9A"
+                  "bersicht",
+                  9, 5, false, 0},
+        Cp437Case{"byte_order_mark",
+                  "\xEF\xBB\xBF"
+                  "1\r\nCafé\r\n(Ü)\r\nÜbersicht\r\nÄrger\r\n",
+                  "Caf\x82",
+                  "\x9A"
+                  "bersicht",
+                  9, 5, true, 0},
+        // One byte that is not UTF-8: the whole file is code page 437, so
+        // the é of line 2 is its two bytes, ├⌐.
+        Cp437Case{"invalid_among_utf8", "1\nCafé\n(F)\nFi\x82les\nd\n", "Caf\xC3\xA9", "Fi\x82les",
+                  6, 1, false, 4},
+        // A Latin-1 é begins a sequence that does not go on.
+        Cp437Case{"latin1", "1\nCaf\xE9 au lait\n", "Caf\xE9 au lait", "", 0, 0, false, 0},
+        Cp437Case{"cut_by_the_end", "1\nCaf\xC3", "Caf\xC3", "", 0, 0, false, 0},
+        // What code page 437 lacks, and control characters, are dropped.
+        Cp437Case{"dropped", "1\nT€\tst\n(F)\n☺Fi\x7Fles\n", "Tst", "Files", 5, 0, true, 0},
+        Cp437Case{"ctrl_z_ends", "1\nÉté\x1A\xFFmore\n", "\x90t\x82", "", 0, 0, true, 0}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST(Cp437Reader, PiecesAndWarningsCountCharacters) {
+  // 99 é are 198 bytes and one row of 98 characters and one of 1.
+  std::string letters;
+  for (int k = 0; k < 99; ++k) letters += "é";
+  const Menu menu = support::cp437_menu_from("1\n" + letters + "\n(F)\n");
+  EXPECT_EQ(menu.lines[1], std::string(98, '\x82'));
+  EXPECT_EQ(menu.lines[2], "\x82");
+  EXPECT_EQ(menu.lines[3], "(F)");
+  ASSERT_EQ(menu.long_lines.size(), 1u);
+  EXPECT_EQ(menu.long_lines[0], std::make_pair(2, 99));
+  // A dropped character is kept for the warning as the file held it.
+  const Menu dropped = support::cp437_menu_from("1\nT€€\tst\n");
+  ASSERT_EQ(dropped.dropped.size(), 1u);
+  EXPECT_EQ(dropped.dropped[0].line, 2);
+  EXPECT_EQ(dropped.dropped[0].first, "€€\t");
+  EXPECT_EQ(dropped.dropped[0].total, 7u);
+  // The mixed file says where its UTF-8 was and which byte is not.
+  const Menu mixed = support::cp437_menu_from("1\nCafé\n(F)\nFi\x82les\n");
+  EXPECT_EQ(mixed.utf8_line, 2);
+  EXPECT_EQ(mixed.not_utf8_byte, 0x82);
+  // Without --cp437 the same bytes are dropped, as always.
+  EXPECT_EQ(support::menu_from("1\nCafé\n").title, "Caf");
+}
+
 struct ColourCase {
   const char* line;
   int colour;

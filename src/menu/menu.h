@@ -19,8 +19,14 @@ inline constexpr int kTableRows = 114;
 inline constexpr int kClassicRows = 99;
 inline constexpr int kPieceLength = 98;  // longest piece one read takes
 
+// What the rows may hold: printable ASCII, as every board has always been
+// given; or, with --cp437, every character of code page 437 that prints,
+// one byte each, so that a width in bytes is a width in characters.
+enum class Charset { ascii, cp437 };
+
 struct Menu {
   std::array<std::string, kTableRows> lines;
+  Charset charset = Charset::ascii;
   int16_t line_count = 0;
   std::string title;
   int16_t label_width = 0;
@@ -43,6 +49,13 @@ struct Menu {
   };
   static constexpr size_t kDroppedKept = 256;
   std::vector<Dropped> dropped;
+  // Code page 437: whether the file was read as UTF-8, or else as code page
+  // 437 bytes; for a file that holds UTF-8 (from line `utf8_line`) and yet
+  // is not UTF-8, the line and byte that are not.
+  bool read_as_utf8 = false;
+  int utf8_line = 0;
+  int not_utf8_line = 0;
+  uint8_t not_utf8_byte = 0;
 
   // A row at or beyond the table reads as the empty string, so a group cut
   // short at the end of the table is as safe as one cut short by the file.
@@ -96,9 +109,11 @@ int16_t menu_colour(const Menu& menu);
 // Reads a datafile stream as DOS text: carriage returns are dropped, Ctrl-Z
 // ends the file, and the bytes are cut into pieces of at most 98 characters,
 // each ending after its line feed. Reading stops once `rows` rows are stored.
+// In code page 437 a file is read as UTF-8 while it is UTF-8 (a byte-order
+// mark skipped), else from its start again as code page 437 bytes.
 class DatafileReader {
  public:
-  explicit DatafileReader(Menu& menu, int rows = kClassicRows);
+  explicit DatafileReader(Menu& menu, int rows = kClassicRows, Charset charset = Charset::ascii);
   // Takes the next bytes of the file; returns false once no more are wanted.
   bool feed(std::string_view bytes);
   // Whether bytes that feed was given were left unread.
@@ -110,8 +125,16 @@ class DatafileReader {
   void begin_piece();
   void end_piece();
   void end_line();
+  void reset();
+  // Code page 437: one character of the file, kept as `byte` (0 when the
+  // character is dropped; `raw` its bytes as the file holds them).
+  void feed_cp437(std::string_view bytes);
+  void take(uint8_t byte, std::string_view raw);
+  void take_utf8(uint8_t byte);
+  void read_again_as_cp437(uint8_t bad);
 
   Menu& menu_;
+  Charset charset_;
   std::array<char, kPieceLength> piece_{};  // the piece read so far, CRs left out
   size_t piece_length_ = 0;
   bool done_ = false;
@@ -120,13 +143,25 @@ class DatafileReader {
   int line_rows_ = 0;         // the rows it has begun; none at the start of a line
   std::string line_dropped_;  // the first bytes keep_printable left out of it
   size_t line_dropped_total_ = 0;
+  bool utf8_ = false;     // still reading as UTF-8
+  bool at_start_ = true;  // nothing taken yet: a byte-order mark may come
+  std::string pending_;   // a UTF-8 sequence begun and not yet ended
+  std::string raw_;       // the bytes taken while reading as UTF-8, CRs left out
 };
 
 // Reads a whole datafile held in memory.
-void read_datafile(std::string_view bytes, Menu& menu, int rows = kClassicRows);
+void read_datafile(std::string_view bytes, Menu& menu, int rows = kClassicRows,
+                   Charset charset = Charset::ascii);
 
-// Copies a piece into its row, keeping only the characters 0x20 to 0x7E.
-void keep_printable(std::string_view piece, std::string& row);
+// Copies a piece into its row, keeping only the characters 0x20 to 0x7E,
+// and in code page 437 also 0x80 to 0xFF.
+void keep_printable(std::string_view piece, std::string& row, Charset charset = Charset::ascii);
 void measure_widths(Menu& menu);
+
+// The menu as plain text shows it, which is ASCII whatever the datafile
+// holds: a code page 437 menu's letters become their base letters (é e,
+// ß ss) and its widths are measured again, so that its columns line up as
+// they would had the operator typed those letters.
+Menu ascii_menu(const Menu& menu);
 
 }  // namespace glymora

@@ -140,6 +140,7 @@ std::vector<ItemPlace> narrow_places(const Menu& menu) {
 }
 
 std::string narrow_txt(const Menu& menu) {
+  if (menu.charset != Charset::ascii) return narrow_txt(ascii_menu(menu));
   std::string out;
   out.reserve(1024);
   const std::string_view title = std::string_view(menu.title).substr(0, kNarrowTitleField);

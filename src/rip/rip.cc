@@ -209,7 +209,7 @@ void rip_header(std::string& out, int16_t x0, int16_t y0, int16_t width, int16_t
   out += "|Y01000300|1U";
   append_meganums(out, {x0, y0, x1, yt});
   out += "0000<>";
-  append_escaped(out, title);
+  append_escaped(out, triplex_text(title));
   out += "<>";
   // Dark grey under the bar, then white one unit lower and two to the left.
   out += "\n!|c08|W00|=00000001|L";

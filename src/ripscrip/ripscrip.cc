@@ -81,4 +81,16 @@ void append_button_style(std::string& out, const ButtonStyle& style) {
   for (const ButtonStyleField& f : kButtonStyleFields) append_meganum(out, style.*f.field, f.width);
 }
 
+bool triplex_draws(uint8_t byte) { return byte >= kTriplexFirst && byte <= kTriplexLast; }
+
+std::string triplex_text(std::string_view text) {
+  std::string out;
+  for (char c : text)
+    if (triplex_draws(static_cast<uint8_t>(c)))
+      out += c;
+    else if (static_cast<uint8_t>(c) == kNoBreakSpace)
+      out += ' ';
+  return out;
+}
+
 }  // namespace glymora

@@ -39,6 +39,18 @@ void append_escaped(std::string& out, std::string_view text);
 // The text with every escaping backslash removed.
 std::string unescaped(std::string_view text);
 
+// The triplex stroke font (font 1) has glyphs for 0x20 to 0xFE, the bytes
+// from 0x7F up in code page 437's shapes; a byte outside them draws nothing
+// and takes no room. The 8x8 face (font 0) draws all 256 bytes.
+inline constexpr uint8_t kTriplexFirst = 0x20;
+inline constexpr uint8_t kTriplexLast = 0xFE;
+bool triplex_draws(uint8_t byte);
+// The text with only bytes the triplex font draws: code page 437's
+// no-break space (0xFF) becomes a space, so that words stay apart; other
+// bytes it cannot draw are left out.
+inline constexpr uint8_t kNoBreakSpace = 0xFF;
+std::string triplex_text(std::string_view text);
+
 // Framing. A command line starts with "!" at the start of a line; each
 // command on it starts with "|"; a backslash at the end of a line joins the
 // next line to it.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "screen/cp437.h"
+#include "charset/cp437.h"
 #include "screen/sequences.h"
 
 namespace glymora {
@@ -19,32 +19,12 @@ void append_sgr(std::string& out, const Cell& cell) {
   out += "\x1b[0;" + std::to_string(fg) + ";" + std::to_string(bg) + "m";
 }
 
-// A stand-in for a code page 437 character on a terminal that is not UTF-8.
+// A stand-in for a code page 437 character on a terminal that is not
+// UTF-8: the first letter of what plain text shows for it.
 char ascii_stand_in(uint8_t ch) {
-  if (ch >= 0x20 && ch < 0x7F) return static_cast<char>(ch);
-  switch (ch) {
-    case 0x00:
-      return ' ';
-    case 0xB3:
-    case 0xBA:
-      return '|';
-    case 0xC4:
-    case 0xCD:
-      return '-';
-    case 0xEC:
-      return '8';
-    case 0xE9:
-      return 'O';
-    case 0xEA:
-      return 'n';
-    case 0xB0:
-    case 0xB1:
-    case 0xB2:
-    case 0xDB:
-      return '#';
-    default:
-      return ch >= 0xB4 && ch <= 0xDA ? '+' : '?';
-  }
+  if (ch == 0x00) return ' ';
+  if (ch < 0x20 || ch == 0x7F) return '?';
+  return ascii_letters(ch).front();
 }
 
 }  // namespace

@@ -121,6 +121,7 @@ void append_rows(std::string& out, const Menu& menu, const Layout& layout) {
 }  // namespace
 
 std::string txt_menu(const Menu& menu, const Layout& layout) {
+  if (menu.charset != Charset::ascii) return txt_menu(ascii_menu(menu), layout);
   std::string out;
   out.reserve(1024);
   append_title_line(out, menu);
@@ -130,6 +131,7 @@ std::string txt_menu(const Menu& menu, const Layout& layout) {
 }
 
 std::string preview_txt(const Menu& menu, const Layout& layout) {
+  if (menu.charset != Charset::ascii) return preview_txt(ascii_menu(menu), layout);
   if (layout.kind == LayoutKind::classic) return preview_txt(menu);
   std::string screen;
   append_dashes(screen);
@@ -144,6 +146,7 @@ std::string preview_txt(const Menu& menu, const Layout& layout) {
 std::string txt_menu(const Menu& menu) { return txt_menu(menu, kClassicLayout); }
 
 std::string preview_txt(const Menu& menu) {
+  if (menu.charset != Charset::ascii) return preview_txt(ascii_menu(menu));
   std::string screen;
   append_dashes(screen);
   append_title_line(screen, menu);

@@ -1,5 +1,6 @@
 // Plain text: the TXT menu file, and the console preview shown before a
-// refused menu.
+// refused menu. Both are ASCII: a code page 437 menu's letters are shown
+// as their base letters.
 #pragma once
 
 #include <string>

@@ -32,9 +32,24 @@ inline const Layout& golden_layout(const std::vector<std::string>& args) {
   return kClassicLayout;
 }
 
-inline Menu golden_menu(const std::filesystem::path& dir, const Layout& layout) {
+inline Charset golden_charset(const std::vector<std::string>& args) {
+  return std::find(args.begin(), args.end(), "--cp437") != args.end() ? Charset::cp437
+                                                                      : Charset::ascii;
+}
+
+// An example datafile that holds letters beyond ASCII is made with --cp437,
+// as the README shows it; every other with no option.
+inline std::vector<std::string> example_args(const std::filesystem::path& datafile) {
+  const std::string bytes = read_file(datafile);
+  const bool beyond_ascii = std::any_of(
+      bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  return beyond_ascii ? std::vector<std::string>{"--cp437"} : std::vector<std::string>{};
+}
+
+inline Menu golden_menu(const std::filesystem::path& dir, const Layout& layout,
+                        Charset charset = Charset::ascii) {
   Menu menu;
-  read_datafile(read_file(dir / "input.dat"), menu, layout.rows_read);
+  read_datafile(read_file(dir / "input.dat"), menu, layout.rows_read, charset);
   measure_widths(menu);
   return menu;
 }

@@ -1,6 +1,6 @@
 #include "support/screen.h"
 
-#include "screen/cp437.h"
+#include "charset/cp437.h"
 
 namespace glymora::support {
 

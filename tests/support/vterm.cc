@@ -2,7 +2,7 @@
 
 #include <vterm.h>
 
-#include "screen/cp437.h"
+#include "charset/cp437.h"
 
 namespace glymora::support {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "charset/cp437.h"
 #include "files/windows_api.h"
-#include "screen/cp437.h"
 #include "screen/present.h"
 #include "screen/screen.h"
 #include "screen/sequences.h"
