@@ -12,7 +12,7 @@ namespace glymora {
 namespace {
 
 constexpr std::array<Generator, 6> kGenerators = {{
-    {"synchronet", synchronet_definition, synchronet_keys},
+    {"synchronet", synchronet_definition, synchronet_keys, synchronet_lightbar, synchronet_keys},
     {"mystic", mystic_definition, mystic_keys},
     {"wwiv", wwiv_definition, wwiv_keys},
     {"enigma", enigma_definition, enigma_keys, enigma_lightbar, enigma_keys},

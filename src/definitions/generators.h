@@ -12,6 +12,7 @@ namespace glymora {
 
 Definition synchronet_definition(const MenuFacts& menu);
 std::vector<char> synchronet_keys(std::string_view bytes);
+Definition synchronet_lightbar(const MenuFacts& menu);
 Definition wwiv_definition(const MenuFacts& menu);
 std::vector<char> wwiv_keys(std::string_view bytes);
 Definition enigma_definition(const MenuFacts& menu);

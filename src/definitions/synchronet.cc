@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "definitions/generators.h"
+#include "screen/places.h"
 
 namespace glymora {
 
@@ -31,9 +32,64 @@ constexpr std::pair<Action, const char*> kCommands[] = {
     {Action::back, "exit()"},                       // ends this shell: the calling menu goes on
 };
 
-}  // namespace
+// The lightbar: each choice's label cell where the art draws it, and where
+// the cursor keys lead. The loop shows the art again after every key and
+// then evaluates menu.eval (shell_lib.js:659-667), which lights the
+// current cell with the console's methods (src/sbbs3/js_console.cpp:
+// gotoxy 2905, attributes 439, print 2821, pushxy/popxy 2894-2900). The
+// cursor keys reach menu.nav as exec/load/key_defs.js:8-11 names them, and
+// Enter hands the current choice's key back to the loop (ungetstr, 2750),
+// which runs it as if it had been typed.
+std::string lightbar_script(const MenuFacts& menu) {
+  std::vector<size_t> shown(menu.items.size(), 0);
+  size_t count = 0;
+  for (size_t k = 0; k < menu.items.size(); ++k)
+    if (menu.items[k].placed) shown[k] = count++;
+  std::string items;
+  auto hex = [](uint8_t attr) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    return std::string("0x") + kDigits[attr >> 4] + kDigits[attr & 15];
+  };
+  for (const DefinedItem& item : menu.items) {
+    if (!item.placed) continue;
+    items += "\t\t{ key: " + quoted(std::string(1, item.key)) +
+             ", x: " + std::to_string(item.column) + ", y: " + std::to_string(item.row) +
+             ", text: " + quoted(item.cell) + ", normal: " + hex(kLabelAttr) +
+             ", lit: " + hex(kHighlightAttr) + ",\n\t\t  up: " + std::to_string(shown[item.up]) +
+             ", down: " + std::to_string(shown[item.down]) +
+             ", left: " + std::to_string(shown[item.left]) +
+             ", right: " + std::to_string(shown[item.right]) + " },\n";
+  }
+  return "shell.lightbar = {\n"
+         "\tcurrent: 0,\n"
+         "\titems: [\n" +
+         items +
+         "\t],\n"
+         // Over the art only: an expert sees no menu file (shell_lib.js:659),
+         // a terminal without ANSI no cursor moves.
+         "\tshow: function () {\n"
+         "\t\tif ((user.settings & USER_EXPERT) || !console.term_supports(USER_ANSI))\n"
+         "\t\t\treturn;\n"
+         "\t\tvar item = this.items[this.current], attr = console.attributes;\n"
+         "\t\tconsole.pushxy();\n"
+         "\t\tconsole.gotoxy(item.x, item.y);\n"
+         "\t\tconsole.attributes = item.lit;\n"
+         "\t\tconsole.print(item.text);\n"
+         "\t\tconsole.attributes = attr;\n"
+         "\t\tconsole.popxy();\n"
+         "\t},\n"
+         "};\n"
+         "shell.menu.eval = \"lightbar.show()\";\n"
+         "shell.menu.nav = {\n"
+         "\t\"\\x1e\": { eval: \"lightbar.current = lightbar.items[lightbar.current].up\" },\n"
+         "\t\"\\x0a\": { eval: \"lightbar.current = lightbar.items[lightbar.current].down\" },\n"
+         "\t\"\\x1d\": { eval: \"lightbar.current = lightbar.items[lightbar.current].left\" },\n"
+         "\t\"\\x06\": { eval: \"lightbar.current = lightbar.items[lightbar.current].right\" },\n"
+         "\t\"\\r\": { eval: \"console.ungetstr(lightbar.items[lightbar.current].key)\" },\n"
+         "};\n";
+}
 
-Definition synchronet_definition(const MenuFacts& menu) {
+Definition synchronet_menu(const MenuFacts& menu, bool lightbar) {
   Definition def;
   std::string commands;
   for (const DefinedItem& item : menu.items) {
@@ -82,11 +138,17 @@ Definition synchronet_definition(const MenuFacts& menu) {
                     "\t},\n"
                     // The loop reads menu.nav for every key (shell_lib.js:698).
                     "\tnav: {},\n"
-                    "};\n"
-                    "shell.menu_loop();\n";
+                    "};\n" +
+                    (lightbar ? lightbar_script(menu) : std::string()) + "shell.menu_loop();\n";
   def.files.push_back({lower(menu.name) + ".js", sign(std::move(out)), false, false});
   return def;
 }
+
+}  // namespace
+
+Definition synchronet_definition(const MenuFacts& menu) { return synchronet_menu(menu, false); }
+
+Definition synchronet_lightbar(const MenuFacts& menu) { return synchronet_menu(menu, true); }
 
 std::vector<char> synchronet_keys(std::string_view bytes) {
   // The command table's keys: a quoted character, then a colon.

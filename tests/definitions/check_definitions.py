@@ -114,6 +114,31 @@ def synchronet(path, name, out, lightbar):
     if result.returncode != 0:
         raise ValueError(result.stderr)
     menu = json.loads(result.stdout)
+    bar = menu["lightbar"]
+    if lightbar != (bar is not None):
+        raise ValueError("a lightbar shell has a bar, and only a lightbar shell has")
+    if bar:
+        # Lit in reverse where each label cell stands; down, right, up, left,
+        # down, then Enter, which gives the loop the current choice's key.
+        first = bar["items"][0]
+        if any(d["attr"] != 0x71 for d in bar["drawn"]) or bar["drawn"][0]["y"] != first["y"]:
+            raise ValueError(f"drawn {bar['drawn'][0]}")
+        # The art as the board prints it: a mouse hot spot @`TEXT`CMD@ shows
+        # its TEXT (src/sbbs3/atcodes.cpp:142-170).
+        ansi = re.sub(r"@[~`]([^~`@]*)[~`][^@]*@", r"\1",
+                      open(os.path.join(out, menu["file"] + ".ans"), "rb").read().decode("cp437"))
+        for item in bar["items"]:
+            if item["text"].strip() not in ansi:
+                raise ValueError(f"{item['text']!r} is not in the art")
+        moves = list(zip(bar["drawn"], bar["drawn"][1:]))
+        for (a, b), axis in zip(moves, ("y", "x", "y", "x", "y")):
+            other = "x" if axis == "y" else "y"
+            if b[other] != a[other]:
+                raise ValueError(f"a move along {axis} went from {a} to {b}")
+        final = bar["drawn"][-1]
+        chosen = [i["key"] for i in bar["items"] if (i["x"], i["y"]) == (final["x"], final["y"])]
+        if bar["pushed"] != chosen:
+            raise ValueError(f"Enter gives {bar['pushed']}, the bar is on {chosen}")
     return menu["keys"], menu["file"]
 
 
@@ -172,7 +197,7 @@ packages = {  # --board: the definition's name, its reader, the art's extension
 }
 
 # The packages glymora writes a lightbar menu for (--lightbar).
-lightbars = {"enigma"}
+lightbars = {"enigma", "synchronet"}
 
 cases = [(menu, with_keys, board, lightbar) for menu in ("MAIN", "FILES", "DOORS")
          for with_keys in (True, False) for board in packages
