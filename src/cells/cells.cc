@@ -94,9 +94,7 @@ std::vector<ItemRow> item_pairs(const Menu& menu) {
   return rows;
 }
 
-bool one_item_per_row(const Menu& menu) {
-  return menu.label_width + menu.desc_width > kTwoColumnWidth;
-}
+bool one_item_per_row(const Menu& menu) { return !two_to_a_row(menu, kClassicLayout); }
 
 std::vector<ItemRow> item_rows(const Menu& menu) {
   if (!one_item_per_row(menu)) return item_pairs(menu);
@@ -106,8 +104,7 @@ std::vector<ItemRow> item_rows(const Menu& menu) {
 }
 
 bool one_item_per_row(const Menu& menu, const Layout& layout) {
-  if (layout.kind == LayoutKind::classic) return one_item_per_row(menu);
-  return menu.label_width + menu.desc_width > layout.two_column_width;
+  return !two_to_a_row(menu, layout);
 }
 
 std::vector<ItemRow> item_rows(const Menu& menu, const Layout& layout) {

@@ -37,6 +37,12 @@ inline constexpr Layout kNarrowLayout{
     "narrow",          LayoutKind::classic, kClassicRows,    kMaxButtons,
     kOneColumnButtons, kOneColumnWidth,     kTwoColumnWidth, true};
 
+// Whether two choices stand side by side: the longest label and the longest
+// description fit the layout's two-column width.
+inline bool two_to_a_row(const Menu& menu, const Layout& layout) {
+  return menu.label_width + menu.desc_width <= layout.two_column_width;
+}
+
 // The layout of that name, or none.
 const Layout* find_layout(std::string_view name);
 

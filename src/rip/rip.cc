@@ -149,7 +149,7 @@ constexpr int kLargeBottom = 8;  // below the last button
 constexpr int kLargeTextDrop = (kLargeButtonHeight - 8) / 2;
 // A column's last description ends a character short of the column's end.
 constexpr int kLargeSlack = 2 * kLargeItemLeft - kLargeCharUnits;
-constexpr int kRipMaxY = 349;
+constexpr int kRipMaxY = kRipScreenHeight - 1;
 
 RipLayout large_layout(const Menu& menu, const Layout& large) {
   RipLayout layout;
@@ -165,7 +165,7 @@ RipLayout large_layout(const Menu& menu, const Layout& large) {
   layout.label_cell = wrap16(menu.label_width * kLargeCharUnits + kLargeLabelRoom);
   layout.desc_cell = wrap16((menu.desc_width + kCellMargin) * kLargeCharUnits);
   const int sum = menu.label_width + menu.desc_width;
-  layout.paired = sum <= large.two_column_width;
+  layout.paired = two_to_a_row(menu, large);
   const int groups = layout.buttons;
   if (groups > (layout.paired ? large.max_buttons : large.max_single_rows)) {
     layout.fit = RipFit::too_many_buttons;
