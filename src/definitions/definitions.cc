@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::array<Generator, 6> kGenerators = {{
     {"synchronet", synchronet_definition, synchronet_keys, synchronet_lightbar, synchronet_keys},
-    {"mystic", mystic_definition, mystic_keys},
+    {"mystic", mystic_definition, mystic_keys, mystic_lightbar, mystic_keys},
     {"wwiv", wwiv_definition, wwiv_keys},
     {"enigma", enigma_definition, enigma_keys, enigma_lightbar, enigma_keys},
     {"pcboard", pcboard_definition, pcboard_keys},

@@ -24,6 +24,7 @@ Definition pcboard_definition(const MenuFacts& menu);
 std::vector<char> pcboard_keys(std::string_view bytes);
 Definition mystic_definition(const MenuFacts& menu);
 std::vector<char> mystic_keys(std::string_view bytes);
+Definition mystic_lightbar(const MenuFacts& menu);
 
 // A text in double quotes (or `quote`), with backslashes and the quote
 // escaped, and CR and LF as \r and \n: JSON, HJSON, TOML basic strings and

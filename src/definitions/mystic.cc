@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "definitions/generators.h"
+#include "screen/places.h"
 
 namespace glymora {
 
@@ -40,9 +41,27 @@ std::string_view why_none(Action action) {
   }
 }
 
-}  // namespace
+// A pipe code (|00 to |15 the foreground, |16 to |23 the background) for
+// each colour of an attribute, then the text.
+std::string pipe_text(uint8_t attr, std::string_view text) {
+  const Cell cell{0, attr};
+  std::string out = "|";
+  out += static_cast<char>('0' + cell.fg() / 10);
+  out += static_cast<char>('0' + cell.fg() % 10);
+  out += '|';
+  out += static_cast<char>('0' + (16 + cell.bg()) / 10);
+  out += static_cast<char>('0' + (16 + cell.bg()) % 10);
+  out += text;
+  return out;
+}
 
-Definition mystic_definition(const MenuFacts& menu) {
+// The lightbar is the grid type (the second flag 2, bbs_menus.pas:1362-
+// 1373): each item that has both texts is a bar, drawn at its X and Y
+// (DrawBar, 955-969), first lit the first of them; each cursor key goes to
+// the item its jump names, counted from 1 (ExecuteGridCommand, 1020-1034;
+// 1155-1170), and Enter or a hot key runs the item's commands of jump 0 at
+// once (1192-1203, 1224-1250). Callers without ANSI get the standard menu.
+Definition mystic_menu(const MenuFacts& menu, bool lightbar) {
   Definition def;
   std::string items;
   for (const DefinedItem& item : menu.items) {
@@ -65,22 +84,37 @@ Definition mystic_definition(const MenuFacts& menu) {
     // Text, TextLo, TextHi, HotKey, Access, flags, timer, X, Y, three
     // reserved lines, ten jumps, the command count; then per command its
     // name, access, data, jump and two reserved lines.
-    items += "(" + std::string(1, item.key) + ") " + item.label + "\n\n\n" +
-             std::string(1, item.key) + "\n\n" + std::string(20, '0') + "\n0\n" +
+    const bool bar = lightbar && item.placed;
+    items += "(" + std::string(1, item.key) + ") " + item.label + "\n" +
+             (bar ? pipe_text(kLabelAttr, item.cell) + "\n" + pipe_text(kHighlightAttr, item.cell)
+                  : "\n") +
+             "\n" + std::string(1, item.key) + "\n\n" + std::string(20, '0') + "\n0\n" +
              std::to_string(item.column) + "\n" + std::to_string(item.row) + "\n\n\n\n";
-    for (int k = 0; k < 10; ++k) items += "0\n";
+    // Up, down, left, right, then escape, tab, page up and down, home, end.
+    for (size_t jump : {item.up, item.down, item.left, item.right})
+      items += (bar ? std::to_string(jump + 1) : "0") + "\n";
+    for (int k = 0; k < 6; ++k) items += "0\n";
     items += "1\n" + command + "\n\n" + data + "\n0\n\n\n";
   }
   // Description, access, fallback, the flags (character type, menu type,
   // input type, columns, global: a standard menu of its own keys), a
   // reserved line that holds the marker, node status, header, footer, the
   // display file, DoneX, DoneY and three reserved lines.
-  std::string out = menu.title + "\n\n\n" + "00030" + std::string(15, '0') + "\n" +
-                    std::string(kUnhashed) + "\n" + menu.title + "\n\n\n" + menu.art +
-                    "\n0\n0\n\n\n\n" + items;
+  // A lightbar leaves the cursor on the screen's last row for what the
+  // chosen command prints (DoneX and DoneY, 1192-1194).
+  std::string out = menu.title + "\n\n\n" + (lightbar ? "02030" : "00030") + std::string(15, '0') +
+                    "\n" + std::string(kUnhashed) + "\n" + menu.title + "\n\n\n" + menu.art +
+                    (lightbar ? "\n1\n" + std::to_string(kScreenRows) : std::string("\n0\n0")) +
+                    "\n\n\n\n" + items;
   def.files.push_back({lower(menu.name) + ".mnu", sign(std::move(out)), false, false});
   return def;
 }
+
+}  // namespace
+
+Definition mystic_definition(const MenuFacts& menu) { return mystic_menu(menu, false); }
+
+Definition mystic_lightbar(const MenuFacts& menu) { return mystic_menu(menu, true); }
 
 std::vector<char> mystic_keys(std::string_view bytes) {
   // Fourteen header lines, then items of 23 lines and 6 per command.

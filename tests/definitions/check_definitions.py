@@ -174,16 +174,33 @@ def mystic(path, name, out, lightbar):
         lines.pop()
     if len(lines[3]) < 5 or not lines[3].isdigit():
         raise ValueError("the flags line")
-    keys, at = [], 14
+    keys, bars, at = [], [], 14
     while at < len(lines):
         commands = int(lines[at + 22])
         for c in range(commands):
             if len(lines[at + 23 + 6 * c]) != 2:
                 raise ValueError("a command is two letters")
         keys.append(lines[at + 3])
+        # TextLo, TextHi, X, Y, then the up, down, left and right jumps.
+        bars.append((lines[at + 1], lines[at + 2], int(lines[at + 7]), int(lines[at + 8]),
+                     [int(j) for j in lines[at + 12:at + 16]]))
         at += 23 + 6 * commands
     if at != len(lines):
         raise ValueError("lines left over")
+    if lightbar != (lines[3][1] == "2"):
+        raise ValueError("a lightbar is the grid menu type, and only a lightbar is")
+    if lightbar:
+        ansi = open(os.path.join(out, lines[8] + ".ans"), "rb").read().decode("cp437")
+        for low, high, x, y, jumps in bars:
+            if not low:
+                continue
+            plain = [re.sub(r"\|[0-9]{2}", "", t) for t in (low, high)]
+            if plain[0] != plain[1] or low == high or plain[0].strip() not in ansi:
+                raise ValueError(f"item at {x},{y}: {low!r} and {high!r}")
+            for jump, keep in zip(jumps, (2, 2, 3, 3)):  # up, down keep X; left, right keep Y
+                target = bars[jump - 1]
+                if not target[0] or target[keep] != (x, y)[keep - 2]:
+                    raise ValueError(f"item at {x},{y} jumps to {target[2]},{target[3]}")
     return keys, lines[8]
 
 
@@ -197,7 +214,7 @@ packages = {  # --board: the definition's name, its reader, the art's extension
 }
 
 # The packages glymora writes a lightbar menu for (--lightbar).
-lightbars = {"enigma", "synchronet"}
+lightbars = {"enigma", "synchronet", "mystic"}
 
 cases = [(menu, with_keys, board, lightbar) for menu in ("MAIN", "FILES", "DOORS")
          for with_keys in (True, False) for board in packages
