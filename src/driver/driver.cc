@@ -593,7 +593,11 @@ Made make_menu(Session& session, const std::string& datafile) {
   if (!claim_step(session, datafile, names, made)) return made;
   const std::optional<Menu> menu = read_step(session, datafile, names, made);
   if (!menu) return made;
-  const RipLayout layout = rip_layout(*menu, session.layout);
+  RipLayout layout = rip_layout(*menu, session.layout);
+  // On a board that shows the RIP file its prompt comes after it, in a text
+  // window of its own under the menu.
+  if (session.board && session.board->rip && layout.fit == RipFit::fits)
+    layout = with_text_window(layout);
   if (!check_step(session, datafile, *menu, layout, made)) return made;
   const Keys keys = read_key_file(session.files, datafile, made.warnings);
   if (keys.found) made.warnings += diagnose_keys(*menu, keys.file, keys.name, definition_boards());

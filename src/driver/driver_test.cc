@@ -506,7 +506,11 @@ TEST(Boards, NamesFilesAndBytes) {
     auto run = run_on(files, {"-q", "--no-hotspots", "--board", board, "-o", "out", "Main.dat"});
     EXPECT_EQ(run.status, 0) << board << run.err;
     std::map<std::string, std::string> wanted = {{"Main.dat", support::kWorkedExample}};
-    for (const auto& [name, like] : expected) wanted["out/" + name] = bytes.at(like);
+    // The RIP script ends by setting a text window for the board's prompt.
+    std::string rip = bytes.at("MAIN.RIP");
+    rip.insert(rip.rfind("\r\n!|#|#|#"), "\r\n!|w000T271610");
+    for (const auto& [name, like] : expected)
+      wanted["out/" + name] = like == std::string("MAIN.RIP") ? rip : bytes.at(like);
     std::map<std::string, std::string> all = files.all_files();
     for (const std::string& name : definitions)
       EXPECT_EQ(all.erase("out/" + name), 1u) << board << " " << name;

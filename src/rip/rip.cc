@@ -121,6 +121,23 @@ RipLayout rip_layout(const Menu& menu) {
   return layout;
 }
 
+// After the script a board's text goes to the text window; with none set it
+// starts at the screen's top and runs down over the menu. Synchronet's own
+// menus set one under their graphics (text/menu/main.rip:2 in
+// SynchronetBBS/sbbs), and SyncTERM's |w handler puts the cursor at its top
+// left (src/syncterm/ripper.c:7982-8051). Its rows are those of the 8x8
+// face, 8 units each; the window's bevel reaches 3 units beyond its box.
+RipLayout with_text_window(RipLayout layout) {
+  constexpr int kRowUnits = 8, kRows = 43, kBevel = 3, kWanted = 2;
+  const int lowest_free = kRowUnits * (kRows - kWanted);
+  const int bottom = layout.y0 + layout.height + kBevel;  // the first unit clear of it
+  if (bottom > lowest_free)
+    layout.y0 = wrap16(std::max(kBevel, layout.y0 - (bottom - lowest_free)));
+  const int clear = layout.y0 + layout.height + kBevel;
+  layout.text_row = wrap16(std::min(kRows - 1, (clear + kRowUnits - 1) / kRowUnits));
+  return layout;
+}
+
 std::vector<RipButton> rip_buttons(const Menu& menu, const RipLayout& layout) {
   std::vector<RipButton> buttons;
   for (const Item& item : items(menu)) {
@@ -252,6 +269,9 @@ std::string rip_script(const Menu& menu, const RipLayout& layout) {
   for (const RipButton& b : rip_buttons(menu, layout))
     rip_item(out, b.x, b.y, layout.label_cell, b.item.label, b.item.hotkey, b.item.description,
              layout.text_drop);
+  // The text window: rows text_row to 42, columns 0 to 79, wrapping, the
+  // 8x8 face.
+  if (layout.text_row > 0) out += "\n!|w00" + meganum2(layout.text_row) + "271610";
   out += "\n!|#|#|#";
   return out;
 }

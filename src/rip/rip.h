@@ -41,6 +41,9 @@ struct RipLayout {
   int16_t text_drop = 0;  // a description's top below its button's
   bool paired = false;    // two to a row
   bool chisel = true;     // the chiselled face, whose label stands 20 units in
+  // The first row (of the 8x8 face's 43) of a text window under the menu
+  // window, to the screen's foot; 0 for none.
+  int16_t text_row = 0;
 };
 
 // One column up to 4 buttons, two up to 16; then the width test.
@@ -49,6 +52,11 @@ bool two_columns(const RipLayout& layout);
 // The same in a chosen layout. The large one: 12-unit buttons 16 apart, a
 // character 8 units, two to a row up to 36 choices or one to a row up to 18.
 RipLayout rip_layout(const Menu& menu, const Layout& layout);
+
+// The same with a text window for the board's prompt under the menu
+// window, as wide as the screen and at least two rows high where the screen
+// has room: the window moves up if it must.
+RipLayout with_text_window(RipLayout layout);
 
 // Where each item's button stands: its corner, and the item.
 struct RipButton {

@@ -26,6 +26,40 @@ TEST(Rip, WorkedExample) {
             "\n!|#|#|#");
 }
 
+// Under a board the script ends by setting a text window for the board's
+// prompt: under the menu window's bevel, the screen's width, to row 42; a
+// window too tall for two rows under it moves up, as far as the screen's
+// top allows.
+TEST(Rip, TextWindowUnderTheMenu) {
+  Menu worked = support::menu_from(support::kWorkedExample);
+  const RipLayout plain = rip_layout(worked);
+  const RipLayout boarded = with_text_window(plain);
+  EXPECT_EQ(boarded.y0, plain.y0);
+  const std::string script = rip_script(worked, boarded);
+  EXPECT_EQ(
+      script,
+      rip_script(worked, plain).insert(rip_script(worked, plain).size() - 8, "\n!|w000T271610"));
+  struct Case {
+    int16_t y0, height;
+    int16_t moved_y0, text_row;
+  };
+  const Case cases[] = {
+      {113, 114, 113, 29},  // the worked example: clear from unit 230, row 29
+      {23, 293, 23, 40},    // sixteen choices: three rows left
+      {30, 295, 30, 41},    // the last unit of row 40 reached: rows 41 and 42
+      {30, 296, 29, 41},    // one unit more: up by one
+      {5, 330, 3, 42},      // as tall as the screen allows: up to its top, one row
+  };
+  for (const Case& c : cases) {
+    RipLayout layout = plain;
+    layout.y0 = c.y0;
+    layout.height = c.height;
+    const RipLayout moved = with_text_window(layout);
+    EXPECT_EQ(moved.y0, c.moved_y0) << c.y0 << "+" << c.height;
+    EXPECT_EQ(moved.text_row, c.text_row) << c.y0 << "+" << c.height;
+  }
+}
+
 std::string items(int n, int label_len, int desc_len) {
   std::string data = "1\nT\n";
   for (int k = 0; k < n; ++k)
