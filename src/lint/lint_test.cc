@@ -72,11 +72,9 @@ TEST(Lint, OneLinePerFinding) {
 // say what the package does with it.
 TEST(Lint, BoardsOwnKeys) {
   const std::string menu =
-      "15\nT\n(F)\nFiles\nd\n(m)\nmessages\nd\n(D)\nDownloads\nd\n(/)\n/ Slash\nd\n";
+      "15\nT\n(F)\nFiles\nd\n(m)\nmessages\nd\n(D)\nDownloads\nd\n(/)\n/ Slash\nd\n(h)\nhelp\nd\n";
   const std::pair<const char*, std::string> cases[] = {
-      {"pcboard",
-       "glymora: MAIN.DAT:7: warning: with --board pcboard, hotkey 'm' is graphics mode at the "
-       "conference prompt, and the label \"messages\" does not say so\n"},
+
       {"icyboard",
        "glymora: MAIN.DAT:7: warning: with --board icyboard, hotkey 'm' is graphics mode at the "
        "conference prompt, and the label \"messages\" does not say so\n"},
@@ -87,6 +85,9 @@ TEST(Lint, BoardsOwnKeys) {
        "glymora: MAIN.DAT:12: warning: with --board synchronet, hotkey '/' is the first of two "
        "keys "
        "at a command shell's prompt: the choice cannot be picked with it\n"},
+      {"pcboard",
+       "glymora: MAIN.DAT:15: warning: with --board pcboard, hotkey 'h' is the menu's help at its "
+       "menu prompt: the choice cannot be picked with it\n"},
       {"enigma", ""},
   };
   for (const auto& [board, expected] : cases)

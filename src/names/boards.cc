@@ -7,9 +7,10 @@ namespace glymora {
 
 namespace {
 
-// PCBoard's commands at the conference prompt, where its BRDM menu is
-// shown (doc/pcbdocs/MAINCMDS.DOC:1185-4592 in mkrueger/icy_board); Icy
-// Board answers the same letters (crates/icy_board_engine/src/icy_board/
+// PCBoard's commands at the conference prompt, where its BRDM display file
+// is shown (doc/pcbdocs/MAINCMDS.DOC:1185-4592 in mkrueger/icy_board); Icy
+// Board, which shows the menu as a display file there, answers the same
+// letters (crates/icy_board_engine/src/icy_board/
 // state/mod.rs:1284-1315). ? and H are help in every PCBoard menu
 // (CUSTBBS.DOC:456).
 constexpr BuiltinKey kPcboardKeys[] = {
@@ -40,6 +41,13 @@ constexpr BuiltinKey kPcboardKeys[] = {
     {'X', "expert mode", "expert"},
     {'Y', "your personal mail", "mail"},
     {'Z', "zippy directory scan", "zippy|search|scan"},
+    {'\0', nullptr, nullptr},
+};
+// In a PCBoard .MNU menu the options take the keys, but for help and the
+// menu itself, which every menu keeps (doc/pcbdocs/CUSTBBS.DOC:450-464).
+constexpr BuiltinKey kPcboardMenuKeys[] = {
+    {'?', "the menu's help", ""},
+    {'H', "the menu's help", ""},
     {'\0', nullptr, nullptr},
 };
 // A command shell on Synchronet's shell_lib.js reads ; as a typed command
@@ -74,7 +82,7 @@ constexpr Board kBoards[] = {
      "art/themes/THEME/ or art/general/", nullptr, nullptr, nullptr, nullptr, false, nullptr,
      nullptr},
     {"pcboard", true, "R", "G", "", nullptr, true, "the display-file folder", nullptr, nullptr,
-     nullptr, nullptr, false, kPcboardKeys, "the conference prompt"},
+     nullptr, nullptr, false, kPcboardMenuKeys, "its menu prompt"},
     {"icyboard", false, "r", "g", "", nullptr, true, "the conference's folder", nullptr, nullptr,
      nullptr, nullptr, false, kPcboardKeys, "the conference prompt"},
     {"talisman", false, nullptr, ".ans", ".asc", nullptr, true, "gfiles/", nullptr, nullptr,
