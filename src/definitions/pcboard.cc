@@ -1,6 +1,6 @@
 // PCBoard-style boards: the .MNU text file, which replaces the display file
-// of the same name (doc/PCBoard_Filespec/MNUSPEC.DOC:11-71 in Icy Board's
-// tree; doc/pcbdocs/CUSTBBS.DOC:481-532).
+// of the same name (crates/doc/PCBoard_Filespec/MNUSPEC.DOC:11-71 in Icy Board's
+// tree; crates/doc/pcbdocs/CUSTBBS.DOC:481-532).
 #include <utility>
 
 #include "definitions/generators.h"
@@ -10,7 +10,7 @@ namespace glymora {
 namespace {
 
 // Option types (MNUSPEC.DOC:104-262); 7 stuffs the keyboard with a main
-// prompt command (doc/pcbdocs/MAINCMDS.DOC, the line of each below).
+// prompt command (crates/doc/pcbdocs/MAINCMDS.DOC, the line of each below).
 struct Option {
   Action action;
   int type;
