@@ -11,17 +11,19 @@ namespace glymora {
 
 namespace {
 
-constexpr std::array<Generator, 6> kGenerators = {{
+constexpr std::array<Generator, 7> kGenerators = {{
     {"synchronet", synchronet_definition, synchronet_keys, synchronet_lightbar, synchronet_keys},
     {"mystic", mystic_definition, mystic_keys, mystic_lightbar, mystic_keys},
     {"wwiv", wwiv_definition, wwiv_keys},
     {"enigma", enigma_definition, enigma_keys, enigma_lightbar, enigma_keys},
     {"pcboard", pcboard_definition, pcboard_keys},
     {"talisman", talisman_definition, talisman_keys},
+    // Icy Board's own menu is written for its lightbar alone.
+    {"icyboard", nullptr, nullptr, icyboard_lightbar, icyboard_keys},
 }};
 
-constexpr std::array<std::string_view, 6> kBoards = {"synchronet", "mystic",  "wwiv",
-                                                     "enigma",     "pcboard", "talisman"};
+constexpr std::array<std::string_view, 7> kBoards = {"synchronet", "mystic",   "wwiv",    "enigma",
+                                                     "pcboard",    "talisman", "icyboard"};
 
 uint64_t fnv1a(std::string_view bytes) {
   uint64_t hash = 0xcbf29ce484222325ull;

@@ -35,6 +35,7 @@ TEST(Definitions, EveryKeyBoundInEveryForm) {
   const KeyFile keys = read_keys("F menu FILES\nM messages\nB bulletins\nQ back\n");
   const std::vector<Item> all = items(menu);
   for (const Generator& g : generators()) {
+    if (!g.generate) continue;
     const std::vector<KeyBinding> bound = bind_keys(all, keys, g.board);
     const Definition def = g.generate(menu_facts(menu, kClassicLayout, bound, "main", "main"));
     ASSERT_FALSE(def.files.empty()) << g.board;

@@ -25,6 +25,8 @@ std::vector<char> pcboard_keys(std::string_view bytes);
 Definition mystic_definition(const MenuFacts& menu);
 std::vector<char> mystic_keys(std::string_view bytes);
 Definition mystic_lightbar(const MenuFacts& menu);
+Definition icyboard_lightbar(const MenuFacts& menu);
+std::vector<char> icyboard_keys(std::string_view bytes);
 
 // A text in double quotes (or `quote`), with backslashes and the quote
 // escaped, and CR and LF as \r and \n: JSON, HJSON, TOML basic strings and

@@ -480,15 +480,17 @@ bool write_definition(FileSystem& files, const Board& board, const Menu& menu, c
                       bool lightbar, const Keys& keys, const OutputNames& names,
                       const std::string& base, std::string& warnings, std::string& failure) {
   const Generator* generator = find_generator(board.name);
-  if (!generator) return true;
+  if (!generator || !(lightbar ? generator->lightbar : generator->generate)) return true;
   const std::vector<Item> all = items(menu);
   const std::vector<KeyBinding> bindings = bind_keys(all, keys.file, board.name);
   const size_t start = name_start(base);
   const std::string folder = base.substr(0, start);
   const std::string name =
       names.ans.substr(start, names.ans.size() - start - std::strlen(board.ans));
-  // PCBoard-style boards name the display file by its path.
-  const std::string art = board.upper ? folder + name : name;
+  // PCBoard-style boards name the display file by its path, Icy Board from
+  // its own folder (crates/icy_board_engine/src/icy_board/mod.rs:266-290).
+  const bool by_path = board.upper || std::string_view(board.name) == "icyboard";
+  const std::string art = by_path ? folder + name : name;
   MenuFacts facts = menu_facts(menu, layout, bindings, name, art);
   if (!folder.empty()) {
     const std::string inner = folder.substr(0, folder.size() - 1);
@@ -536,7 +538,7 @@ void compare_definition(FileSystem& files, const Board& board, const Menu& menu,
                         const Layout& layout, bool lightbar, const OutputNames& names,
                         const std::string& base, std::string& warnings) {
   const Generator* generator = find_generator(board.name);
-  if (!generator) return;
+  if (!generator || !(lightbar ? generator->lightbar : generator->generate)) return;
   const size_t start = name_start(base);
   const std::string folder = base.substr(0, start);
   const std::string name =

@@ -204,6 +204,26 @@ def mystic(path, name, out, lightbar):
     return keys, lines[8]
 
 
+def icyboard(path, name, out, lightbar):
+    # As Menu::load reads it, with serde's names (icy_board/menu.rs:44-77,
+    # commands.rs:813-875).
+    menu = tomllib.load(open(path, "rb"))
+    if menu["menu_type"] != "Hotkey" or not menu["title"]:
+        raise ValueError(f"menu_type {menu['menu_type']}")
+    art = open(os.path.join(out, os.path.basename(menu["display_file"]) + "g"), "rb").read()
+    for command in menu["commands"]:
+        if not command["actions"] or not all(a["command_type"] for a in command["actions"]):
+            raise ValueError(f"command {command['keyword']} does nothing")
+        if "display" in command:
+            x, y = command["position"]
+            low, high = command["display"], command["lighbar_display"]
+            if low[4:] != high[4:] or low[:4] != "@X17" or high[:4] != "@X71":
+                raise ValueError(f"{command['keyword']}: {low!r} and {high!r}")
+            if not (0 <= x < 80 and 0 <= y < 25) or low[4:].strip().encode("cp437") not in art:
+                raise ValueError(f"{command['keyword']} at {x},{y}")
+    return [c["keyword"] for c in menu["commands"]], os.path.basename(menu["display_file"])
+
+
 packages = {  # --board: the definition's name, its reader, the art's extension
     "wwiv": ("{}.mnu.json", wwiv, ".ans"),
     "enigma": ("{}.hjson", enigma, ".ans"),
@@ -211,14 +231,18 @@ packages = {  # --board: the definition's name, its reader, the art's extension
     "talisman": ("{}.toml", talisman, ".ans"),
     "pcboard": ("{}.MNU", pcboard, ""),
     "mystic": ("{}.mnu", mystic, ".ans"),
+    "icyboard": ("{}.mnu", icyboard, "g"),
 }
 
 # The packages glymora writes a lightbar menu for (--lightbar).
-lightbars = {"enigma", "synchronet", "mystic"}
+lightbars = {"enigma", "synchronet", "mystic", "icyboard"}
+# Icy Board's own menu is written for the lightbar alone.
+lightbar_only = {"icyboard"}
 
 cases = [(menu, with_keys, board, lightbar) for menu in ("MAIN", "FILES", "DOORS")
          for with_keys in (True, False) for board in packages
-         for lightbar in (False, True) if not lightbar or board in lightbars]
+         for lightbar in (False, True)
+         if (lightbar and board in lightbars) or (not lightbar and board not in lightbar_only)]
 for menu, with_keys, board, lightbar in cases:
             pattern, read, extension = packages[board]
             case = (f"{board} {menu}{' with' if with_keys else ' without'} {menu}.KEYS"

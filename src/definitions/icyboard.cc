@@ -1,0 +1,107 @@
+// Icy Board: its own menu, a TOML file (crates/icy_board_engine/src/
+// icy_board/menu.rs:44-77) that the conference's menu path names without
+// its .mnu (state/menu_runner.rs:139-159). Written with --lightbar: each
+// command's display, highlighted display and position (commands.rs:
+// 813-849), drawn over the display file where the art has its label cell.
+#include <utility>
+
+#include "definitions/generators.h"
+#include "screen/places.h"
+
+namespace glymora {
+
+namespace {
+
+// The command types the menu runner carries out (state/menu_runner.rs,
+// run_action: the line of each).
+constexpr std::pair<Action, const char*> kCommands[] = {
+    {Action::goodbye, "Goodbye"},          // 245
+    {Action::files, "FileDirectory"},      // 237
+    {Action::download, "Download"},        // 213
+    {Action::upload, "UploadFile"},        // 357
+    {Action::messages, "ReadMessages"},    // 333
+    {Action::post, "EnterMessage"},        // 229
+    {Action::mail, "YourMailScan"},        // 389
+    {Action::doors, "OpenDoor"},           // 438
+    {Action::who, "WhoIsOnline"},          // 430
+    {Action::users, "UserList"},           // 414
+    {Action::settings, "WriteSettings"},   // 373
+    {Action::bulletins, "BulletinList"},   // 197
+    {Action::chat, "PageSysop"},           // 309
+    {Action::info, "InitialWelcome"},      // 261
+    {Action::feedback, "CommentToSysop"},  // 205
+};
+
+std::string_view why_none(Action action) {
+  switch (action) {
+    case Action::menu:
+    case Action::back:
+      return "its menu runner carries out no Menu or QuitMenu command, state/menu_runner.rs:655";
+    case Action::lastcallers:
+      return "ViewCallerLog is the sysop's, state/menu_runner.rs:470";
+    default:
+      return "none among run_action's, state/menu_runner.rs:176-654";
+  }
+}
+
+// @Xhh: the colour as a PC attribute in hex, printed through write_raw
+// (state/mod.rs:2254-2330).
+std::string coloured(uint8_t attr, std::string_view text) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string out = "@X";
+  out += kDigits[attr >> 4];
+  out += kDigits[attr & 15];
+  out += text;
+  return out;
+}
+
+}  // namespace
+
+Definition icyboard_lightbar(const MenuFacts& menu) {
+  Definition def;
+  std::string commands;
+  for (const DefinedItem& item : menu.items) {
+    std::string type, parameter;
+    if (item.action && *item.action == Action::raw) {
+      // "TYPE PARAMETER": a command type and what it takes.
+      const size_t space = item.argument.find(' ');
+      type = item.argument.substr(0, space);
+      if (space != std::string::npos) parameter = item.argument.substr(space + 1);
+    } else if (item.action) {
+      for (const auto& [a, name] : kCommands)
+        if (a == *item.action) type = name;
+      if (type.empty())
+        def.warnings.push_back(no_command(item, "icyboard", why_none(*item.action)));
+    }
+    if (type.empty()) {
+      type = "PrintText";  // state/menu_runner.rs:183-185
+      parameter = "\r\n" + std::string(kNotSetUp) + "\r\n";
+    }
+    commands += "\n[[commands]]\nkeyword = " + quoted(std::string(1, item.key)) + "\n";
+    // Drawn only with a display, lit with the highlighted one; the
+    // position counts from 0 (menu_runner.rs:61-71, 88-95).
+    if (item.placed)
+      commands += "display = " + quoted(coloured(kLabelAttr, item.cell)) +
+                  "\nlighbar_display = " + quoted(coloured(kHighlightAttr, item.cell)) +
+                  "\nposition = [" + std::to_string(item.column - 1) + ", " +
+                  std::to_string(item.row - 1) + "]\n";
+    commands += "\n[[commands.actions]]\ncommand_type = " + quoted(type) + "\n";
+    if (!parameter.empty()) commands += "parameter = " + quoted(parameter) + "\n";
+  }
+  // "Hotkey": a typed key runs at once, where "Lightbar" would wait for
+  // Enter; the cursor keys move the bar in every type, and Enter runs the
+  // lit command (menu_runner.rs:107-112, 767-788).
+  std::string out = "# " + std::string(kUnhashed) + "\n# Icy Board menu for the art " + menu.art +
+                    ": the conference's menu path names this file without .mnu.\n" +
+                    "title = " + quoted(menu.title) + "\ndisplay_file = " + quoted(menu.art) +
+                    "\nmenu_type = \"Hotkey\"\nprompt = " + quoted("\r\n" + menu.title + ": ") +
+                    "\n" + commands;
+  def.files.push_back({lower(menu.name) + ".mnu", sign(std::move(out)), false, false});
+  return def;
+}
+
+std::vector<char> icyboard_keys(std::string_view bytes) {
+  return quoted_keys_after(bytes, "keyword");
+}
+
+}  // namespace glymora
