@@ -301,11 +301,26 @@ void measure_widths(Menu& menu) {
   }
 }
 
-Menu ascii_menu(const Menu& menu) {
+Menu ascii_menu(const Menu& menu, int room) {
   Menu ascii = menu;
   for (std::string& line : ascii.lines) line = to_ascii(line);
   ascii.charset = Charset::ascii;
   measure_widths(ascii);
+  auto cut = [&](int row, int width) {
+    if (row < kTableRows) {
+      std::string& text = ascii.lines[static_cast<size_t>(row)];
+      text.resize(std::min(text.size(), static_cast<size_t>(std::max(width, 0))));
+    }
+  };
+  // What fitted in its letters still fits in its base letters.
+  if (menu.label_width <= room && ascii.label_width > room) {
+    for (const Item& item : items(menu)) cut(item.label_row(), room);
+    measure_widths(ascii);
+  }
+  if (menu.label_width + menu.desc_width <= room && ascii.label_width + ascii.desc_width > room) {
+    for (const Item& item : items(menu)) cut(item.description_row(), room - ascii.label_width);
+    measure_widths(ascii);
+  }
   return ascii;
 }
 

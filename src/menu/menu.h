@@ -161,7 +161,12 @@ void measure_widths(Menu& menu);
 // The menu as plain text shows it, which is ASCII whatever the datafile
 // holds: a code page 437 menu's letters become their base letters (é e,
 // ß ss) and its widths are measured again, so that its columns line up as
-// they would had the operator typed those letters.
-Menu ascii_menu(const Menu& menu);
+// they would had the operator typed those letters. Base letters can be
+// longer than their letters: where the longest label, or the longest label
+// and description together, grow past `room` when the letters kept within
+// it, the labels are cut to it and the descriptions to what the longest
+// label leaves.
+inline constexpr int kPlainTextItemRoom = 72;  // an 80-column row less "  (K)" and its gaps
+Menu ascii_menu(const Menu& menu, int room = kPlainTextItemRoom);
 
 }  // namespace glymora

@@ -140,7 +140,8 @@ std::vector<ItemPlace> narrow_places(const Menu& menu) {
 }
 
 std::string narrow_txt(const Menu& menu) {
-  if (menu.charset != Charset::ascii) return narrow_txt(ascii_menu(menu));
+  // The descriptions are cut to the room the labels leave in any case.
+  if (menu.charset != Charset::ascii) return narrow_txt(ascii_menu(menu, kNarrowLabelWidth));
   std::string out;
   out.reserve(1024);
   const std::string_view title = std::string_view(menu.title).substr(0, kNarrowTitleField);

@@ -115,3 +115,41 @@ TEST(Preview, NoRowsBeyondSixteenItems) {
 
 }  // namespace
 }  // namespace glymora
+
+namespace glymora {
+namespace {
+
+// A code page 437 menu in plain text is the menu its base letters make, as
+// if the operator had typed them: é e, Ü U, ß ss, æ ae, in every layout.
+TEST(Txt, LettersBeyondAsciiAsBaseLetters) {
+  const std::string letters =
+      "15\nMenü Générale\n(Ü)\nÜbersicht\nAlles\n(S)\nStraße\nWeg\n(æ)\nÆrø\nKøb\n";
+  const std::string base =
+      "15\nMenu Generale\n(U)\nUbersicht\nAlles\n(S)\nStrasse\nWeg\n(a)\nAEr\nKb\n";
+  const Menu menu = support::cp437_menu_from(letters), typed = support::menu_from(base);
+  for (const Layout* layout : {&kClassicLayout, &kLargeLayout, &kNarrowLayout}) {
+    EXPECT_EQ(txt_menu(menu, *layout), txt_menu(typed, *layout)) << layout->name;
+    EXPECT_EQ(preview_txt(menu, *layout), preview_txt(typed, *layout)) << layout->name;
+  }
+  EXPECT_NE(txt_menu(menu).find("  (S)trasse"), std::string::npos);
+}
+
+// Base letters longer than their letters never take a row past column 80:
+// a menu as wide as one to a row allows loses the end of its description.
+TEST(Txt, BaseLettersKeepTheRowInside80Columns) {
+  const std::string label =
+      "Stra\xE1"
+      "e" +
+      std::string(34, 'x');  // 40 letters, 41 in ASCII
+  const std::string desc(32, 'd');
+  const Menu menu = support::menu_from("15\nT\n(S)\n" + label + "\n" + desc + "\n", kTableRows - 1,
+                                       Charset::cp437);
+  ASSERT_EQ(menu.label_width + menu.desc_width, kPlainTextItemRoom);
+  const std::string txt = txt_menu(menu, kLargeLayout);
+  const std::string row = "  (S)trasse" + std::string(34, 'x') + sp(4) + std::string(31, 'd');
+  ASSERT_EQ(row.size(), 80u);
+  EXPECT_NE(txt.find("\n" + row + "\n"), std::string::npos) << txt;
+}
+
+}  // namespace
+}  // namespace glymora

@@ -110,12 +110,24 @@ void check_guards(const Guarded& guarded) {
   for (unsigned char b : guarded.after) require(b == 0xA5, "nothing painted after the grid");
 }
 
+// A row holds printable characters only: ASCII, or with --cp437 also the
+// upper half of code page 437.
+void check_rows(const Menu& menu) {
+  for (const std::string& row : menu.lines)
+    for (char c : row) {
+      const auto byte = static_cast<unsigned char>(c);
+      require(byte >= 0x20 && byte != 0x7F, "rows hold no control character");
+      require(byte < 0x7F || menu.charset == Charset::cp437, "ASCII rows hold only ASCII");
+    }
+}
+
 // The large and the narrow layouts: what holds for the classic one, and
 // their own limits: every row and button on its screen.
-void check_layout(std::string_view bytes, const Layout& chosen) {
+void check_layout(std::string_view bytes, const Layout& chosen, Charset charset) {
   Menu menu;
-  read_datafile(bytes, menu, chosen.rows_read);
+  read_datafile(bytes, menu, chosen.rows_read, charset);
   measure_widths(menu);
+  check_rows(menu);
   require(menu.line_count <= chosen.rows_read, "no more rows than the layout reads");
   check_txt(preview_txt(menu, chosen));
   const std::string warnings = diagnose(menu, "MENU.DAT", chosen) +
@@ -154,16 +166,13 @@ void check_layout(std::string_view bytes, const Layout& chosen) {
   }
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  check_layout(bytes, kLargeLayout);
-  check_layout(bytes, kNarrowLayout);
+// The classic layout, every board's.
+void check_classic(std::string_view bytes, Charset charset) {
   Menu menu;
-  read_datafile(std::string_view(reinterpret_cast<const char*>(data), size), menu);
+  read_datafile(bytes, menu, kClassicRows, charset);
   measure_widths(menu);
   require(menu.line_count >= 0 && menu.line_count <= 99, "at most 99 rows");
+  check_rows(menu);
 
   check_txt(preview_txt(menu));
   const std::string warnings = diagnose(menu, "MENU.DAT") + refusal_reason(menu, "MENU.DAT");
@@ -171,7 +180,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     require(warnings.compare(at, 9, "glymora: ") == 0, "every warning is one line of its own");
 
   RipLayout layout = rip_layout(menu);
-  if (layout.fit != RipFit::fits) return 0;
+  if (layout.fit != RipFit::fits) return;
   const std::string script = rip_script(menu, layout);
   check_rip(script);
   check_txt(txt_menu(menu));
@@ -182,5 +191,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   show_item(guarded.grid, 25, hotkey(menu, 2), menu.row(3), menu.row(4), Column::right,
             menu.label_width);
   check_guards(guarded);
+}
+
+}  // namespace
+
+// Every input read both ways: as every board's datafile, and with --cp437.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  for (Charset charset : {Charset::ascii, Charset::cp437}) {
+    check_layout(bytes, kLargeLayout, charset);
+    check_layout(bytes, kNarrowLayout, charset);
+    check_classic(bytes, charset);
+  }
   return 0;
 }
