@@ -26,6 +26,7 @@
 #include "narrow/narrow.h"
 #include "platform/platform.h"
 #include "rip/rip.h"
+#include "screen/places.h"
 #include "screen/present.h"
 #include "text/text.h"
 #ifdef GLYMORA_PNG
@@ -176,6 +177,7 @@ std::vector<const std::string*> written_names(const Session& session, const Outp
   std::vector<const std::string*> list = {&names.rip, &names.txt, &names.ans};
   if (session.options.utf8) list.push_back(&names.utf8);
   if (session.options.png) list.insert(list.end(), {&names.ans_picture, &names.rip_picture});
+  if (session.options.png && session.options.lightbar) list.push_back(&names.lightbar_picture);
   if (session.layout.narrow) {
     list.insert(list.end(), {&names.ans40, &names.txt40, &names.ans80, &names.txt80});
     if (session.options.png) list.push_back(&names.ans40_picture);
@@ -419,6 +421,13 @@ bool write_step(Session& session, const OutputNames& names, const Menu& menu,
                       (session.layout.narrow &&
                        !picture(names.ans40_picture, ans_picture(narrow_screen, kNarrowColumns)))))
     return false;
+  // The lightbar as a caller first sees it: the first choice lit over the art.
+  if (options.png && options.lightbar) {
+    Grid lit = screen;
+    const std::vector<ItemPlace> places = item_places(menu, session.layout);
+    if (!places.empty()) show_place(lit, places.front(), kHighlightAttr);
+    if (!picture(names.lightbar_picture, ans_picture(lit))) return false;
+  }
 #endif
   const SaveOutcome committed = batch.commit();
   if (committed.result == SaveResult::ok) return true;

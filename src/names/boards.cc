@@ -140,6 +140,7 @@ OutputNames output_names(const std::string& base_path, const Board* board) {
   names.utf8 = name(b.utf8);
   names.rip_picture = base + ".RIP.png";
   names.ans_picture = base + ".ANS.png";
+  names.lightbar_picture = base + ".LIGHTBAR.png";
   names.ans40 = name(b.ans40);
   names.txt40 = name(b.txt40);
   names.ans40_picture = base + ".40.ANS.png";

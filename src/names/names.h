@@ -82,6 +82,7 @@ std::string board_list();
 struct OutputNames {
   std::string rip, ans, txt, utf8;
   std::string rip_picture, ans_picture;  // NAME.RIP.png, NAME.ANS.png
+  std::string lightbar_picture;          // NAME.LIGHTBAR.png: the first choice lit
   // The 40-column screens (NAME.40.ANS, NAME.40.TXT and NAME.40.ANS.png),
   // and the 80-column copies some packages need beside them.
   std::string ans40, txt40, ans40_picture, ans80, txt80;

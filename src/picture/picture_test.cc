@@ -54,6 +54,38 @@ TEST(AnsPicture, EveryCellIsItsGlyphInItsColours) {
   EXPECT_GE(checked, 3);
 }
 
+// With --lightbar the lightbar's picture is the ANS screen's with the
+// first choice's label cell, and nothing else, in the cell's colours
+// swapped.
+TEST(AnsPicture, LightbarPictureLightsTheFirstLabelCell) {
+  support::MemoryFiles files;
+  files.add_file("MAIN.DAT", support::kWorkedExample);
+  files.add_file("MAIN.KEYS", "F files\nM messages\n");
+  support::RecordingTerminal terminal;
+  ASSERT_EQ(run({"-q", "--png", "--board=mystic", "--lightbar", "MAIN.DAT"}, terminal, files), 0);
+  const support::DecodedPng plain =
+      support::decode_png(files.contents("main.ANS.png").value_or(""));
+  const support::DecodedPng lit =
+      support::decode_png(files.contents("main.LIGHTBAR.png").value_or(""));
+  ASSERT_EQ(lit.width, 640);
+  ASSERT_EQ(plain.width, 640);
+  // "iles" of "Files" from column 6 of row 6: label width 8, a 9-cell cell.
+  for (int y = 0; y < 400; ++y)
+    for (int x = 0; x < 640; ++x) {
+      const int row = y / 16 + 1, column = x / 8 + 1;
+      const bool inside = row == 6 && column >= 6 && column < 6 + 9;
+      const uint32_t was = plain.at(x, y), is = lit.at(x, y);
+      if (!inside) {
+        ASSERT_EQ(is, was) << "row " << row << " column " << column;
+      } else {
+        const bool fg = was == kPcPalette[kLightGrey];
+        ASSERT_TRUE(was == (fg ? kPcPalette[kLightGrey] : kPcPalette[kBlue]));
+        ASSERT_EQ(is, fg ? kPcPalette[kBlue] : kPcPalette[kLightGrey])
+            << "row " << row << " column " << column;
+      }
+    }
+}
+
 // The face is code page 437: the vertical line stands in one column on
 // every row, the horizontal one fills a row, and a space and NUL are blank.
 TEST(AnsPicture, TheFaceIsCodePage437) {
