@@ -91,6 +91,22 @@ TEST_P(Golden, Outputs) {
   for (const char* name : kOutputs)
     actual.emplace_back(
         name, exists(scratch / name) ? std::optional(read_file(scratch / name)) : std::nullopt);
+  // Under --board the outputs have the package's names: every other file
+  // the run leaves, and every other file the case holds, is compared too.
+  const std::vector<std::string> case_files = {"input.dat", "args",     "status",     "stdout",
+                                               "stderr",    "MENU.DAT", "screen.dump"};
+  auto listed = [&](const std::string& name) {
+    for (const auto& entry : actual)
+      if (entry.first == name) return true;
+    return std::find(case_files.begin(), case_files.end(), name) != case_files.end();
+  };
+  for (const fs::path& folder : {fs::path(scratch.path()), dir})
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      const std::string name = entry.path().filename().string();
+      if (!entry.is_regular_file() || listed(name)) continue;
+      actual.emplace_back(
+          name, exists(scratch / name) ? std::optional(read_file(scratch / name)) : std::nullopt);
+    }
   std::string dump = screen_dump(dir, layout, support::golden_charset(args));
   actual.emplace_back("screen.dump", dump.empty() ? std::nullopt : std::optional(dump));
 

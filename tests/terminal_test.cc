@@ -59,6 +59,7 @@ TEST(RealTerminal, AnsFilesShowThePaintedScreen) {
   for (const auto& entry : fs::directory_iterator(source / "tests/golden"))
     if (entry.is_directory()) {
       const std::vector<std::string> args = support::golden_args(entry.path());
+      if (support::golden_board(args)) continue;
       cases.push_back({entry.path().filename().string(), entry.path() / "input.dat",
                        entry.path() / "MENU.ANS", &support::golden_layout(args),
                        support::golden_charset(args)});

@@ -32,6 +32,13 @@ inline const Layout& golden_layout(const std::vector<std::string>& args) {
   return kClassicLayout;
 }
 
+// A case made with --board: its files have the package's names, so the
+// checks of MENU.ANS leave it out.
+inline bool golden_board(const std::vector<std::string>& args) {
+  return std::any_of(args.begin(), args.end(),
+                     [](const std::string& arg) { return arg.rfind("--board", 0) == 0; });
+}
+
 inline Charset golden_charset(const std::vector<std::string>& args) {
   return std::find(args.begin(), args.end(), "--cp437") != args.end() ? Charset::cp437
                                                                       : Charset::ascii;
