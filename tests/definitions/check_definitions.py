@@ -273,6 +273,20 @@ for menu, with_keys, board, lightbar in cases:
                 if not os.path.exists(os.path.join(out, art + extension)):
                     fail(case, f"names the display file {art!r}, which is not the art written")
 
+# Letters beyond ASCII kept in code page 437 (--cp437) reach a TOML file as
+# UTF-8, which is all TOML may hold.
+with tempfile.TemporaryDirectory() as scratch:
+    open(os.path.join(scratch, "CAFE.DAT"), "wb").write(
+        b"15\nCaf\x82\n(C)\nCaf\x82\nCoffee\n(M)\nMail\nd\n")
+    run = subprocess.run([glymora, "-q", "--cp437", "--board", "icyboard", "--lightbar",
+                          "CAFE.DAT"], cwd=scratch, capture_output=True)
+    try:
+        menu = tomllib.load(open(os.path.join(scratch, "cafe.mnu"), "rb"))
+        if menu["title"] != "Caf\u00e9" or menu["commands"][0]["display"].rstrip() != "@X17af\u00e9":
+            raise ValueError(menu)
+    except Exception as error:
+        fail("icyboard, code page 437 letters", repr(error))
+
 for line in failures:
     print("FAILED:", line)
 print(f"{len(failures)} failed" if failures else "every definition reads back")
