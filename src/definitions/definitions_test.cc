@@ -47,5 +47,20 @@ TEST(Definitions, EveryKeyBoundInEveryForm) {
   }
 }
 
+// The Synchronet shell's help key gives way to a menu that binds ?.
+TEST(Definitions, SynchronetHelpKeyGivesWayToAChoice) {
+  for (const auto& [data, help] :
+       {std::pair{"15\nMain\n(F)\nFiles\nd\n", "shell.help_key = \"?\";"},
+        std::pair{"15\nMain\n(?)\nHelp?\nd\n", "shell.help_key = \"\";"}}) {
+    const Menu menu = support::menu_from(data);
+    const std::vector<Item> all = items(menu);
+    const Definition def =
+        find_generator("synchronet")
+            ->generate(
+                menu_facts(menu, kClassicLayout, bind_keys(all, {}, "synchronet"), "main", "main"));
+    EXPECT_NE(def.files.front().bytes.find(help), std::string::npos) << data;
+  }
+}
+
 }  // namespace
 }  // namespace glymora

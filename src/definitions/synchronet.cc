@@ -92,7 +92,9 @@ std::string lightbar_script(const MenuFacts& menu) {
 Definition synchronet_menu(const MenuFacts& menu, bool lightbar) {
   Definition def;
   std::string commands;
+  std::string help_key = "?";
   for (const DefinedItem& item : menu.items) {
+    if (item.key == '?') help_key.clear();
     std::string entry;
     if (item.action && *item.action == Action::raw) {
       entry = "{ eval: " + quoted(item.argument) + " }";
@@ -122,8 +124,12 @@ Definition synchronet_menu(const MenuFacts& menu, bool lightbar) {
                     "require(\"sbbsdefs.js\", \"K_UPPER\");\n"
                     "require(\"nodedefs.js\", \"NODE_MAIN\");\n"
                     "var shell = load({}, \"shell_lib.js\");\n"
-                    // The loop compares every key with help_key (shell_lib.js:705).
-                    "shell.help_key = \"?\";\n"
+                    // The loop compares every key with help_key before the
+                    // commands (shell_lib.js:705-712): ? redraws the menu,
+                    // unless the menu binds ? itself.
+                    "shell.help_key = " +
+                    quoted(help_key) +
+                    ";\n"
                     "shell.menu = {\n"
                     "\tfile: " +
                     quoted(menu.art) +

@@ -611,7 +611,20 @@ Made make_menu(Session& session, const std::string& datafile) {
     layout = with_text_window(layout);
   if (!check_step(session, datafile, *menu, layout, made)) return made;
   const Keys keys = read_key_file(session.files, datafile, made.warnings);
-  if (keys.found) made.warnings += diagnose_keys(*menu, keys.file, keys.name, definition_boards());
+  if (keys.found) {
+    made.warnings += diagnose_keys(*menu, keys.file, keys.name, definition_boards());
+    // menu NAME is the menu made from NAME.DAT beside this datafile.
+    const std::string folder = datafile.substr(0, name_start(datafile));
+    for (const KeyLine& line : keys.file.lines) {
+      if (line.action != Action::menu) continue;
+      FileStatus st;
+      if (session.files.status(folder + line.argument + ".DAT", st) != 0 &&
+          session.files.status(folder + line.argument + ".dat", st) != 0)
+        made.warnings += message(escaped_name(keys.name) + ":" + std::to_string(line.line) +
+                                 ": warning: menu " + line.argument + ": there is no " +
+                                 line.argument + ".DAT beside " + escaped_name(datafile));
+    }
+  }
   const std::string base = output_base(datafile, session.options.output_dir);
   if (session.options.check) {
     if (session.board)

@@ -872,6 +872,19 @@ TEST(BoardDefinitions, ChangedByHandStaysAndCheckComparesWithTheArt) {
   EXPECT_EQ(files.all_files(), before);
 }
 
+// menu NAME names a datafile beside this one.
+TEST(BoardDefinitions, MenuOfADatafileThatIsNotThere) {
+  MemoryFiles files;
+  files.add_file("MAIN.DAT", support::kWorkedExample);
+  files.add_file("FILES.DAT", support::kWorkedExample);
+  files.add_file("MAIN.KEYS", "F menu FILES\nM menu MESSAGES\n");
+  auto run = run_on(files, {"-n", "MAIN.DAT"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err,
+            "glymora: MAIN.KEYS:2: warning: menu MESSAGES: there is no MESSAGES.DAT beside "
+            "MAIN.DAT\n");
+}
+
 // --lightbar: the board's lightbar menu over an art file of its own; the
 // plain art is the same bytes as without it, and the lightbar's art follows
 // the menu, as the ANS file does, where a definition changed by hand stays.

@@ -209,6 +209,17 @@ std::string diagnose_keys(const Menu& menu, const KeyFile& keys, const std::stri
       findings.emplace_back(line.line, "key " + quoted_key(line.key) +
                                            " is not a hotkey of the menu; no choice sends it");
   }
+  // Two choices whose hotkeys differ only in case are one key on the board.
+  for (size_t k = 0; k < all.size(); ++k)
+    for (size_t j = 0; j < k; ++j)
+      if (visible_hotkey(all[k].hotkey) && all[k].hotkey != all[j].hotkey &&
+          board_key(all[k].hotkey) == board_key(all[j].hotkey)) {
+        findings.emplace_back(0, "hotkeys " + quoted_key(all[j].hotkey) + " and " +
+                                     quoted_key(all[k].hotkey) +
+                                     " are one key on the board, which reads keys upper-cased; " +
+                                     in_quotes(all[k].label) + " gets none");
+        break;
+      }
   const std::vector<KeyBinding> bound = bind_keys(all, keys, "");
   for (const KeyBinding& b : bound) {
     const bool any = std::any_of(keys.lines.begin(), keys.lines.end(), [&](const KeyLine& l) {

@@ -62,6 +62,14 @@ TEST(Keys, MatchedAgainstTheMenu) {
       "board gets a placeholder for it\n");
 }
 
+// Hotkeys that differ only in case are one key on every board.
+TEST(Keys, CaseTwinsAreOneKey) {
+  const Menu menu = support::menu_from("15\nMain\n(f)\nfiles\nd\n(F)\nFeedback\nd\n");
+  EXPECT_EQ(diagnose_keys(menu, read_keys("F files\n"), "MAIN.KEYS", kPackages),
+            "glymora: MAIN.KEYS: warning: hotkeys 'f' and 'F' are one key on the board, which "
+            "reads keys upper-cased; \"Feedback\" gets none\n");
+}
+
 // A package's raw line comes before the portable one; other packages get
 // the portable line; a choice without a visible hotkey has no key.
 TEST(Keys, BindingsForEachPackage) {
