@@ -340,7 +340,12 @@ std::optional<Menu> read_step(Session& session, const std::string& datafile,
 bool check_step(Session& session, const std::string& datafile, const Menu& menu,
                 const RipLayout& layout, Made& made) {
   Output& out = session.out;
-  made.warnings = diagnose(menu, datafile, session.layout, session.board);
+  // Icy Board's own menu (--lightbar) finds its commands before the board's
+  // letters (crates/icy_board_engine/src/icy_board/state/menu_runner.rs:
+  // 114-129): only shown as a display file is a menu's key the board's.
+  const bool own_menu = session.options.lightbar && session.board &&
+                        std::string_view(session.board->name) == "icyboard";
+  made.warnings = diagnose(menu, datafile, session.layout, own_menu ? nullptr : session.board);
   const bool narrow_refused = session.layout.narrow && !narrow_fits(menu);
   if (layout.fit == RipFit::fits && !narrow_refused) return true;
   const size_t start = out.pending.size();

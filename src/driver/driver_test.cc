@@ -542,6 +542,20 @@ TEST(Boards, NamesFilesAndBytes) {
   EXPECT_TRUE(files.written.empty());
 }
 
+// Icy Board's letters are its own at the conference prompt, where the art
+// is shown as a display file; its own menu (--lightbar) takes them first.
+TEST(Boards, OwnKeysOnlyWhereTheBoardReadsThem) {
+  for (bool lightbar : {false, true}) {
+    MemoryFiles files;
+    files.add_file("MAIN.DAT", "15\nMain\n(M)\nMessages\nd\n");
+    std::vector<std::string> args = {"-q", "--board=icyboard", "MAIN.DAT"};
+    if (lightbar) args.insert(args.begin(), "--lightbar");
+    const auto run = run_on(files, args);
+    EXPECT_EQ(run.err.find("hotkey 'M' is graphics mode") == std::string::npos, lightbar)
+        << run.err;
+  }
+}
+
 TEST(Boards, ListAndUsageErrors) {
   MemoryFiles files;
   auto list = run_on(files, {"--board=list"});
