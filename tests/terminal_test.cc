@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -686,6 +687,42 @@ TEST(RealTerminal, WatchFollowsALinkAndSkipsAnEmptySave) {
   read_until(run.master, "", rest);
   EXPECT_EQ(wait_status(run.pid), 0);
   close(run.master);
+}
+
+// A resize at the prompt, or while watching, paints the preview again for
+// the new size: the prompt or the watch's row on the new last row, not
+// where the old size put it.
+TEST(RealTerminal, AResizeRepaintsForTheNewSize) {
+  for (const bool watching : {false, true}) {
+    support::ScratchDir dir;
+    PtyOptions options;
+    if (watching) options.args = {"--watch"};
+    PtyRun run = main_menu_on_pty(dir, options);
+    ASSERT_GT(run.pid, 0);
+    const std::string waiting = watching ? "Watching: q ends." : "Press any key to continue...";
+    std::string output;
+    read_until(run.master, waiting, output);
+    struct winsize smaller = {12, 40, 0, 0};
+    ASSERT_EQ(ioctl(run.master, TIOCSWINSZ, &smaller), 0);
+    std::string after;
+    // The new last row is row 12; the prompt moves in to column 12.
+    read_until(run.master, watching ? "\x1b[12;1HWatching: q" : "\x1b[12;12HPress any key", after);
+    Vterm term(12, 40);
+    term.feed(after);
+    const std::string last = term.text(12);
+    EXPECT_NE(last.find(watching ? "Watching: q" : "Press any key to continue..."),
+              std::string::npos)
+        << (watching ? "watching" : "prompt") << ": the last row holds \"" << last << "\"";
+    std::string rest;
+    if (watching) {
+      ASSERT_EQ(write(run.master, "q", 1), 1);
+      read_until(run.master, "", rest);
+      EXPECT_EQ(wait_status(run.pid), 0);
+      close(run.master);
+    } else {
+      EXPECT_EQ(press_key(run, rest), 0);
+    }
+  }
 }
 
 TEST(RealTerminal, WatchEndsOnQ) {

@@ -210,7 +210,27 @@ struct Made {
   bool picture = false;                  // the preview is the painted screen
   int picture_columns = kScreenColumns;  // the painted screen's width
   std::string warnings;                  // its warnings and reasons, for standard error
+  // What the preview is made from, so that a resized terminal gets it again
+  // for its new size; none for a refusal, whose text fits any size.
+  struct Source {
+    Grid screen, narrow_screen;
+    std::string text, narrow_text;
+    bool narrow_layout = false;
+  };
+  std::shared_ptr<const Source> source;
 };
+
+// The preview for a terminal of these abilities: the painted screen, the
+// 40-column one on a narrow terminal when the layout has it, or the text.
+void present_preview(Made& made, const Abilities& abilities) {
+  if (!made.source) return;
+  const Made::Source& from = *made.source;
+  made.picture = abilities.draw;
+  const bool narrow = from.narrow_layout && abilities.columns < kScreenColumns;
+  made.picture_columns = narrow ? kNarrowColumns : kScreenColumns;
+  made.preview = made.picture ? present_grid(narrow ? from.narrow_screen : from.screen, abilities)
+                              : (narrow ? from.narrow_text : from.text) + "\n\n";
+}
 
 // A step that failed: its fixed message on standard output, its reason for
 // standard error, and this datafile's run ends.
@@ -590,13 +610,11 @@ void preview_step(Session& session, const Menu& menu, const Grid& screen, const 
   Output& out = session.out;
   made.shown = !session.options.quiet;
   if (session.options.quiet || !out.abilities.terminal) return;
-  made.picture = out.abilities.draw;
-  const bool narrow = session.layout.narrow && out.abilities.columns < kScreenColumns;
-  made.picture_columns = narrow ? kNarrowColumns : kScreenColumns;
-  if (made.picture)
-    made.preview = present_grid(narrow ? narrow_screen : screen, out.abilities);
-  else
-    made.preview = (narrow ? narrow_txt(menu) : preview_txt(menu, session.layout)) + "\n\n";
+  const bool narrow_layout = session.layout.narrow;
+  made.source = std::make_shared<const Made::Source>(
+      Made::Source{screen, narrow_screen, preview_txt(menu, session.layout),
+                   narrow_layout ? narrow_txt(menu) : std::string(), narrow_layout});
+  present_preview(made, out.abilities);
   print(out, made.preview);
 }
 
@@ -671,7 +689,18 @@ std::string prompt_bytes(Output& out, std::string_view text) {
 
 // The prompt, then one key, but only on a terminal: output that goes to a
 // file or a pipe was not shown to anybody, and standard input stays unread.
-bool prompt_and_wait(Output& out, const std::string& preview) {
+// The terminal changed its size: what it can show is asked again, and the
+// preview is drawn afresh for it; the bytes that do so.
+std::string resized(Output& out, Made& made) {
+  out.abilities = terminal_abilities(out.terminal.environment());
+  present_preview(made, out.abilities);
+  Output again{out.terminal, out.abilities, {}, false};
+  clear_screen(again);
+  print(again, made.preview);
+  return again.pending;
+}
+
+bool prompt_and_wait(Output& out, Made& made) {
   const std::string prompt = prompt_bytes(out, kPrompt);
   // Nobody waits at a pipe or a file: a failed write there (a reader gone)
   // ends no datafile's run, and the exit code says it at the end.
@@ -680,8 +709,14 @@ bool prompt_and_wait(Output& out, const std::string& preview) {
     flush(out);
     return true;
   }
-  const std::string repaint = preview + prompt;
-  return !show_and_wait(out, {prompt, repaint}).output_failed;
+  std::string show = prompt;
+  for (;;) {
+    const std::string repaint = made.preview + prompt_bytes(out, kPrompt);
+    const Wake wake = show_and_wait(out, {show, repaint});
+    if (!wake.resized) return !wake.output_failed;
+    show = resized(out, made);  // first: the prompt goes where the new size puts it
+    show += prompt_bytes(out, kPrompt);
+  }
 }
 
 // The terminal is smaller than the menu: the operator is told what was cut.
@@ -759,6 +794,11 @@ int watch_menu(Session& session) {
     const std::string repaint = made.preview + row.pending;
     const Wake wake = show_and_wait(out, {row.pending, repaint, watch->descriptor(), true});
     if (wake.output_failed) return finish(out, exit_failure, made.warnings);
+    if (wake.resized) {
+      print(out, resized(out, made));
+      stated = false;
+      continue;
+    }
     if (wake.key && (wake.input_ended || wake.ch == 'q' || wake.ch == 'Q' || wake.ch == '\x03'))
       break;
     if (!wake.descriptor) continue;
@@ -795,7 +835,7 @@ int make_all(Session& session) {
     // prompt and a key, so that each preview can be looked at.
     const bool last = k + 1 == datafiles.size();
     const bool closing = datafiles.size() > 1 || made.code == exit_success;
-    if (!quiet && made.shown && (!last || closing) && !prompt_and_wait(out, made.preview))
+    if (!quiet && made.shown && (!last || closing) && !prompt_and_wait(out, made))
       return finish(out, exit_failure, errors);
     if (last && closing && !quiet) {
       clear_screen(out);

@@ -21,6 +21,10 @@ volatile sig_atomic_t waiting = 0;  // `hooks` are in force
 volatile sig_atomic_t interrupt_is_key = 0;
 volatile sig_atomic_t interrupted_flag = 0;
 volatile sig_atomic_t continued = 0;
+volatile sig_atomic_t resized = 0;
+struct sigaction before_resize;
+
+void on_resize(int) { resized = 1; }
 
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
@@ -125,16 +129,25 @@ void begin_key_wait(KeyWaitHooks wait_hooks, bool interrupt_key) {
     const int sig = wait_signal(k);
     handle(sig, sig == SIGTSTP ? on_stop : on_ending, &before_wait[k]);
   }
+  resized = 0;
+  handle(SIGWINCH, on_resize, &before_resize);
 }
 
 void end_key_wait() {
   for (size_t k = 0; k < kWaitSignals; ++k) sigaction(wait_signal(k), &before_wait[k], nullptr);
+  sigaction(SIGWINCH, &before_resize, nullptr);
   waiting = 0;
   interrupt_is_key = 0;
   interrupted_flag = 0;
 }
 
 bool interrupted() { return interrupted_flag != 0; }
+
+bool take_resized() {
+  if (!resized) return false;
+  resized = 0;
+  return true;
+}
 
 bool take_continued() {
   if (!continued) return false;

@@ -52,5 +52,8 @@ void end_key_wait();
 bool interrupted();
 // The process was stopped and continued since the last call.
 bool take_continued();
+// The terminal changed its size (SIGWINCH) since the last call; seen only
+// while a key is awaited, and it breaks the wait.
+bool take_resized();
 
 }  // namespace glymora

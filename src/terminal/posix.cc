@@ -67,15 +67,27 @@ class PosixTerminal : public Terminal {
       wait_over(raw);
       return wake;
     }
+    // A resize is held back outside the wait itself, so that one that comes
+    // between the look and the wait still breaks it.
+    sigset_t resize, before, unheld;
+    sigemptyset(&resize);
+    sigaddset(&resize, SIGWINCH);
+    sigprocmask(SIG_BLOCK, &resize, &before);
+    unheld = before;
+    sigdelset(&unheld, SIGWINCH);
     for (;;) {
       if (take_continued()) write_all(STDOUT_FILENO, wait.repaint);
+      if (take_resized()) {
+        wake.resized = true;
+        break;
+      }
       if (interrupted()) {
         wake.key = true;
         wake.ch = '\x03';
         break;
       }
       struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {also, POLLIN, 0}};
-      if (poll(fds, also >= 0 ? 2 : 1, -1) < 0) {
+      if (ppoll(fds, also >= 0 ? 2 : 1, nullptr, &unheld) < 0) {
         if (errno == EINTR) continue;
         wake.input_ended = wake.key = true;
         break;
@@ -91,6 +103,7 @@ class PosixTerminal : public Terminal {
       wake.input_ended = n <= 0;
       break;
     }
+    sigprocmask(SIG_SETMASK, &before, nullptr);
     wait_over(raw);
     return wake;
   }

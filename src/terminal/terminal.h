@@ -19,6 +19,7 @@ struct Wake {
   bool input_ended = false;
   bool descriptor = false;     // the other descriptor is readable
   bool output_failed = false;  // what was to be shown could not be written
+  bool resized = false;        // the terminal changed its size: show it again for the new one
 };
 
 struct KeyWait {
