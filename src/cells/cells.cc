@@ -85,6 +85,7 @@ bool visible_hotkey(char hotkey) {
 std::vector<ItemRow> item_pairs(const Menu& menu) {
   const std::vector<Item> all = items(menu);
   std::vector<ItemRow> rows;
+  rows.reserve((all.size() + 1) / 2);
   for (size_t k = 0; k < all.size(); k += 2) {
     ItemRow row{all[k], {}};
     if (k + 1 < all.size() && visible_hotkey(all[k + 1].hotkey) && all[k + 1].rows > 1)
@@ -98,8 +99,10 @@ bool one_item_per_row(const Menu& menu) { return !two_to_a_row(menu, kClassicLay
 
 std::vector<ItemRow> item_rows(const Menu& menu) {
   if (!one_item_per_row(menu)) return item_pairs(menu);
+  const std::vector<Item> all = items(menu);
   std::vector<ItemRow> rows;
-  for (const Item& item : items(menu)) rows.push_back({item, {}});
+  rows.reserve(all.size());
+  for (const Item& item : all) rows.push_back({item, {}});
   return rows;
 }
 
@@ -110,8 +113,10 @@ bool one_item_per_row(const Menu& menu, const Layout& layout) {
 std::vector<ItemRow> item_rows(const Menu& menu, const Layout& layout) {
   if (layout.kind == LayoutKind::classic) return item_rows(menu);
   if (!one_item_per_row(menu, layout)) return item_pairs(menu);
+  const std::vector<Item> all = items(menu);
   std::vector<ItemRow> rows;
-  for (const Item& item : items(menu)) rows.push_back({item, {}});
+  rows.reserve(all.size());
+  for (const Item& item : all) rows.push_back({item, {}});
   return rows;
 }
 

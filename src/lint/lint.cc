@@ -20,13 +20,36 @@ namespace glymora {
 
 namespace {
 
-// Findings by datafile line, each one line of text built from its parts.
+// Findings by datafile line, each one line of text built from its parts
+// into one buffer: "FILE:LINE: warning: " and the parts.
 struct Findings {
-  std::vector<std::pair<int, std::string>> by_line;
+  struct Finding {
+    int line;
+    size_t begin, end;
+  };
+  std::string name;  // the datafile's name as a message shows it
+  std::string text;
+  std::vector<Finding> by_line;
   void add(int line, std::initializer_list<std::string_view> parts) {
-    std::string text;
+    const size_t begin = text.size();
+    text += name;
+    text += ':';
+    text += std::to_string(line);
+    text += ": warning: ";
     for (std::string_view part : parts) text += part;
-    by_line.emplace_back(line, std::move(text));
+    by_line.push_back({line, begin, text.size()});
+  }
+  // The messages in the order of the datafile's lines.
+  std::string messages() {
+    if (!std::is_sorted(by_line.begin(), by_line.end(),
+                        [](const Finding& a, const Finding& b) { return a.line < b.line; }))
+      std::stable_sort(by_line.begin(), by_line.end(),
+                       [](const Finding& a, const Finding& b) { return a.line < b.line; });
+    std::string out;
+    out.reserve(text.size() + by_line.size() * 16);
+    const std::string_view all = text;
+    for (const Finding& f : by_line) append_message(out, all.substr(f.begin, f.end - f.begin));
+    return out;
   }
 };
 
@@ -117,6 +140,10 @@ std::vector<BoardCode> board_codes(std::string_view text) {
       "Mystic, Renegade, WWIV, ENiGMA\u00BD and Talisman read";
   static constexpr const char* kAtReaders = "PCBoard-style boards and Synchronet read";
   std::vector<BoardCode> found;
+  // Every code begins with one of these.
+  if (std::none_of(text.begin(), text.end(),
+                   [](char c) { return c == '|' || c == '@' || c == '%'; }))
+    return found;
   auto add = [&](std::string code, const char* kind, const char* readers) {
     for (const BoardCode& f : found)
       if (f.kind == kind) return;
@@ -179,7 +206,7 @@ bool says(std::string_view label, std::string_view words) {
 
 std::string diagnose(const Menu& menu, const std::string& datafile, const Layout& chosen,
                      const Board* board) {
-  Findings findings;
+  Findings findings{escaped_name(datafile), {}, {}};
   // The datafile line a row came from; a row past the end of the file (a
   // group cut short) is named by the file's last line.
   auto line_of = [&](int row) {
@@ -369,12 +396,7 @@ std::string diagnose(const Menu& menu, const std::string& datafile, const Layout
     findings.add(menu.ignored_from, {"lines from here on are ignored: at most ",
                                      std::to_string(menu.rows_read), " rows are read"});
 
-  std::stable_sort(findings.by_line.begin(), findings.by_line.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::string out;
-  for (const auto& [line, text] : findings.by_line)
-    out += message(escaped_name(datafile) + ":" + std::to_string(line) + ": warning: " + text);
-  return out;
+  return findings.messages();
 }
 
 std::string refusal_reason(const Menu& menu, const std::string& datafile, const Layout& chosen) {

@@ -73,15 +73,23 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 }  // namespace
 
 void keep_printable(std::string_view piece, std::string& row, Charset charset) {
-  row.resize(piece.size());
-  char* const out = row.data();
-  size_t kept = 0;
   const bool cp437 = charset == Charset::cp437;
-  for (char c : piece) {
-    out[kept] = c;
-    kept += printable(c) || (cp437 && upper_half(c));
+  auto kept_char = [&](char c) { return printable(c) || (cp437 && upper_half(c)); };
+  // A piece the reader cut is kept on the stack first, so that a row of
+  // nothing printable (a file of NULs) costs no allocation.
+  if (piece.size() > kPieceLength) {
+    row.clear();
+    for (char c : piece)
+      if (kept_char(c)) row += c;
+    return;
   }
-  row.resize(kept);
+  char kept_bytes[kPieceLength];
+  size_t kept = 0;
+  for (char c : piece) {
+    kept_bytes[kept] = c;
+    kept += kept_char(c);
+  }
+  row.assign(kept_bytes, kept);
 }
 
 DatafileReader::DatafileReader(Menu& menu, int rows, Charset charset)

@@ -8,10 +8,16 @@ constexpr std::string_view kPrefix = "glymora: ";
 
 }  // namespace
 
+void append_message(std::string& out, std::string_view text) {
+  out += kPrefix;
+  out += text;
+  out += '\n';
+}
+
 std::string message(std::string_view text) {
-  std::string line(kPrefix);
-  line += text;
-  line += '\n';
+  std::string line;
+  line.reserve(kPrefix.size() + text.size() + 1);
+  append_message(line, text);
   return line;
 }
 

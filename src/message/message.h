@@ -9,6 +9,8 @@ namespace glymora {
 
 // One line for the operator: "glymora: TEXT\n".
 std::string message(std::string_view text);
+// The same line appended to `out`, for many messages at once.
+void append_message(std::string& out, std::string_view text);
 // A message's text without the program's name and the line end.
 std::string_view message_text(std::string_view line);
 
