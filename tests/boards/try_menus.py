@@ -7,12 +7,14 @@ placeholder, and that `goodbye` logs off. Everything it replaced is put
 back at the end. It builds, fetches and starts nothing; CI does not run it.
 
   try_menus.py wwiv   BBS_DIR   [--port 2323] --glymora BIN --bbsclient DIR
-  try_menus.py enigma ENIGMA_DIR [--port 8888] --glymora BIN --bbsclient DIR
+  try_menus.py enigma ENIGMA_DIR [--port 8888] --glymora BIN --bbsclient DIR [--lightbar]
 
 WWIV: the menu set BBS_DIR/menus/wwiv; the user is asked NN:, PW:, SY:.
 ENiGMA: the art and definitions go to ENIGMA_DIR/art/general, and the main
 menu file config/menus/*-main.hjson includes them by relative path; its
-mainMenu must reach glymoraMain (here, the command GLY)."""
+mainMenu must reach glymoraMain (here, the command GLY). With --lightbar
+the menus are ENiGMA's lightbar: the first choice lit, down and right
+moving the bar, Enter running the lit choice, a hot key its own."""
 import argparse
 import glob
 import os
@@ -31,6 +33,7 @@ ap.add_argument("--user", default="glytest")
 ap.add_argument("--password", default=None)
 ap.add_argument("--syspw", default="SYSOP")
 ap.add_argument("--enter-menu", default="GLY", help="ENiGMA: the mainMenu command to glymoraMain")
+ap.add_argument("--lightbar", action="store_true", help="ENiGMA: the lightbar menus")
 a = ap.parse_args()
 sys.path.insert(0, a.bbsclient)
 from bbsclient import Session  # noqa: E402
@@ -53,7 +56,7 @@ WRITTEN = {
     "wwiv": ["main.ans", "main.msg", "main.mnu.json", "files.ans", "files.msg", "files.mnu.json",
              "notset.msg"],
     "enigma": ["main.ans", "main.utf8ans", "main.asc", "main.hjson", "files.ans", "files.utf8ans",
-               "files.asc", "files.hjson", "notset.asc"],
+               "files.asc", "files.hjson", "notset.asc", "mainlb.ans", "fileslb.ans"],
 }
 
 
@@ -73,7 +76,8 @@ def install(art_folder, saved):
             saved[path] = open(path, "rb").read()
             os.remove(path)
     run = subprocess.run([a.glymora, "-q", "--board", a.board, "-o", art_folder, "MAIN.DAT",
-                          "FILES.DAT"], cwd=scratch, capture_output=True, text=True)
+                          "FILES.DAT"] + (["--lightbar"] if a.lightbar else []),
+                         cwd=scratch, capture_output=True, text=True)
     shutil.rmtree(scratch)
     print(run.stderr, end="")
     check("glymora wrote the menus and their definitions", run.returncode == 0)
@@ -151,6 +155,8 @@ def enigma():
         ok, s = session()
         check("the main menu shows glymora's art", ok and "Starport BBS Main Menu" in s.text(),
               s.screen())
+        if a.lightbar:
+            return enigma_lightbar(s, session)
         text = press(s, "F", True)
         check("menu FILES: the FILES menu", "File Areas" in text and "Send us a file" in text,
               s.screen())
@@ -173,6 +179,38 @@ def enigma():
     finally:
         restore(saved, art)
         open(main_menu, "wb").write(saved[main_menu])
+
+
+def lit(s):
+    """The text of the cells drawn blue on light grey: the lit bar."""
+    g = s.grid()
+    return "".join(ch for r in range(6, g.rows + 1) for ch, fg, bg in g[r][1:]
+                   if (fg, bg) == (1, 7)).strip()
+
+
+def enigma_lightbar(s, session):
+    # MAIN: Files, M Messages / E-mail, Bulletins / ... / Goodbye, two to a
+    # row; the hot key's letter stands in its box, the bar on the rest.
+    check("the first choice lit", lit(s) == "iles", s.screen())
+    press(s, "\x1b[B", False)
+    check("down: the next choice in the column", lit(s) == "-mail", s.screen())
+    press(s, "\x1b[C", False)
+    check("right: the choice beside it", lit(s) == "ulletins", s.screen())
+    text = press(s, "\r", False)
+    check("Enter: the lit choice runs (the placeholder)", "not set up yet" in text, s.screen())
+    s.close()
+    ok, s = session()
+    text = press(s, "u", False)
+    check("a hot key runs its own choice at once: who is online",
+          "WHO'S ONLINE" in text and "glytest" in text, s.screen())
+    s.close()
+    ok, s = session()
+    for _ in range(4):
+        press(s, "\x1b[B", False)
+    check("down to the column's last choice", lit(s) == "oodbye", s.screen())
+    text = press(s, "\r", False)
+    check("Enter on Goodbye: the logoff sequence", "Logoff?" in text, s.screen())
+    s.close()
 
 
 wwiv() if a.board == "wwiv" else enigma()
