@@ -74,13 +74,27 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 void keep_printable(std::string_view piece, std::string& row, Charset charset) {
   const bool cp437 = charset == Charset::cp437;
-  auto kept_char = [&](char c) { return printable(c) || (cp437 && upper_half(c)); };
-  // A piece the reader cut is kept on the stack first, so that a row of
-  // nothing printable (a file of NULs) costs no allocation.
+  // Bitwise, so that no branch decides a byte.
+  auto kept_char = [cp437](char c) {
+    return static_cast<size_t>(printable(c) | (cp437 & upper_half(c)));
+  };
   if (piece.size() > kPieceLength) {
     row.clear();
     for (char c : piece)
       if (kept_char(c)) row += c;
+    return;
+  }
+  // Counted first, in a loop the compiler vectorizes: a row that keeps
+  // nothing (a file of NULs) or all but its line feed is done at once;
+  // another is gathered on the stack, so that it is allocated once.
+  unsigned count = 0;
+  for (const char c : piece) count += static_cast<unsigned>(kept_char(c));
+  if (count == 0) {
+    row.clear();
+    return;
+  }
+  if (count == piece.size() || (count + 1 == piece.size() && !kept_char(piece.back()))) {
+    row.assign(piece.data(), count);
     return;
   }
   char kept_bytes[kPieceLength];
