@@ -138,6 +138,11 @@ bool is_macro_char(char c) {
 std::vector<BoardCode> board_codes(std::string_view text) {
   static constexpr const char* kPipeReaders =
       "Mystic, Renegade, WWIV, ENiGMA\u00BD and Talisman read";
+  // A stock Synchronet reads | and two digits too: its settings turn the
+  // Renegade kind on (ctrl/main.ini:10, src/sbbs3/sbbsdefs.h:147,169 in
+  // SynchronetBBS/sbbs), for every display file (prntfile.cpp:120-124).
+  static constexpr const char* kPipeDigitReaders =
+      "Mystic, Renegade, WWIV, ENiGMA\u00BD, Talisman and Synchronet as installed read";
   static constexpr const char* kAtReaders = "PCBoard-style boards and Synchronet read";
   std::vector<BoardCode> found;
   // Every code begins with one of these.
@@ -152,7 +157,7 @@ std::vector<BoardCode> board_codes(std::string_view text) {
   for (size_t k = 0; k < text.size(); ++k) {
     const std::string_view rest = text.substr(k);
     if (rest.size() >= 3 && rest[0] == '|' && is_digit(rest[1]) && is_digit(rest[2]))
-      add(std::string(rest.substr(0, 3)), "a pipe code", kPipeReaders);
+      add(std::string(rest.substr(0, 3)), "a pipe code", kPipeDigitReaders);
     else if (rest.size() >= 2 && rest[0] == '|' &&
              std::string_view("@#[{").find(rest[1]) != std::string_view::npos)
       add(std::string(rest.substr(0, 2)), "a pipe code", kPipeReaders);

@@ -205,6 +205,9 @@ TEST(Warnings, EachFindingThroughTheProgram) {
   const std::string pipe =
       "a pipe code that Mystic, Renegade, WWIV, ENiGMA\u00BD and Talisman read inside display "
       "files\n";
+  const std::string pipe_digits =
+      "a pipe code that Mystic, Renegade, WWIV, ENiGMA\u00BD, Talisman and Synchronet as installed "
+      "read inside display files\n";
   std::string many = "15\nT\n";
   for (char k = 'A'; k < 'A' + 20; ++k) many += std::string("(") + k + ")\n" + k + "\nd\n";
   const std::pair<std::string, std::string> cases[] = {
@@ -270,7 +273,7 @@ TEST(Warnings, EachFindingThroughTheProgram) {
            "10: warning: label \"c\" does not contain its hotkey 'o'; the RIP button cannot "
            "highlight it\n"},
       {"15\n|07Main\n(F)\nFiles @USER@\n%UN and @X1F\n(M)\nMsg |@x\nd\n",
-       w + "2: warning: title holds \"|07\", " + pipe + w +
+       w + "2: warning: title holds \"|07\", " + pipe_digits + w +
            "4: warning: label holds \"@USER@\", a macro that PCBoard-style boards and Synchronet "
            "read inside display "
            "files\n" +
