@@ -502,6 +502,18 @@ TEST(Faults, APipeClosedEarly) {
 // device, a socket, a name under /dev) is refused without -o, before it is
 // opened, so that a batch never waits on one and no output lands in /dev;
 // with -o it is read and the outputs are named from it.
+// A NAME.KEYS that is a FIFO nobody writes is not waited on.
+TEST(Faults, KeysThatAreNotARegularFile) {
+  ScratchDir dir;
+  datafile_only(dir);
+  ASSERT_EQ(mkfifo((dir / "MENU.KEYS").c_str(), 0644), 0);
+  const support::Run run = support::run_glymora({"-q", "--board=wwiv", "MENU.DAT"}, dir.path());
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err.rfind("glymora: MENU.KEYS: not a regular file; it is not read\n", 0), 0u)
+      << run.err;
+  EXPECT_TRUE(exists(dir / "menu.mnu.json"));
+}
+
 TEST(Faults, DatafilesThatAreNotRegularFiles) {
   const std::string not_regular =
       ": not a regular file; glymora -o DIR reads it and writes the menus into DIR\n";

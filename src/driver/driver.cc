@@ -471,7 +471,10 @@ int read_whole(FileSystem& files, const std::string& name, std::string& bytes) {
   for (;;) {
     size_t got = 0;
     if ((error = files.read(fd, buffer, sizeof buffer, got)) != 0 || got == 0) break;
-    if (bytes.size() > (1u << 20)) break;  // far beyond any file of keys or menu
+    if (bytes.size() > (1u << 20)) {  // far beyond any file of keys or menu
+      error = EFBIG;
+      break;
+    }
     bytes.append(buffer, got);
   }
   files.close(fd);
@@ -492,10 +495,16 @@ Keys read_key_file(FileSystem& files, const std::string& datafile, std::string& 
   const bool lower_case = datafile.size() > base.size() + 1 && datafile[base.size() + 1] >= 'a' &&
                           datafile[base.size() + 1] <= 'z';
   for (const char* ext : lower_case ? std::array{".keys", ".KEYS"} : std::array{".KEYS", ".keys"}) {
-    std::string bytes;
-    const int error = read_whole(files, base + ext, bytes);
-    if (error == ENOENT) continue;
+    FileStatus st;
+    if (files.status(base + ext, st) == ENOENT) continue;
     keys.name = base + ext;
+    // A FIFO or a device would be waited on for ever.
+    std::string bytes;
+    const int error = st.regular ? read_whole(files, keys.name, bytes) : EINVAL;
+    if (error == EINVAL && !st.regular) {
+      warnings += message(escaped_name(keys.name) + ": not a regular file; it is not read");
+      return keys;
+    }
     if (error) {
       warnings += reason(keys.name, error);
       return keys;
@@ -543,11 +552,12 @@ bool write_definition(FileSystem& files, const Board& board, const Menu& menu, c
     std::string path = folder + file.name;
     std::string existing;
     const int error = read_whole(files, path, existing);
-    if (error == 0) {
-      if (file.keep || existing == file.bytes ||
-          (file.dos_text && existing == to_dos_text(file.bytes)))
+    // One that cannot be read is not known to be glymora's: it stays too.
+    if (error != ENOENT) {
+      if (file.keep || (error == 0 && (existing == file.bytes ||
+                                       (file.dos_text && existing == to_dos_text(file.bytes)))))
         continue;
-      if (!file.art && !signed_unchanged(existing)) {
+      if (!file.art && (error != 0 || !signed_unchanged(existing))) {
         path += board.upper ? ".NEW" : ".new";
         warnings += message(escaped_name(folder + file.name) +
                             ": changed since glymora wrote it, so it stays; the new one is " +

@@ -886,6 +886,22 @@ TEST(BoardDefinitions, ChangedByHandStaysAndCheckComparesWithTheArt) {
   EXPECT_EQ(files.all_files(), before);
 }
 
+// A definition too big to be glymora's is not read to its end, and stays.
+TEST(BoardDefinitions, OneThatCannotBeReadStays) {
+  MemoryFiles files;
+  files.add_file("MAIN.DAT", support::kWorkedExample);
+  const std::string big(3u << 20, ' ');
+  files.add_file("main.mnu.json", big);
+  auto run = run_on(files, {"-q", "--board=wwiv", "MAIN.DAT"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.err.find("main.mnu.json: changed since glymora wrote it, so it stays; the new one "
+                         "is main.mnu.json.new\n"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(files.contents("main.mnu.json"), big);
+  EXPECT_TRUE(exists(files, "main.mnu.json.new"));
+}
+
 // menu NAME names a datafile beside this one.
 TEST(BoardDefinitions, MenuOfADatafileThatIsNotThere) {
   MemoryFiles files;

@@ -73,6 +73,8 @@ char board_key(char key) { return key >= 'a' && key <= 'z' ? static_cast<char>(k
 KeyFile read_keys(std::string_view bytes) {
   KeyFile file;
   int number = 0;
+  // Editors on Windows may start a UTF-8 file with its byte order mark.
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
   while (!bytes.empty()) {
     const size_t end = bytes.find('\n');
     std::string_view line = bytes.substr(0, end);

@@ -16,6 +16,9 @@ TEST(Keys, EachLineReadOrTold) {
   const std::pair<std::string, std::string> cases[] = {
       {"F files\n", "F files "},
       {"  g   goodbye   # off\r\n", "G goodbye "},
+      {"\xEF\xBB\xBF"
+       "F files\n",
+       "F files "},
       {"X menu FILES\n", "X menu FILES"},
       {"\\# doors\n", "# doors "},
       {"R raw wwiv MENU xfer # raw text keeps its #\n", "R raw MENU xfer # raw text keeps its #"},
