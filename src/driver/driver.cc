@@ -950,6 +950,12 @@ int run(const std::vector<std::string>& args, Terminal& terminal, FileSystem& fi
     return usage_error("--layout=narrow cannot go with --board " + options.board +
                        ": glymora knows no names " + options.board +
                        " looks up for 40-column screens");
+  // The bar stands where the 80-column screen has each label; a 40-column
+  // caller would see it over another screen.
+  if (layout->narrow && options.lightbar)
+    return usage_error(
+        "--lightbar cannot go with --layout=narrow: the bar stands where the "
+        "80-column screen draws each label");
   Session session{out, files, options, board, environment, *layout};
   if (options.watch) return watch_menu(session);
   return make_all(session);

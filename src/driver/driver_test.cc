@@ -947,6 +947,9 @@ TEST(BoardDefinitions, LightbarArtBesideThePlainArt) {
       {{"--lightbar", "--board=wwiv", "MAIN.DAT"},
        "glymora: --lightbar cannot go with --board wwiv: glymora writes no lightbar menu for "
        "wwiv\n"},
+      {{"--lightbar", "--board=synchronet", "--layout=narrow", "MAIN.DAT"},
+       "glymora: --lightbar cannot go with --layout=narrow: the bar stands where the 80-column "
+       "screen draws each label\n"},
   };
   for (const auto& [args, message] : refused) {
     MemoryFiles files;

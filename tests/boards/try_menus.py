@@ -14,7 +14,9 @@ ENiGMA: the art and definitions go to ENIGMA_DIR/art/general, and the main
 menu file config/menus/*-main.hjson includes them by relative path; its
 mainMenu must reach glymoraMain (here, the command GLY). With --lightbar
 the menus are ENiGMA's lightbar: the first choice lit, down and right
-moving the bar, Enter running the lit choice, a hot key its own."""
+moving the bar, Enter running the lit choice, a hot key its own.
+Restart ENiGMA½ once the menus are in place when it already ran a
+glymoraMain: a running board keeps the block it read (seen live)."""
 import argparse
 import glob
 import os
