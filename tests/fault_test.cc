@@ -498,10 +498,6 @@ TEST(Faults, APipeClosedEarly) {
   EXPECT_EQ(read_file(dir / "MENU.ANS"), golden("MENU.ANS"));
 }
 
-// A datafile that is no regular file (a FIFO with or without a writer, a
-// device, a socket, a name under /dev) is refused without -o, before it is
-// opened, so that a batch never waits on one and no output lands in /dev;
-// with -o it is read and the outputs are named from it.
 // A NAME.KEYS that is a FIFO nobody writes is not waited on.
 TEST(Faults, KeysThatAreNotARegularFile) {
   ScratchDir dir;
@@ -514,6 +510,21 @@ TEST(Faults, KeysThatAreNotARegularFile) {
   EXPECT_TRUE(exists(dir / "menu.mnu.json"));
 }
 
+// Whether a child waits in a FIFO's open() for a reader, as /proc tells,
+// within a few seconds.
+bool waits_in_open(pid_t pid) {
+  const std::string path = "/proc/" + std::to_string(pid) + "/wchan";
+  for (int tries = 0; tries < 500; ++tries) {
+    if (read_file(path) == "wait_for_partner") return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+// A datafile that is no regular file (a FIFO with or without a writer, a
+// device, a socket, a name under /dev) is refused without -o, before it is
+// opened, so that a batch never waits on one and no output lands in /dev;
+// with -o it is read and the outputs are named from it.
 TEST(Faults, DatafilesThatAreNotRegularFiles) {
   const std::string not_regular =
       ": not a regular file; glymora -o DIR reads it and writes the menus into DIR\n";
@@ -549,12 +560,16 @@ TEST(Faults, DatafilesThatAreNotRegularFiles) {
   fs::create_directory(dir / "out");
   pid_t writer = fork();
   if (writer == 0) {
+    alarm(20);  // never outlives a run that did not read the FIFO
     const int fd = open((dir / "FIFO.DAT").c_str(), O_WRONLY);
     const std::string bytes = golden("input.dat");
     _exit(fd >= 0 && write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size())
               ? 0
               : 1);
   }
+  // The writer counts as one only once it waits in open(): before that the
+  // FIFO has none and reads as empty.
+  EXPECT_TRUE(waits_in_open(writer));
   EXPECT_EQ(run_with_streams({"-q", "-o", "out", "FIFO.DAT"}, dir.path(), {}), 0);
   waitpid(writer, nullptr, 0);
   EXPECT_EQ(read_file(dir / "out/FIFO.RIP"), golden("MENU.RIP"));
