@@ -144,9 +144,15 @@ int main(int argc, char** argv) {
     rows(out, glyph(vga, u, c), 16);
     out << ",\n";
   }
-  out << "};\n\nconst uint8_t kBitmap8x8[95][8] = {\n";
-  for (unsigned c = 0x20; c < 0x7F; ++c) {
-    rows(out, glyph(small, c, c), 8);
+  out << "};\n\nconst uint8_t kBitmap8x8[256][8] = {\n";
+  for (unsigned c = 0; c < 256; ++c) {
+    // Code page 437's upper half where the 8x8 font has the character, else
+    // its base letter; below the space, blanks.
+    const auto byte = static_cast<uint8_t>(c);
+    const char32_t u = glymora::cp437_code_point(byte);
+    const bool has = c >= 0x20 && c != 0x7F && (c < 0x80 || small.by_code_point.count(u));
+    const char base = c < 0x20 ? ' ' : glymora::ascii_letters(byte).front();
+    rows(out, has ? glyph(small, u, c) : glyph(small, static_cast<char32_t>(base), 0x20), 8);
     out << ",\n";
   }
   out << "};\n\n";

@@ -11,11 +11,13 @@ namespace glymora::fonts {
 // bit, in code page 437 order.
 extern const uint8_t kVga8x16[256][16];
 
-// The 8 × 8 face of RIPscrip's default font, for the printable ASCII
-// characters 0x20 to 0x7E (index: character - 0x20).
-extern const uint8_t kBitmap8x8[95][8];
+// The 8 × 8 face of RIPscrip's default font, in code page 437 order: the
+// upper half from the font where it has the character, else its base
+// letter (the box lines as + - |).
+extern const uint8_t kBitmap8x8[256][8];
 
-// A stroked face for RIPscrip's triplex font, for 0x20 to 0x7E: each glyph
+// A stroked face for RIPscrip's triplex font, for 0x20 to 0x7E (the upper
+// half is drawn with its base letters' glyphs): each glyph
 // is its left and right edges and a run of points; a pen-up point starts a
 // new stroke. Units: the Hershey grid, y down, the baseline at 9.
 struct StrokePoint {

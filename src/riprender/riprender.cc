@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "charset/cp437.h"
 #include "fonts/fonts.h"
 #include "ripscrip/ripscrip.h"
 
@@ -138,7 +139,11 @@ void solid(State& s, int x1, int y1, int x2, int y2, int colour) {
   line(s, x1, y1, x2, y2, colour, 0xFFFF, 1, put);
 }
 
+// The triplex font draws code page 437's upper half too (ripscrip.h); the
+// stroked face has ASCII only, so a letter is drawn as its base letter.
 const fonts::StrokeGlyph* stroke_glyph(unsigned char code) {
+  if (code >= 0x80 && triplex_draws(code))
+    code = static_cast<unsigned char>(ascii_letters(code)[0]);
   return code >= 0x20 && code < 0x7F ? &fonts::kTriplexGlyphs[code - 0x20] : nullptr;
 }
 
@@ -167,9 +172,9 @@ void draw_char(State& s, unsigned char code, int colour) {
     // A character starting too near the right or bottom edge is left out.
     const int reach = 8 * size - 2;
     if (s.x >= 0 && s.x < kRipMaxX - reach && s.y >= 0 && s.y < kRipScreenHeight - 1 - reach &&
-        code >= 0x20 && code < 0x7F)
+        code >= 0x20)
       for (int row = 0; row < 8; ++row) {
-        const uint8_t bits = fonts::kBitmap8x8[code - 0x20][row];
+        const uint8_t bits = fonts::kBitmap8x8[code][row];
         if (bits == 0) continue;
         for (int ys = 0; ys < size; ++ys)
           for (int col = 0; col < 8; ++col)

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "charset/cp437.h"
 #include "files/output.h"
 #include "fonts/fonts.h"
 #include "rip/rip.h"
@@ -40,7 +41,7 @@ int first_column(const Image& image, int x0, int x1, int y0, int y1, uint8_t fac
 
 int leading_blank_columns(char c) {
   uint8_t bits = 0;
-  for (int row = 0; row < 8; ++row) bits |= fonts::kBitmap8x8[c - 0x20][row];
+  for (int row = 0; row < 8; ++row) bits |= fonts::kBitmap8x8[static_cast<unsigned char>(c)][row];
   int blank = 0;
   while (blank < 8 && !(bits & (0x80 >> blank))) ++blank;
   return blank;
@@ -345,6 +346,24 @@ TEST(RipPicture, Commands) {
 }
 
 // The program's picture is the RIP file it wrote, drawn.
+// Code page 437's upper half in both faces: the 8x8 face has its letters,
+// the triplex title draws a letter as its base letter and the no-break
+// space as nothing.
+TEST(RipPicture, LettersBeyondAscii) {
+  const auto drawn = [](const std::string& text) { return draw_rip("!|@0A0A" + text).pixels; };
+  const std::vector<uint8_t> blank = draw_rip("").pixels;
+  for (const char* letter : {"\x82", "\x9A", "\xE1", "\xA4"}) {
+    EXPECT_NE(drawn(letter), blank) << letter;
+    EXPECT_NE(drawn(letter), drawn(std::string(1, ascii_letters(static_cast<uint8_t>(*letter))[0])))
+        << letter;
+  }
+  const auto triplex = [](const std::string& text) {
+    return draw_rip("!|Y01000200|@0A0A" + text).pixels;
+  };
+  EXPECT_EQ(triplex("Caf\x82"), triplex("Cafe"));
+  EXPECT_EQ(triplex("A\xFF"), triplex("A"));
+}
+
 TEST(RipPicture, ThePngIsTheFileDrawn) {
   support::ScratchDir dir;
   support::write_file(dir / "MAIN.DAT",
