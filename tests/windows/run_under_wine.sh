@@ -51,10 +51,12 @@ for case_dir in "$src"/tests/golden/*/; do
   done
 done
 
+# An example beyond ASCII is made with --cp437, as the README shows it.
+charset() { if LC_ALL=C grep -q $'[\x80-\xFF]' "$1"; then echo --cp437; fi; }
 for datafile in "$src"/examples/*.DAT; do
   name=$(basename "$datafile" .DAT)
   d=$scratch/example-$name; mkdir -p "$d"; cp "$datafile" "$d/"
-  run "$d" "$name.DAT"
+  run "$d" $(charset "$datafile") "$name.DAT"
   for ext in RIP ANS TXT; do
     if [ -f "$src/examples/$name.$ext" ]; then check "$name.$ext" same "$d/$name.$ext" "$src/examples/$name.$ext"
     else check "no $name.$ext" test ! -e "$d/$name.$ext"; fi
@@ -66,9 +68,9 @@ if [ -n "$linux" ]; then
   for datafile in "$src"/examples/*.DAT "$src"/tests/golden/*/input.dat; do
     name=$(basename "$(dirname "$datafile")")-$(basename "$datafile" .DAT)
     d=$scratch/png-$name; mkdir -p "$d/linux"; cp "$datafile" "$d/MENU.DAT"; cp "$datafile" "$d/linux/MENU.DAT"
-    (cd "$d/linux" && "$linux" -q --png MENU.DAT </dev/null >/dev/null 2>&1)
+    (cd "$d/linux" && "$linux" -q --png $(charset "$datafile") MENU.DAT </dev/null >/dev/null 2>&1)
     [ -f "$d/linux/MENU.RIP.png" ] || continue  # refused: no pictures
-    run "$d" -q --png MENU.DAT
+    run "$d" -q --png $(charset "$datafile") MENU.DAT
     check "$name: MENU.ANS.png" same "$d/MENU.ANS.png" "$d/linux/MENU.ANS.png"
     check "$name: MENU.RIP.png" same "$d/MENU.RIP.png" "$d/linux/MENU.RIP.png"
   done
