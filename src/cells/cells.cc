@@ -82,8 +82,9 @@ bool visible_hotkey(char hotkey) {
   return (byte >= 0x21 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFE);
 }
 
-std::vector<ItemRow> item_pairs(const Menu& menu) {
-  const std::vector<Item> all = items(menu);
+namespace {
+
+std::vector<ItemRow> pairs_of(const std::vector<Item>& all) {
   std::vector<ItemRow> rows;
   rows.reserve((all.size() + 1) / 2);
   for (size_t k = 0; k < all.size(); k += 2) {
@@ -95,15 +96,21 @@ std::vector<ItemRow> item_pairs(const Menu& menu) {
   return rows;
 }
 
-bool one_item_per_row(const Menu& menu) { return !two_to_a_row(menu, kClassicLayout); }
-
-std::vector<ItemRow> item_rows(const Menu& menu) {
-  if (!one_item_per_row(menu)) return item_pairs(menu);
-  const std::vector<Item> all = items(menu);
+std::vector<ItemRow> singles_of(const std::vector<Item>& all) {
   std::vector<ItemRow> rows;
   rows.reserve(all.size());
   for (const Item& item : all) rows.push_back({item, {}});
   return rows;
+}
+
+}  // namespace
+
+std::vector<ItemRow> item_pairs(const Menu& menu) { return pairs_of(items(menu)); }
+
+bool one_item_per_row(const Menu& menu) { return !two_to_a_row(menu, kClassicLayout); }
+
+std::vector<ItemRow> item_rows(const Menu& menu) {
+  return one_item_per_row(menu) ? singles_of(items(menu)) : pairs_of(items(menu));
 }
 
 bool one_item_per_row(const Menu& menu, const Layout& layout) {
@@ -111,13 +118,12 @@ bool one_item_per_row(const Menu& menu, const Layout& layout) {
 }
 
 std::vector<ItemRow> item_rows(const Menu& menu, const Layout& layout) {
-  if (layout.kind == LayoutKind::classic) return item_rows(menu);
-  if (!one_item_per_row(menu, layout)) return item_pairs(menu);
-  const std::vector<Item> all = items(menu);
-  std::vector<ItemRow> rows;
-  rows.reserve(all.size());
-  for (const Item& item : all) rows.push_back({item, {}});
-  return rows;
+  return item_rows(items(menu), menu, layout);
+}
+
+std::vector<ItemRow> item_rows(const std::vector<Item>& all, const Menu& menu,
+                               const Layout& layout) {
+  return one_item_per_row(menu, layout) ? singles_of(all) : pairs_of(all);
 }
 
 // The large layout's limits are what its rows hold: two items of 37

@@ -72,6 +72,9 @@ std::vector<ItemRow> item_rows(const Menu& menu);
 // width, and puts each on a row of its own otherwise.
 bool one_item_per_row(const Menu& menu, const Layout& layout);
 std::vector<ItemRow> item_rows(const Menu& menu, const Layout& layout);
+// The same from the menu's items(menu), for a caller that has them.
+std::vector<ItemRow> item_rows(const std::vector<Item>& all, const Menu& menu,
+                               const Layout& layout);
 
 // Two to a row in the large layout each item is 37 characters from its own
 // column: (K), the label cell, a space, and the description padded to the

@@ -395,11 +395,11 @@ bool write_step(Session& session, const OutputNames& names, const Menu& menu,
                 const RipLayout& layout, Grid& screen, Grid& narrow_screen, Made& made) {
   Output& out = session.out;
   const Options& options = session.options;
-  const std::string plain_ans = ans_menu(menu, screen, session.layout);
+  std::string ans = ans_menu(menu, screen, session.layout);
   // Synchronet's callers with a mouse click the labels as they click the
   // RIP buttons.
   const bool hot = session.board && session.board->hot_spots && options.hot_spots;
-  const std::string ans = hot ? with_hot_spots(plain_ans, menu, session.layout) : plain_ans;
+  if (hot) ans = with_hot_spots(ans, menu, session.layout);
   OutputBatch batch(session.files);
   std::vector<std::pair<std::string, std::string_view>> kinds;
   // A file the board never shows is not written.
@@ -411,9 +411,11 @@ bool write_step(Session& session, const OutputNames& names, const Menu& menu,
   };
   // The SAUCE record goes after the DOS line ends, so that it is the last
   // 128 bytes whatever its fields hold.
-  const std::string dos_ans = to_dos_text(ans);
-  const std::string ans_file =
-      options.sauce ? dos_ans + sauce_record(sauce_fields(session, menu), dos_ans.size()) : dos_ans;
+  std::string ans_file = to_dos_text(ans);
+  if (options.sauce) {
+    const size_t screen_size = ans_file.size();
+    ans_file += sauce_record(sauce_fields(session, menu), screen_size);
+  }
   const std::string rip = rip_script(menu, layout);
   if (!ready(names.rip, "RIP", rip) || !ready(names.txt, "TXT", txt_menu(menu, session.layout)) ||
       !ready(names.ans, "ANS", ans_file, Content::binary) ||

@@ -146,9 +146,10 @@ std::vector<BoardCode> board_codes(std::string_view text) {
   static constexpr const char* kAtReaders = "PCBoard-style boards and Synchronet read";
   std::vector<BoardCode> found;
   // Every code begins with one of these.
-  if (std::none_of(text.begin(), text.end(),
-                   [](char c) { return c == '|' || c == '@' || c == '%'; }))
-    return found;
+  // Counted, not searched, so that the compiler can take many at once.
+  unsigned starts = 0;
+  for (const char c : text) starts += static_cast<unsigned>((c == '|') | (c == '@') | (c == '%'));
+  if (starts == 0) return found;
   auto add = [&](std::string code, const char* kind, const char* readers) {
     for (const BoardCode& f : found)
       if (f.kind == kind) return;
@@ -292,7 +293,7 @@ std::string diagnose(const Menu& menu, const std::string& datafile, const Layout
   // by number: each one after a row's left item when that row has no right.
   const std::vector<Item> all = items(menu);
   std::vector<bool> left_out(all.size() + 1);
-  for (const ItemRow& row : item_rows(menu, chosen))
+  for (const ItemRow& row : item_rows(all, menu, chosen))
     if (!row.right) left_out[static_cast<size_t>(row.left.number + 1)] = true;
 
   // The first key line whose choice sends the same hotkey, by hotkey.

@@ -262,7 +262,7 @@ void rip_item(std::string& out, int16_t x, int16_t y, int16_t label_cell, std::s
 
 std::string rip_script(const Menu& menu, const RipLayout& layout) {
   std::string out;
-  out.reserve(1024);
+  out.reserve(2048);
   const int16_t colour = rip_colour(menu_colour(menu));
   rip_header(out, layout.x0, layout.y0, layout.width, layout.height, colour, menu.title);
   rip_button_style(out, layout.label_cell, colour, layout.button_height, layout.chisel);
