@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -244,8 +245,10 @@ void fail(Output& out, Made& made, const std::string& text, const std::string& w
 // has one of them: the second would silently replace the first's menu.
 bool claim_step(Session& session, const std::string& datafile, const OutputNames& names,
                 Made& made) {
+  const std::vector<const std::string*> written = written_names(session, names);
   std::vector<Claim> mine;
-  for (const std::string* name : written_names(session, names)) {
+  mine.reserve(written.size());
+  for (const std::string* name : written) {
     Claim claim{*name, datafile};
     FileStatus st;
     if (session.files.status(*name, st) == 0) {
@@ -264,10 +267,11 @@ bool claim_step(Session& session, const std::string& datafile, const OutputNames
         return false;
       }
     }
-    mine.push_back(claim);
+    mine.push_back(std::move(claim));
   }
   std::erase_if(session.claims, [&](const Claim& claim) { return claim.datafile == datafile; });
-  session.claims.insert(session.claims.end(), mine.begin(), mine.end());
+  session.claims.insert(session.claims.end(), std::make_move_iterator(mine.begin()),
+                        std::make_move_iterator(mine.end()));
   return true;
 }
 

@@ -146,10 +146,10 @@ std::vector<BoardCode> board_codes(std::string_view text) {
   static constexpr const char* kAtReaders = "PCBoard-style boards and Synchronet read";
   std::vector<BoardCode> found;
   // Every code begins with one of these.
-  // Counted, not searched, so that the compiler can take many at once.
-  unsigned starts = 0;
-  for (const char c : text) starts += static_cast<unsigned>((c == '|') | (c == '@') | (c == '%'));
-  if (starts == 0) return found;
+  // Every code begins with one of these.
+  if (text.find('|') == std::string_view::npos && text.find('@') == std::string_view::npos &&
+      text.find('%') == std::string_view::npos)
+    return found;
   auto add = [&](std::string code, const char* kind, const char* readers) {
     for (const BoardCode& f : found)
       if (f.kind == kind) return;

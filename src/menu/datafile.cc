@@ -18,20 +18,30 @@ int16_t button_count(const Menu& menu) {
   return static_cast<int16_t>((menu.line_count - kFirstItemRow) / kGroupRows);
 }
 
-char hotkey(const Menu& menu, int i) {
-  const std::string& key_line = menu.row(i);
+namespace {
+
+char key_line_hotkey(std::string_view key_line) {
   return key_line.size() >= 2 ? key_line[1] : '\0';
 }
+
+}  // namespace
+
+char hotkey(const Menu& menu, int i) { return key_line_hotkey(menu.row(i)); }
 
 std::vector<Item> items(const Menu& menu) {
   std::vector<Item> all;
   all.reserve(static_cast<size_t>(std::max(0, menu.line_count - kFirstItemRow + kGroupRows - 1)) /
               kGroupRows);
+  // The table's rows read in place; one past it reads as empty, as row() does.
+  auto row = [&](int i) {
+    return i < kTableRows ? std::string_view(menu.lines[static_cast<size_t>(i)])
+                          : std::string_view();
+  };
   int number = 0;
   for (int i = kFirstItemRow; i < menu.line_count; i += kGroupRows) {
     const int rows = std::min(kGroupRows, menu.line_count - i);
-    all.push_back(
-        {number++, i, rows, hotkey(menu, i), menu.row(i), menu.row(i + 1), menu.row(i + 2)});
+    const std::string_view key_line = row(i);
+    all.push_back({number++, i, rows, key_line_hotkey(key_line), key_line, row(i + 1), row(i + 2)});
   }
   return all;
 }
