@@ -20,10 +20,12 @@
 #include "ansi/ansi.h"
 #include "cells/cells.h"
 #include "charset/cp437.h"
+#include "driver/driver.h"
 #include "narrow/narrow.h"
 #include "screen/places.h"
 #include "screen/present.h"
 #include "screen/sequences.h"
+#include "support/doubles.h"
 #include "support/golden.h"
 #include "support/run.h"
 #include "support/screen.h"
@@ -739,6 +741,90 @@ TEST(RealTerminal, WatchEndsOnQ) {
   EXPECT_EQ(wait_status(run.pid), 0);
   EXPECT_NE(rest.find("Thank you for using glymora."), std::string::npos);
   close(run.master);
+}
+
+}  // namespace
+}  // namespace glymora
+
+namespace glymora {
+namespace {
+
+// One menu with --cp437 as a UTF-8 editor saves it, with a byte-order mark
+// and DOS line ends, and as a DOS editor's code page 437 bytes: the same
+// files, and the preview in a UTF-8 terminal shows the letters where the
+// ANS file puts them, nothing shifted. A stray byte among UTF-8 makes the
+// whole file code page 437, and says so.
+TEST(RealTerminal, LettersBeyondAsciiFromEveryEncoding) {
+  const std::string utf8 =
+      "14\nCafé Crème\n(F)\nFichiers\nZones de fichiers\n(Ü)\nÜbersicht\nAlles\n";
+  std::string dos = "\xEF\xBB\xBF";
+  for (char c : utf8) dos += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  const std::string cp437 =
+      "14\nCaf\x82 Cr\x8Ame\n(F)\nFichiers\nZones de fichiers\n(\x9A)\n\x9A"
+      "bersicht\nAlles\n";
+  struct Made {
+    std::string ans, rip, txt, err, preview;
+  };
+  auto make = [](const std::string& datafile) {
+    support::MemoryFiles files;
+    files.add_file("MENU.DAT", datafile);
+    support::RecordingTerminal terminal;
+    terminal.env.output_is_terminal = true;
+    terminal.env.columns = 80;
+    terminal.env.rows = 25;
+    terminal.env.term = "xterm-256color";
+    terminal.env.lang = "C.UTF-8";
+    EXPECT_EQ(run({"--cp437", "MENU.DAT"}, terminal, files), 0);
+    // The painted screen, up to the prompt under it.
+    const size_t prompt = terminal.output.find("Press any key");
+    return Made{*files.contents("MENU.ANS"), *files.contents("MENU.RIP"),
+                *files.contents("MENU.TXT"), terminal.errors, terminal.output.substr(0, prompt)};
+  };
+  const Made first = make(utf8);
+  EXPECT_NE(first.ans.find("Caf\x82 Cr\x8Ame"), std::string::npos);
+  EXPECT_NE(first.ans.find("\x1b[1m\x9A"), std::string::npos);  // the hotkey box
+  EXPECT_NE(first.rip.find("<>Caf\x82 Cr\x8Ame<>"), std::string::npos);
+  EXPECT_NE(first.rip.find("<>\x9A"
+                           "bersicht<>\x9A"),
+            std::string::npos);
+  EXPECT_NE(first.txt.find("Cafe Creme"), std::string::npos);
+  EXPECT_NE(first.txt.find("(U)bersicht"), std::string::npos);
+  EXPECT_EQ(first.err,
+            "glymora: MENU.DAT:6: warning: hotkey 'Ü' is beyond ASCII: the RIP button sends the "
+            "code page 437 byte 0x9A and the TXT menu shows 'U'; the board must expect that "
+            "byte\n");
+  Vterm file(25, 80), preview(25, 80);
+  file.feed(cp437_to_utf8(first.ans));
+  preview.feed(first.preview);
+  // The title laid from the field's index 17 - 10 / 2, counted in letters.
+  EXPECT_NE(
+      preview.text(4).find("∞" + std::string(12, ' ') + "Café Crème" + std::string(13, ' ') + "∞"),
+      std::string::npos)
+      << preview.text(4);
+  EXPECT_EQ(preview.text(6).substr(0, preview.text(6).find("Zones")), "│ │F│ichiers    ");
+  EXPECT_NE(preview.text(6).find("│Ü│bersicht   Alles"), std::string::npos) << preview.text(6);
+  for (int row = 1; row <= 24; ++row) EXPECT_EQ(preview.text(row), file.text(row)) << row;
+
+  for (const std::string& other : {dos, cp437}) {
+    const Made made = make(other);
+    EXPECT_EQ(made.ans, first.ans);
+    EXPECT_EQ(made.rip, first.rip);
+    EXPECT_EQ(made.txt, first.txt);
+    EXPECT_EQ(made.err, first.err);
+    EXPECT_EQ(made.preview, first.preview);
+  }
+
+  std::string mixed = utf8;
+  mixed.replace(mixed.find("Alles"), 1, "\x8E");  // Ä in code page 437
+  const Made stray = make(mixed);
+  EXPECT_NE(stray.err.find("glymora: MENU.DAT:8: warning: byte 0x8E is not UTF-8, though line 2 "
+                           "holds UTF-8: the whole datafile is read as code page 437 bytes\n"),
+            std::string::npos)
+      << stray.err;
+  Vterm shown(25, 80);
+  shown.feed(stray.preview);
+  EXPECT_NE(shown.text(4).find("Caf├⌐ Cr├¿me"), std::string::npos) << shown.text(4);
+  EXPECT_NE(shown.text(6).find("Älles"), std::string::npos) << shown.text(6);
 }
 
 }  // namespace
