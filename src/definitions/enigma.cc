@@ -60,7 +60,9 @@ std::string target_of(const DefinedItem& item, Definition& def, bool& placeholde
 
 // A pipe code for each change of colour (core/color_codes.js:29-71: |00 to
 // |15 the foreground, |16 to |23 the background), the cells as UTF-8, and a
-// '|' written "||" (color_codes.js:114, 153-155).
+// '|' written "||" (color_codes.js:114, 153-155). That reader drops the
+// text between the code before a "||" and the "||" itself, so a colour code
+// goes right before each one: the text before it is then kept.
 std::string pipe_text(const Grid& screen, int row, int first, int last, int lit_first,
                       int lit_last) {
   std::string out;
@@ -80,10 +82,12 @@ std::string pipe_text(const Grid& screen, int row, int first, int last, int lit_
   for (int column = first; column <= last; ++column) {
     const Cell& cell = screen.at(row, column);
     colours(column >= lit_first && column <= lit_last ? reverse_attribute(cell.attr) : cell.attr);
-    if (cell.ch == '|')
+    if (cell.ch == '|') {
+      code(fg);
       out += "||";
-    else
+    } else {
       out += cp437_to_utf8(std::string(1, static_cast<char>(cell.ch == 0 ? ' ' : cell.ch)));
+    }
   }
   // The view pads an item with a space in the colour its text ends in: the
   // colour of the cell after it.
@@ -137,8 +141,14 @@ std::string lightbar_view(const MenuFacts& menu, const std::vector<size_t>& left
       keys += "                  " + key + ": " + std::to_string(index) + "\n";
     ++index;
   };
-  for (size_t k : left) add(k, kViewColumn, split - 1, static_cast<size_t>(split - kViewColumn));
-  for (size_t k : right) add(k, split, kScreenColumns - 1, static_cast<size_t>(kViewWidth - split));
+  // Beside a right column the left texts' length places it; otherwise one
+  // character: the view pads an item to its text's length and one more
+  // (:263-271), and counts a '|' with two letters or digits after it as a
+  // colour code (string_util.js:268, 352-384), so a longer text could pad
+  // past the frame.
+  const size_t left_length = right.empty() ? 1 : static_cast<size_t>(split - kViewColumn);
+  for (size_t k : left) add(k, kViewColumn, split - 1, left_length);
+  for (size_t k : right) add(k, split, kScreenColumns - 1, 1);
   // The view stands where its MCI code is in the art (core/art.js:300-350);
   // the code's cells are spaces until the view draws over them.
   std::string art = menu.ans;
