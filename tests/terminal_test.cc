@@ -24,7 +24,7 @@
 #include "narrow/narrow.h"
 #include "screen/places.h"
 #include "screen/present.h"
-#include "screen/sequences.h"
+#include "sequences/sequences.h"
 #include "support/doubles.h"
 #include "support/golden.h"
 #include "support/run.h"

@@ -4,7 +4,7 @@
 
 #include "cells/cells.h"
 #include "screen/places.h"
-#include "screen/sequences.h"
+#include "sequences/sequences.h"
 
 namespace glymora {
 

@@ -6,7 +6,7 @@
 
 #include "charset/cp437.h"
 #include "screen/places.h"
-#include "screen/sequences.h"
+#include "sequences/sequences.h"
 
 #include "definitions/generators.h"
 

@@ -1,7 +1,7 @@
 #include "driver/driver.h"
 
 #ifdef _WIN32
-#include "files/windows_api.h"
+#include "platform/windows_api.h"
 
 #include <shellapi.h>
 

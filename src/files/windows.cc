@@ -11,8 +11,8 @@
 #include <random>
 
 #include "files/files.h"
-#include "files/windows_api.h"
 #include "platform/platform.h"
+#include "platform/windows_api.h"
 
 namespace glymora {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "cells/cells.h"
-#include "screen/sequences.h"
+#include "sequences/sequences.h"
 
 namespace glymora {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "charset/cp437.h"
-#include "screen/sequences.h"
+#include "sequences/sequences.h"
 
 namespace glymora {
 

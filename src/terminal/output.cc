@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "screen/sequences.h"
+#include "sequences/sequences.h"
 #include "terminal/terminal.h"
 
 namespace glymora {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "files/windows_api.h"
 #include "platform/platform.h"
+#include "platform/windows_api.h"
 #include "terminal/terminal.h"
 
 namespace glymora {

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "charset/cp437.h"
-#include "files/windows_api.h"
+#include "platform/windows_api.h"
 #include "screen/present.h"
 #include "screen/screen.h"
-#include "screen/sequences.h"
+#include "sequences/sequences.h"
 #include "terminal/terminal.h"
 
 using namespace glymora;

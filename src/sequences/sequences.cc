@@ -1,4 +1,4 @@
-#include "screen/sequences.h"
+#include "sequences/sequences.h"
 
 #include <charconv>
 
