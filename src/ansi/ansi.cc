@@ -156,6 +156,30 @@ void large_row(std::string& out, const Menu& menu, const ItemRow& items, int row
   out += ESC "[30m\xB3" ESC "[37m";
 }
 
+// The frame's top and the title bar, on the grid and as bytes.
+std::string frame_head(const Menu& menu, Grid& grid, size_t capacity) {
+  show_template(grid);
+  show_title(grid, menu.title);
+  std::string out;
+  out.reserve(capacity);
+  frame_top(out);
+  title_bar(out, title_field(menu.title));
+  title_bar_edge(out);
+  return out;
+}
+
+// An item alone on its row, on the grid and as bytes.
+void single_row(std::string& out, Grid& grid, const Menu& menu, const Item& choice, int row) {
+  show_single_item(grid, row, choice.hotkey, choice.label, choice.description, menu.label_width);
+  single_item(out, row, choice.hotkey, choice.label, choice.description, menu.label_width);
+}
+
+// The frame's bottom edge at `row`, on the grid and as bytes.
+void frame_foot(std::string& out, Grid& grid, int row) {
+  bottom_edge(out, row);
+  copy_template_rows(grid, kBottomEdgeRow, kBottomEdgeRow, row);
+}
+
 }  // namespace
 
 void ans_blank_row(std::string& out, int row) {
@@ -174,13 +198,7 @@ static_assert(kFirstItemScreenRow + kLargeLayout.max_single_rows == kScreenRows 
 
 std::string ans_menu(const Menu& menu, Grid& grid, const Layout& layout) {
   if (layout.kind == LayoutKind::classic) return ans_menu(menu, grid);
-  show_template(grid);
-  show_title(grid, menu.title);
-  std::string out;
-  out.reserve(4096);
-  frame_top(out);
-  title_bar(out, title_field(menu.title));
-  title_bar_edge(out);
+  std::string out = frame_head(menu, grid, 4096);
   const bool single = one_item_per_row(menu, layout);
   int row = kFirstItemScreenRow;
   size_t n = 0;
@@ -188,8 +206,7 @@ std::string ans_menu(const Menu& menu, Grid& grid, const Layout& layout) {
     row = item_screen_row(layout, n++);
     const Item& left = items.left;
     if (single) {
-      show_single_item(grid, row, left.hotkey, left.label, left.description, menu.label_width);
-      single_item(out, row, left.hotkey, left.label, left.description, menu.label_width);
+      single_row(out, grid, menu, left, row);
     } else {
       show_large_item(grid, row, left.hotkey, left.label, left.description, Column::left,
                       menu.label_width);
@@ -200,28 +217,19 @@ std::string ans_menu(const Menu& menu, Grid& grid, const Layout& layout) {
     }
     ++row;
   }
-  bottom_edge(out, row);
-  copy_template_rows(grid, kBottomEdgeRow, kBottomEdgeRow, row);
+  frame_foot(out, grid, row);
   return out;
 }
 
 std::string ans_menu(const Menu& menu, Grid& grid) {
-  show_template(grid);
-  show_title(grid, menu.title);
-  std::string out;
-  out.reserve(3072);
-  frame_top(out);
-  title_bar(out, title_field(menu.title));
-  title_bar_edge(out);
+  std::string out = frame_head(menu, grid, 3072);
   const std::vector<ItemRow> rows = item_rows(menu);
   const bool single = one_item_per_row(menu);
   int row = kFirstItemScreenRow;
   for (size_t k = 0; k < rows.size(); ++k) {
     row = item_screen_row(kClassicLayout, k);
     if (single) {
-      const Item& left = rows[k].left;
-      show_single_item(grid, row, left.hotkey, left.label, left.description, menu.label_width);
-      single_item(out, row, left.hotkey, left.label, left.description, menu.label_width);
+      single_row(out, grid, menu, rows[k].left, row);
     } else {
       item(out, grid, menu, rows[k].left, row, Column::left);
       if (rows[k].right)
@@ -232,8 +240,7 @@ std::string ans_menu(const Menu& menu, Grid& grid) {
     ++row;
     if (k + 1 < rows.size()) ans_blank_row(out, row);
   }
-  bottom_edge(out, row);
-  copy_template_rows(grid, kBottomEdgeRow, kBottomEdgeRow, row);
+  frame_foot(out, grid, row);
   return out;
 }
 
