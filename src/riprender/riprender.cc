@@ -139,6 +139,20 @@ void solid(State& s, int x1, int y1, int x2, int y2, int colour) {
   line(s, x1, y1, x2, y2, colour, 0xFFFF, 1, put);
 }
 
+// A ring a pixel wide: its top and left edges in `lit`, its right and
+// bottom edges in `shaded`, its four corners in `corner`; the bevel's rings
+// and the recess's are drawn so.
+void ring(State& s, int l, int t, int r, int bt, int lit, int shaded, int corner) {
+  solid(s, l, t, r, t, lit);
+  solid(s, l, t, l, bt, lit);
+  solid(s, r, bt, r, t, shaded);
+  solid(s, r, bt, l, bt, shaded);
+  put(s, l, t, corner);
+  put(s, r, t, corner);
+  put(s, l, bt, corner);
+  put(s, r, bt, corner);
+}
+
 // The triplex font draws code page 437's upper half too (ripscrip.h); the
 // stroked face has ASCII only, so a letter is drawn as its base letter.
 const fonts::StrokeGlyph* stroke_glyph(unsigned char code) {
@@ -448,30 +462,14 @@ void button(State& s, const Args& a) {
     }
   }
   if (bevel)
-    for (int i = bevel_start; i <= bevel_size; ++i) {
-      const int l = x1 - i, t = y1 - i, r = x2 - 1 + i, bt = y2 - 1 + i;
-      solid(s, l, t, r, t, b.bright);
-      solid(s, l, t, l, bt, b.bright);
-      solid(s, r, bt, r, t, b.dark);
-      solid(s, r, bt, l, bt, b.dark);
-      put(s, l, t, b.corner);
-      put(s, r, t, b.corner);
-      put(s, l, bt, b.corner);
-      put(s, r, bt, b.corner);
-    }
+    for (int i = bevel_start; i <= bevel_size; ++i)
+      ring(s, x1 - i, y1 - i, x2 - 1 + i, y2 - 1 + i, b.bright, b.dark, b.corner);
   if (b.flags & kRecess) {
     int rx = x1, ry = y1, rw = x2 - x1, rh = y2 - y1;
     if (bevel) rw += 2 * bevel_size, rh += 2 * bevel_size, rx -= bevel_size, ry -= bevel_size;
     rw += 4, rh += 4, rx -= 2, ry -= 2;
     const int r = rx + rw - 1, bt = ry + rh - 1;
-    solid(s, rx, ry, r, ry, b.dark);
-    solid(s, rx, ry, rx, bt, b.dark);
-    solid(s, r, ry, r, bt, b.bright);
-    solid(s, rx, bt, r, bt, b.bright);
-    put(s, rx, ry, b.corner);
-    put(s, r, ry, b.corner);
-    put(s, rx, bt, b.corner);
-    put(s, r, bt, b.corner);
+    ring(s, rx, ry, r, bt, b.dark, b.bright, b.corner);
     solid(s, rx + 1, ry + 1, r - 1, ry + 1, 0);
     solid(s, rx + 1, ry + 1, rx + 1, bt - 1, 0);
     solid(s, r - 1, ry + 1, r - 1, bt - 1, 0);
