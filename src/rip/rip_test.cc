@@ -74,6 +74,18 @@ struct LayoutCase {
   int width, height, x0, y0;
 };
 
+// A layout's fit and, where it has them, its size and corner.
+void expect_layout(const RipLayout& l, const LayoutCase& c) {
+  EXPECT_EQ(l.fit, c.fit) << c.n << " " << c.label_len << "+" << c.desc_len;
+  if (c.fit == RipFit::too_many_buttons) return;
+  EXPECT_EQ(l.width, c.width) << c.n;
+  EXPECT_EQ(l.height, c.height) << c.n;
+  EXPECT_EQ(l.x0, c.x0) << c.n;
+  if (c.fit == RipFit::fits) {
+    EXPECT_EQ(l.y0, c.y0) << c.n;
+  }
+}
+
 TEST(Rip, Layout) {
   const LayoutCase cases[] = {
       {0, 0, 0, RipFit::fits, 40, 60, 299, 140},
@@ -87,17 +99,8 @@ TEST(Rip, Layout) {
       {3, 30, 29, RipFit::fits, 630, 141, 4, 99},      // 59 in one column
       {3, 30, 30, RipFit::too_wide, 640, 141, 0, 0},   // 60
   };
-  for (const LayoutCase& c : cases) {
-    RipLayout l = rip_layout(support::menu_from(items(c.n, c.label_len, c.desc_len)));
-    EXPECT_EQ(l.fit, c.fit) << c.n << " " << c.label_len << "+" << c.desc_len;
-    if (c.fit == RipFit::too_many_buttons) continue;
-    EXPECT_EQ(l.width, c.width) << c.n;
-    EXPECT_EQ(l.height, c.height) << c.n;
-    EXPECT_EQ(l.x0, c.x0) << c.n;
-    if (c.fit == RipFit::fits) {
-      EXPECT_EQ(l.y0, c.y0) << c.n;
-    }
-  }
+  for (const LayoutCase& c : cases)
+    expect_layout(rip_layout(support::menu_from(items(c.n, c.label_len, c.desc_len))), c);
 }
 
 TEST(Rip, TwoColumnsAlternate) {
@@ -157,17 +160,9 @@ TEST(Rip, LargeLayout) {
       {19, 30, 42, RipFit::too_many_buttons, 0, 0, 0, 0},
       {2, 30, 43, RipFit::too_wide, 636, 74, 1, 0},  // 73
   };
-  for (const LayoutCase& c : cases) {
-    RipLayout l = rip_layout(large_menu(large_items(c.n, c.label_len, c.desc_len)), kLargeLayout);
-    EXPECT_EQ(l.fit, c.fit) << c.n << " " << c.label_len << "+" << c.desc_len;
-    if (c.fit == RipFit::too_many_buttons) continue;
-    EXPECT_EQ(l.width, c.width) << c.n;
-    EXPECT_EQ(l.height, c.height) << c.n;
-    EXPECT_EQ(l.x0, c.x0) << c.n;
-    if (c.fit == RipFit::fits) {
-      EXPECT_EQ(l.y0, c.y0) << c.n;
-    }
-  }
+  for (const LayoutCase& c : cases)
+    expect_layout(rip_layout(large_menu(large_items(c.n, c.label_len, c.desc_len)), kLargeLayout),
+                  c);
 }
 
 int mega(std::string_view digits) {
