@@ -372,7 +372,7 @@ std::string read_until(int fd, const std::string& marker, std::string& all) {
   for (;;) {
     if (!marker.empty() && all.find(marker) != std::string::npos) return all;
     struct pollfd p = {fd, POLLIN, 0};
-    if (poll(&p, 1, 10000) <= 0) return all;
+    if (poll(&p, 1, 30000) <= 0) return all;  // silent for half a minute: hung
     char buf[4096];
     ssize_t n = read(fd, buf, sizeof buf);
     if (n <= 0) return all;
@@ -406,10 +406,19 @@ void expect_main_menu(const Vterm& term, int rows, int columns) {
   expect_shows(term, grid, rows, columns);
 }
 
+// The exit status; a program still running after half a minute is killed,
+// and the status is -1: a lost key fails the test rather than hanging it.
 int wait_status(pid_t pid) {
   int status = 0;
+  for (int k = 0; k < 3000; ++k) {
+    const pid_t got = waitpid(pid, &status, WNOHANG);
+    if (got == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (got < 0) return -1;
+    usleep(10000);
+  }
+  kill(pid, SIGKILL);
   waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return -1;
 }
 
 // One key at the prompt; what follows it is read into `rest`, and the exit
@@ -507,9 +516,9 @@ bool line_mode(int master) {
          (settings.c_lflag & (ICANON | ECHO)) == (ICANON | ECHO);
 }
 
-// Waits up to two seconds for the terminal to reach the wanted mode.
+// Waits up to twenty seconds (a loaded machine) for the wanted mode.
 bool becomes(int master, bool wanted) {
-  for (int k = 0; k < 200; ++k) {
+  for (int k = 0; k < 2000; ++k) {
     if (line_mode(master) == wanted) return true;
     usleep(10000);
   }
@@ -727,20 +736,33 @@ TEST(RealTerminal, AResizeRepaintsForTheNewSize) {
   }
 }
 
+// q, Q or Ctrl-C ends the watch with the last run's exit code, also when
+// typed while a save waits to be made: the new run does not swallow the key.
 TEST(RealTerminal, WatchEndsOnQ) {
-  support::ScratchDir dir;
-  PtyOptions options;
-  options.args = {"-w"};
-  PtyRun run = main_menu_on_pty(dir, options);
-  ASSERT_GT(run.pid, 0);
-  std::string output;
-  read_until(run.master, "Watching: q ends. No warnings.", output);
-  ASSERT_EQ(write(run.master, "q", 1), 1);
-  std::string rest;
-  read_until(run.master, "", rest);
-  EXPECT_EQ(wait_status(run.pid), 0);
-  EXPECT_NE(rest.find("Thank you for using glymora."), std::string::npos);
-  close(run.master);
+  for (const char key : {'q', 'Q', '\x03'}) {
+    SCOPED_TRACE(testing::Message() << "key " << int(key));
+    support::ScratchDir dir;
+    PtyOptions options;
+    options.args = {"-w"};
+    PtyRun run = main_menu_on_pty(dir, options);
+    ASSERT_GT(run.pid, 0);
+    std::string output;
+    read_until(run.master, "Watching: q ends. No warnings.", output);
+    // Stopped, the program finds the save and the key together as it wakes.
+    ASSERT_EQ(kill(run.pid, SIGSTOP), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(run.pid, &status, WUNTRACED), run.pid);
+    std::string data = kMainMenu;
+    data.replace(data.find("Main Menu"), 9, "Saved Menu");
+    support::write_file(dir / "MAIN.DAT", data);
+    ASSERT_EQ(write(run.master, &key, 1), 1);
+    ASSERT_EQ(kill(run.pid, SIGCONT), 0);
+    std::string rest;
+    read_until(run.master, "", rest);
+    EXPECT_EQ(wait_status(run.pid), 0);
+    EXPECT_NE(rest.find("Thank you for using glymora."), std::string::npos);
+    close(run.master);
+  }
 }
 
 }  // namespace

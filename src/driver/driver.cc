@@ -795,6 +795,9 @@ int watch_menu(Session& session) {
     out.terminal.write_error(message("cannot watch " + escaped_name(datafile) + ": " + why));
     return exit_failure;
   }
+  // One-key mode for the whole watch, not for each wait: a key typed while
+  // a save is being made is kept, and Ctrl-C then ends the watch too.
+  KeysHeld keys(out.terminal, true);
   Made made = make_menu(session, datafile);
   // Output that is not a terminal gets the status once for each run, not
   // again at every key.

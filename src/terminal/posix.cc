@@ -49,22 +49,25 @@ class PosixTerminal : public Terminal {
   int write_output(std::string_view bytes) override { return write_all(STDOUT_FILENO, bytes); }
   void write_error(std::string_view bytes) override { write_all(STDERR_FILENO, bytes); }
 
+  void hold_keys(bool interrupt_is_key) override {
+    if (held_) return;
+    held_raw_ = key_mode(interrupt_is_key);
+    held_ = true;
+  }
+
+  void release_keys() override {
+    if (!held_) return;
+    held_ = false;
+    wait_over(held_raw_);
+  }
+
   Wake wait_for_key(const KeyWait& wait) override {
     const int also = wait.also;
-    bool raw = false;
-    if (isatty(STDIN_FILENO) == 1 && tcgetattr(STDIN_FILENO, &saved_settings) == 0) {
-      keypress_settings = saved_settings;
-      keypress_settings.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-      keypress_settings.c_cc[VMIN] = 1;
-      keypress_settings.c_cc[VTIME] = 0;
-      settings_saved = 1;
-      begin_key_wait({restore_settings, keypress_again}, wait.interrupt_is_key);
-      raw = tcsetattr(STDIN_FILENO, TCSANOW, &keypress_settings) == 0;  // a key typed ahead counts
-    }
+    const bool raw = held_ ? held_raw_ : key_mode(wait.interrupt_is_key);
     Wake wake;
     if (write_all(STDOUT_FILENO, wait.show) != 0) {
       wake.key = wake.input_ended = wake.output_failed = true;
-      wait_over(raw);
+      if (!held_) wait_over(raw);
       return wake;
     }
     // A resize is held back outside the wait itself, so that one that comes
@@ -104,16 +107,31 @@ class PosixTerminal : public Terminal {
       break;
     }
     sigprocmask(SIG_SETMASK, &before, nullptr);
-    wait_over(raw);
+    if (!held_) wait_over(raw);
     return wake;
   }
 
  private:
+  // One-key mode on, where standard input is a terminal; whether it took.
+  static bool key_mode(bool interrupt_is_key) {
+    if (isatty(STDIN_FILENO) != 1 || tcgetattr(STDIN_FILENO, &saved_settings) != 0) return false;
+    keypress_settings = saved_settings;
+    keypress_settings.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+    keypress_settings.c_cc[VMIN] = 1;
+    keypress_settings.c_cc[VTIME] = 0;
+    settings_saved = 1;
+    begin_key_wait({restore_settings, keypress_again}, interrupt_is_key);
+    return tcsetattr(STDIN_FILENO, TCSANOW, &keypress_settings) == 0;  // a key typed ahead counts
+  }
+
   static void wait_over(bool raw) {
     if (raw) restore_settings();
     if (settings_saved) end_key_wait();
     settings_saved = 0;
   }
+
+  bool held_ = false;  // hold_keys: the waits leave one-key mode on
+  bool held_raw_ = false;
 };
 
 }  // namespace

@@ -42,6 +42,25 @@ class Terminal {
   // path, signals included: a stop (Ctrl-Z) gives them back, and on the
   // return to the foreground they are set again and `repaint` is written.
   virtual Wake wait_for_key(const KeyWait& wait) = 0;
+  // One-key mode kept from here to release_keys, across many waits: a key
+  // typed between two of them is neither echoed nor discarded, and the
+  // signals act as in a wait (Ctrl-C the key 0x03 when `interrupt_is_key`).
+  virtual void hold_keys(bool /*interrupt_is_key*/) {}
+  virtual void release_keys() {}
+};
+
+// hold_keys for as long as it lives.
+class KeysHeld {
+ public:
+  KeysHeld(Terminal& terminal, bool interrupt_is_key) : terminal_(terminal) {
+    terminal_.hold_keys(interrupt_is_key);
+  }
+  ~KeysHeld() { terminal_.release_keys(); }
+  KeysHeld(const KeysHeld&) = delete;
+  KeysHeld& operator=(const KeysHeld&) = delete;
+
+ private:
+  Terminal& terminal_;
 };
 
 // This process's own standard streams.
