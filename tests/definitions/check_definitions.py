@@ -7,7 +7,7 @@ with Python's own, HJSON with the npm hjson package, JavaScript with node
 of the menu is bound, and the display file named is the art written.
 
 check_definitions.py GLYMORA SOURCE_DIR BUILD_DIR; exit 77 (skipped) when
-node or the hjson package cannot be had."""
+node or npm is missing."""
 import json
 import os
 import re
@@ -17,11 +17,13 @@ import sys
 import tempfile
 import tomllib
 
+sys.dont_write_bytecode = True  # nothing left in the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import hjson_package  # noqa: E402
+
 glymora, source, build = (os.path.abspath(a) for a in sys.argv[1:4])
 here = os.path.dirname(os.path.abspath(__file__))
 examples = os.path.join(source, "examples")
-npm_prefix = os.path.join(build, "npm")
-env = dict(os.environ, NODE_PATH=os.path.join(npm_prefix, "node_modules"))
 failures = []
 
 
@@ -33,15 +35,7 @@ def node(*args):
     return subprocess.run(["node", *args], capture_output=True, text=True, env=env)
 
 
-if shutil.which("node") is None:
-    print("skipped: no node (Debian's nodejs)")
-    sys.exit(77)
-if node("-e", "require('hjson')").returncode != 0:
-    subprocess.run(["npm", "install", "--silent", "--no-audit", "--no-fund", "--prefix",
-                    npm_prefix, "hjson"], capture_output=True)
-    if node("-e", "require('hjson')").returncode != 0:
-        print(f"skipped: the npm package hjson is not in {npm_prefix} and npm could not install it")
-        sys.exit(77)
+env = hjson_package.env(build)
 
 
 def hotkeys(datafile):

@@ -5,32 +5,25 @@ uses: one menu inside menus: { }, its art named without an extension and
 random off, so that a UTF-8 caller gets main.utf8ans and the others
 main.ans.
 
-check_guides.py SOURCE_DIR BUILD_DIR; exit 77 (skipped) when node or the
-hjson package cannot be had."""
+check_guides.py SOURCE_DIR BUILD_DIR; exit 77 (skipped) when node or npm
+is missing."""
 import json
 import os
-import shutil
 import subprocess
 import sys
 
+sys.dont_write_bytecode = True  # nothing left in the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import hjson_package  # noqa: E402
+
 source, build = (os.path.abspath(a) for a in sys.argv[1:3])
-npm_prefix = os.path.join(build, "npm")
-env = dict(os.environ, NODE_PATH=os.path.join(npm_prefix, "node_modules"))
 
 
 def node(*args, stdin=None):
     return subprocess.run(["node", *args], capture_output=True, text=True, env=env, input=stdin)
 
 
-if shutil.which("node") is None:
-    print("skipped: no node (Debian's nodejs)")
-    sys.exit(77)
-if node("-e", "require('hjson')").returncode != 0:
-    subprocess.run(["npm", "install", "--silent", "--no-audit", "--no-fund", "--prefix",
-                    npm_prefix, "hjson"], capture_output=True)
-    if node("-e", "require('hjson')").returncode != 0:
-        print(f"skipped: the npm package hjson is not in {npm_prefix} and npm could not install it")
-        sys.exit(77)
+env = hjson_package.env(build)
 
 # The block: from the guide's "menus: {" line to the line that closes it,
 # its indentation taken off.
