@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "cells/cells.h"
+#include "charset/cp437.h"
 #include "message/message.h"
 
 namespace glymora {
@@ -50,6 +51,20 @@ std::string quoted_key(char key) {
   out[1] = key;
   return out;
 }
+
+// A datafile's hotkey and text as the operator's terminal shows them: a
+// code page 437 menu's letters in UTF-8.
+std::string quoted_hotkey(char key) {
+  std::string out(1, '\'');
+  const auto byte = static_cast<uint8_t>(key);
+  if (byte < 0x80)
+    out += key;
+  else
+    append_utf8(out, cp437_code_point(byte));
+  out += '\'';
+  return out;
+}
+std::string shown(std::string_view text) { return cp437_to_utf8(text); }
 
 // A text in double quotes; built by appending, which GCC 12 does not
 // misread as an overlapping copy.
@@ -216,10 +231,10 @@ std::string diagnose_keys(const Menu& menu, const KeyFile& keys, const std::stri
     for (size_t j = 0; j < k; ++j)
       if (visible_hotkey(all[k].hotkey) && all[k].hotkey != all[j].hotkey &&
           board_key(all[k].hotkey) == board_key(all[j].hotkey)) {
-        findings.emplace_back(0, "hotkeys " + quoted_key(all[j].hotkey) + " and " +
-                                     quoted_key(all[k].hotkey) +
+        findings.emplace_back(0, "hotkeys " + quoted_hotkey(all[j].hotkey) + " and " +
+                                     quoted_hotkey(all[k].hotkey) +
                                      " are one key on the board, which reads keys upper-cased; " +
-                                     in_quotes(all[k].label) + " gets none");
+                                     in_quotes(shown(all[k].label)) + " gets none");
         break;
       }
   const std::vector<KeyBinding> bound = bind_keys(all, keys, "");
@@ -231,9 +246,9 @@ std::string diagnose_keys(const Menu& menu, const KeyFile& keys, const std::stri
     });
     if (!any) {
       const int row = b.item->key_row;
-      findings.emplace_back(0, "hotkey " + quoted_key(b.item->hotkey) + " (datafile line " +
+      findings.emplace_back(0, "hotkey " + quoted_hotkey(b.item->hotkey) + " (datafile line " +
                                    std::to_string(menu.source_line[static_cast<size_t>(row)]) +
-                                   ", " + in_quotes(b.item->label) +
+                                   ", " + in_quotes(shown(b.item->label)) +
                                    ") has no line; the board gets a placeholder for it");
     }
   }

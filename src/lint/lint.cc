@@ -375,13 +375,12 @@ std::string diagnose(const Menu& menu, const std::string& datafile, const Layout
     if (board && board->builtins)
       if (const BuiltinKey* builtin = builtin_key(*board, key)) {
         const std::string start = std::string("with --board ") + board->name + ", hotkey '" +
-                                  std::string(1, key) + "' is " + builtin->command + " at " +
-                                  board->prompt;
+                                  shown(key) + "' is " + builtin->command + " at " + board->prompt;
         if (*builtin->words == '\0')
           findings.add(line_of(i), {start, ": the choice cannot be picked with it"});
         else if (!says(label, builtin->words))
           findings.add(line_of(item.label_row()),
-                       {start, ", and the label \"", label, "\" does not say so"});
+                       {start, ", and the label \"", shown(label), "\" does not say so"});
       }
     check_codes(item.label_row(), item.label, "label");
     check_codes(item.description_row(), item.description, "description");

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "names/names.h"
 #include "rip/rip.h"
 
 #include "support/menu.h"
@@ -177,6 +178,10 @@ TEST(Lint, LettersBeyondAscii) {
   };
   for (const auto& [bytes, expected] : cases)
     EXPECT_EQ(diagnose(support::cp437_menu_from(bytes), "MAIN.DAT"), expected) << bytes;
+  // A board's findings quote the letters alike.
+  const std::string icy = diagnose(support::cp437_menu_from("15\nT\n(S)\nStraße\nd\n"), "MAIN.DAT",
+                                   kClassicLayout, find_board("icyboard"));
+  EXPECT_NE(icy.find("the label \"Straße\" does not say so"), std::string::npos) << icy;
 }
 
 TEST(Lint, NamesStayOnOneLine) {
