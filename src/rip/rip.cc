@@ -85,21 +85,36 @@ ButtonStyle item_style(int16_t width, int16_t colour, int16_t height, bool chise
           .reserved = 190};  // "00005A"
 }
 
+// What sets a layout's buttons apart: their height, a character's units,
+// where their rows start and how far apart they stand, the description's
+// drop below a button's top, and the chiselled face.
+struct ButtonMetrics {
+  int16_t height, char_units, left, top, pitch, text_drop;
+  bool chisel;
+};
+
+RipLayout with_buttons(const ButtonMetrics& m) {
+  RipLayout layout;
+  layout.button_height = m.height;
+  layout.char_units = m.char_units;
+  layout.item_left = m.left;
+  layout.item_top = m.top;
+  layout.pitch = m.pitch;
+  layout.text_drop = m.text_drop;
+  layout.chisel = m.chisel;
+  return layout;
+}
+
 }  // namespace
 
 bool two_columns(const RipLayout& layout) { return layout.buttons > kOneColumnButtons; }
 
 RipLayout rip_layout(const Menu& menu) {
-  RipLayout layout;
+  RipLayout layout = with_buttons(
+      {kButtonHeight, kUnitsPerCharacter, kItemLeft, kItemTop, kItemPitch, kTextDrop, true});
   layout.buttons = button_count(menu);
   layout.label_cell = wrap16((menu.label_width + kCellMargin) * kUnitsPerCharacter);
   layout.desc_cell = wrap16((menu.desc_width + kCellMargin) * kUnitsPerCharacter);
-  layout.button_height = kButtonHeight;
-  layout.char_units = kUnitsPerCharacter;
-  layout.item_left = kItemLeft;
-  layout.item_top = kItemTop;
-  layout.pitch = kItemPitch;
-  layout.text_drop = kTextDrop;
   if (layout.buttons > kMaxButtons) {
     layout.fit = RipFit::too_many_buttons;
     return layout;
@@ -169,16 +184,10 @@ constexpr int kLargeSlack = 2 * kLargeItemLeft - kLargeCharUnits;
 constexpr int kRipMaxY = kRipScreenHeight - 1;
 
 RipLayout large_layout(const Menu& menu, const Layout& large) {
-  RipLayout layout;
+  RipLayout layout = with_buttons({kLargeButtonHeight, kLargeCharUnits, kLargeItemLeft,
+                                   kLargeItemTop, kLargePitch, kLargeTextDrop, false});
   // Every choice the writers show, the last one also when it is cut short.
   layout.buttons = static_cast<int16_t>(items(menu).size());
-  layout.char_units = kLargeCharUnits;
-  layout.button_height = kLargeButtonHeight;
-  layout.pitch = kLargePitch;
-  layout.item_left = kLargeItemLeft;
-  layout.item_top = kLargeItemTop;
-  layout.text_drop = kLargeTextDrop;
-  layout.chisel = false;
   layout.label_cell = wrap16(menu.label_width * kLargeCharUnits + kLargeLabelRoom);
   layout.desc_cell = wrap16((menu.desc_width + kCellMargin) * kLargeCharUnits);
   const int sum = menu.label_width + menu.desc_width;
