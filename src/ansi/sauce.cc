@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "charset/cp437.h"
+#include "screen/screen.h"
 
 namespace glymora {
 
@@ -79,10 +80,10 @@ std::string sauce_record(const SauceFields& fields, size_t file_size, int column
   out += '\x01';  // data type: character
   out += '\x01';  // file type: ANSi
   number(out, static_cast<uint32_t>(columns), 2);
-  number(out, 25, 2);  // rows
-  number(out, 0, 4);   // TInfo3 and TInfo4
-  out += '\0';         // no comment block
-  out += '\0';         // flags: no iCE colours, letter spacing and aspect ratio left to the viewer
+  number(out, kScreenRows, 2);
+  number(out, 0, 4);  // TInfo3 and TInfo4
+  out += '\0';        // no comment block
+  out += '\0';        // flags: no iCE colours, letter spacing and aspect ratio left to the viewer
   field(out, "IBM VGA", 22, '\0');
   return out;
 }

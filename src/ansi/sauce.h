@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "screen/screen.h"
+
 namespace glymora {
 
 struct SauceFields {
@@ -28,6 +30,6 @@ bool epoch_seconds(std::string_view text, long long& seconds);
 // The Ctrl-Z and the 128-byte record for an ANSi screen of `columns` × 25
 // whose file holds `file_size` bytes before them: IBM VGA, no iCE colours,
 // no comments.
-std::string sauce_record(const SauceFields& fields, size_t file_size, int columns = 80);
+std::string sauce_record(const SauceFields& fields, size_t file_size, int columns = kScreenColumns);
 
 }  // namespace glymora

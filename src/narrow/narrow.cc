@@ -16,8 +16,8 @@ constexpr int kTitleBarRow = 3;
 
 // The PC attributes of the 80-column frame: lit and shaded edges, the
 // title bar, the hotkey box, label and description cells.
-constexpr uint8_t kLit = 0x7F, kShade = 0x78, kBar = 0x47, kBox = 0x17, kKey = 0x1F, kDesc = 0x70,
-                  kBlank = 0x07;
+constexpr uint8_t kLit = 0x7F, kShade = 0x78, kBar = 0x47, kBox = kItemAttr, kKey = kHotkeyAttr,
+                  kDesc = kDescriptionAttr, kBlank = 0x07;
 
 std::string narrow_title(std::string_view title) {
   std::string field(kNarrowTitleField, ' ');

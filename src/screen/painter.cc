@@ -50,12 +50,6 @@ void show_title(Grid& grid, std::string_view title) {
 
 namespace {
 
-// An item's colours: the frame's side lines and the label, the hotkey
-// between them, the description's bar.
-constexpr uint8_t kItemAttr = attribute(kLightGrey, kBlue);
-constexpr uint8_t kHotkeyAttr = attribute(kWhite, kBlue);
-constexpr uint8_t kDescriptionAttr = attribute(kBlack, kLightGrey);
-
 // Paints cells one after another along the flat buffer, so a long cell
 // continues on the next row, which the painters lay afresh after it.
 struct Painter {
@@ -113,9 +107,9 @@ void show_large_item(Grid& grid, int row, char hotkey, std::string_view label,
   if (column == Column::left) copy_template_rows(grid, kEmptyMenuRow, kEmptyMenuRow, row);
   Painter p{grid, row, column == Column::left ? kLargeLeftColumn : kLargeRightColumn};
   p.hotkey(hotkey);
-  for (char ch : cell) p.paint(ch, 0x17);
+  for (char ch : cell) p.paint(ch, kItemAttr);
   ++p.at;  // left as the empty row has it
-  for (char ch : desc) p.paint(ch, 0x70);
+  for (char ch : desc) p.paint(ch, kDescriptionAttr);
 }
 
 }  // namespace glymora

@@ -51,6 +51,12 @@ constexpr uint8_t attribute(PcColour fg, PcColour bg) {
   return static_cast<uint8_t>(fg | (bg & 0x07) << 4);
 }
 
+// An item's colours: the frame's side lines and the label, the hotkey
+// between them, the description's bar.
+inline constexpr uint8_t kItemAttr = attribute(kLightGrey, kBlue);
+inline constexpr uint8_t kHotkeyAttr = attribute(kWhite, kBlue);
+inline constexpr uint8_t kDescriptionAttr = attribute(kBlack, kLightGrey);
+
 // A character in code page 437 and its PC text attribute.
 struct Cell {
   uint8_t ch = 0;

@@ -30,7 +30,7 @@ constexpr std::string_view kDashes =
 void append_title_line(std::string& out, const Menu& menu) {
   size_t len = menu.title.size();
   out += '\n';
-  out.append(len >= 80 ? 0 : 40 - len / 2, ' ');
+  out.append(len >= kScreenWidth ? 0 : kScreenWidth / 2 - len / 2, ' ');
   out += menu.title;
 }
 
