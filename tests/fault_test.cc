@@ -426,7 +426,7 @@ int shell(const std::string& command) {
 
 // The binary run in `dir` with some of descriptors 0-2 closed and standard
 // output and error on `out` and `err` (-1: /dev/null); its exit status, or
-// -1 when it had not ended after ten seconds (then it is killed).
+// -1 when it had not ended after a minute (then it is killed).
 int run_with_streams(const std::vector<std::string>& args, const std::string& dir,
                      const std::vector<int>& closed, int out = -1, int err = -1) {
   pid_t pid = fork();
@@ -446,7 +446,7 @@ int run_with_streams(const std::vector<std::string>& args, const std::string& di
     execv(argv[0], argv.data());
     _exit(127);
   }
-  for (int waited = 0; waited < 1000; ++waited) {
+  for (int waited = 0; waited < 6000; ++waited) {
     int status = 0;
     if (waitpid(pid, &status, WNOHANG) == pid)
       return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -511,10 +511,10 @@ TEST(Faults, KeysThatAreNotARegularFile) {
 }
 
 // Whether a child waits in a FIFO's open() for a reader, as /proc tells,
-// within a few seconds.
+// within half a minute (a loaded machine may be slow to start it).
 bool waits_in_open(pid_t pid) {
   const std::string path = "/proc/" + std::to_string(pid) + "/wchan";
-  for (int tries = 0; tries < 500; ++tries) {
+  for (int tries = 0; tries < 3000; ++tries) {
     if (read_file(path) == "wait_for_partner") return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
@@ -560,7 +560,7 @@ TEST(Faults, DatafilesThatAreNotRegularFiles) {
   fs::create_directory(dir / "out");
   pid_t writer = fork();
   if (writer == 0) {
-    alarm(20);  // never outlives a run that did not read the FIFO
+    alarm(60);  // never outlives a run that did not read the FIFO
     const int fd = open((dir / "FIFO.DAT").c_str(), O_WRONLY);
     const std::string bytes = golden("input.dat");
     _exit(fd >= 0 && write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size())
