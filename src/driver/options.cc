@@ -36,6 +36,7 @@ Options parse_options(const std::vector<std::string>& args) {
   std::vector<std::string> words{"glymora"};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
 

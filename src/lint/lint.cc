@@ -294,7 +294,7 @@ std::string diagnose(const Menu& menu, const std::string& datafile, const Layout
   const std::vector<Item> all = items(menu);
   std::vector<bool> left_out(all.size() + 1);
   for (const ItemRow& row : item_rows(all, menu, chosen))
-    if (!row.right) left_out[static_cast<size_t>(row.left.number + 1)] = true;
+    if (!row.right) left_out[static_cast<size_t>(row.left.number) + 1] = true;
 
   // The first key line whose choice sends the same hotkey, by hotkey.
   std::array<int, 256> first_with_key{};

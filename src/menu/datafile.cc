@@ -86,7 +86,7 @@ void keep_printable(std::string_view piece, std::string& row, Charset charset) {
   const bool cp437 = charset == Charset::cp437;
   // Bitwise, so that no branch decides a byte.
   auto kept_char = [cp437](char c) {
-    return static_cast<size_t>(printable(c) | (cp437 & upper_half(c)));
+    return size_t{printable(c)} | (size_t{cp437} & size_t{upper_half(c)});
   };
   if (piece.size() > kPieceLength) {
     row.clear();

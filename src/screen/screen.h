@@ -67,7 +67,7 @@ struct Cell {
 };
 
 struct Grid {
-  std::array<Cell, kScreenColumns * kScreenRows> cells{};
+  std::array<Cell, size_t{kScreenColumns} * kScreenRows> cells{};
   // Row and column from 1. A column past 80 continues on the next row, as in
   // the text buffer; a cell outside the screen is dropped.
   void put(int row, int column, uint8_t ch, uint8_t attr);
