@@ -34,9 +34,10 @@ class ScratchUser {
  public:
   ScratchUser() : name_("glytest" + std::to_string(getpid())) {
     if (geteuid() != 0) return;
-    // Tests run side by side: useradd may find the user database locked.
+    // Tests run side by side: useradd may find the user database locked,
+    // for seconds on a loaded machine.
     bool added = false;
-    for (int tries = 0; tries < 50 && !added; ++tries) {
+    for (int tries = 0; tries < 300 && !added; ++tries) {
       added = shell("useradd --system --no-create-home --user-group --shell /usr/sbin/nologin " +
                     name_) == 0;
       if (!added) usleep(100000);
@@ -48,7 +49,7 @@ class ScratchUser {
     }
   }
   ~ScratchUser() {
-    for (int tries = 0; uid_ >= 0 && tries < 50 && shell("userdel " + name_) != 0; ++tries)
+    for (int tries = 0; uid_ >= 0 && tries < 300 && shell("userdel " + name_) != 0; ++tries)
       usleep(100000);
   }
   bool ok() const { return uid_ >= 0; }

@@ -81,7 +81,7 @@ Run run_glymora(const std::vector<std::string>& args, const std::string& dir,
   std::string* sinks[2] = {&run.out, &run.err};
   int open_count = 2;
   while (open_count > 0) {
-    if (poll(fds, 2, 20000) <= 0) break;  // a hang is a failure, not a stuck test
+    if (poll(fds, 2, 60000) <= 0) break;  // a hang is a failure, not a stuck test
     for (int k = 0; k < 2; ++k) {
       if (fds[k].fd < 0 || fds[k].revents == 0) continue;
       char buf[4096];

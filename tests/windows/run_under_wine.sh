@@ -10,6 +10,9 @@ src=$1 build=$2 version=$3 linux=${4:-}
 command -v x86_64-w64-mingw32-g++-posix >/dev/null || { echo "skipped: no MinGW-w64 (g++-mingw-w64-x86-64-posix)"; exit 77; }
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 [ -x "$wine" ] || { echo "skipped: no Wine (wine64)"; exit 77; }
+# Debian keeps the server beside wine64, off the PATH.
+wineserver=$(command -v wineserver || echo "$(dirname "$wine")/wineserver")
+[ -x "$wineserver" ] || { echo "no wineserver beside $wine"; exit 1; }
 
 cmake -S "$src" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$src/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release >/dev/null &&
   cmake --build "$build" -j"$(nproc)" >/dev/null || { echo "the cross build failed"; exit 1; }
@@ -17,20 +20,29 @@ exe=$build/glymora.exe
 
 scratch=$(mktemp -d)
 export WINEPREFIX=$scratch/prefix WINEDEBUG=-all
-trap 'wineserver -k >/dev/null 2>&1; rm -rf "$scratch"' EXIT
-# A prefix made once, and one server for every run.
-"$wine" "$exe" --version >/dev/null 2>&1
-wineserver -p >/dev/null 2>&1
+trap '"$wineserver" -k >/dev/null 2>&1; rm -rf "$scratch"' EXIT
+# The prefix made once, and its setting-up, which Wine ends in processes of
+# its own, waited for; then one server for every run, so that no run starts
+# while a server of the last one is going away.
+"$wine" wineboot --init >/dev/null 2>&1
+timeout 300 "$wineserver" -w
+"$wineserver" -p >/dev/null 2>&1 || { echo "wineserver -p failed"; exit 1; }
 
 passed=0 failed=0
 check() {  # name, then a command that succeeds when the case holds
   local name=$1; shift
-  if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $name"; fi
+  if "$@"; then passed=$((passed + 1)); return; fi
+  failed=$((failed + 1)); echo "FAILED: $name"
+  # What the last run in the case's folder said, to tell Wine's faults from ours.
+  [ -f "$d/status" ] && echo "  exit status $(cat "$d/status")"
+  [ -s "$d/err" ] && head -3 "$d/err" | sed 's/^/  stderr: /'
+  return 0
 }
 # Runs glymora.exe in a folder: run DIR ARGS...; leaves out, err, status there.
+# A run that hangs is ended (status 124) and fails its case.
 run() {
   local dir=$1; shift
-  (cd "$dir" && "$wine" "$exe" "$@" </dev/null >out 2>err; echo $? >status)
+  (cd "$dir" && timeout 120 "$wine" "$exe" "$@" </dev/null >out 2>err; echo $? >status)
 }
 same() { cmp -s "$1" "$2"; }
 
@@ -113,7 +125,7 @@ check "backslash separates folders" same "$d/sub/MENU.RIP" "$src/tests/golden/wo
 # Device names are refused, not opened (AUX.DAT would wait on a serial port).
 d=$scratch/devices; mkdir -p "$d"
 for name in AUX.DAT nul.dat COM1.DAT lpt2.menu.dat; do
-  (cd "$d" && timeout 60 "$wine" "$exe" -q "$name" </dev/null >out 2>err; echo $? >status)
+  run "$d" -q "$name"
   check "$name: refused" same "$d/status" <(echo 2)
   check "$name: reason" same "$d/err" <(printf 'glymora: %s: the name of a device on Windows, not of a file\n' "$name")
 done
