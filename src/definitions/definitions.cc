@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "charset/cp437.h"
 #include "definitions/generators.h"
 #include "screen/places.h"
 
@@ -61,6 +62,10 @@ std::string sign(std::string bytes) {
   const std::string digits = hex16(fnv1a(bytes));
   bytes.replace(at + kMarker.size(), 16, digits);
   return bytes;
+}
+
+std::string finished(std::string text, TextEncoding encoding) {
+  return sign(encoding == TextEncoding::utf8 ? cp437_to_utf8(text) : std::move(text));
 }
 
 bool signed_unchanged(std::string_view bytes) {

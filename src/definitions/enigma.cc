@@ -86,7 +86,7 @@ std::string pipe_text(const Grid& screen, int row, int first, int last, int lit_
       code(fg);
       out += "||";
     } else {
-      out += cp437_to_utf8(std::string(1, static_cast<char>(cell.ch == 0 ? ' ' : cell.ch)));
+      out += static_cast<char>(cell.ch == 0 ? ' ' : cell.ch);
     }
   }
   // The view pads an item with a space in the colour its text ends in: the
@@ -219,8 +219,11 @@ Definition enigma_menu(const MenuFacts& menu, bool lightbar, const std::vector<s
            "      config: {\n        cls: true\n        pause: true\n      }\n"
            "    }\n";
   out += "  }\n}\n";
-  def.files.insert(def.files.begin(),
-                   {lower(menu.name) + ".hjson", sign(std::move(out)), false, false});
+  def.files.insert(
+      def.files.begin(),
+      // Read as UTF-8 (core/config_cache.js:63-70) and sent to a CP437
+      // caller re-encoded (core/client_term.js:17, 297).
+      {lower(menu.name) + ".hjson", finished(std::move(out), TextEncoding::utf8), false, false});
   if (placeholder) def.files.push_back({"notset.asc", std::string(kNotSetUp) + "\n", true, true});
   return def;
 }

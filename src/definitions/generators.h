@@ -41,6 +41,13 @@ std::vector<char> quoted_keys_after(std::string_view bytes, std::string_view fie
 // The warning for a key whose action the package has no command for.
 std::string no_command(const DefinedItem& item, std::string_view package, std::string_view why);
 
+// The encoding a package reads its definition's texts in. Letters beyond
+// ASCII are code page 437 bytes in the menu (--cp437); a UTF-8 reader gets
+// them as UTF-8, a byte reader as they are.
+enum class TextEncoding { cp437, utf8 };
+// The definition in its package's encoding, with its marker filled in.
+std::string finished(std::string text, TextEncoding encoding);
+
 // A placeholder's words to the caller.
 inline constexpr std::string_view kNotSetUp = "This choice is not set up yet.";
 

@@ -82,25 +82,23 @@ Definition icyboard_lightbar(const MenuFacts& menu) {
     // Drawn only with a display, lit with the highlighted one; the
     // position counts from 0 (menu_runner.rs:61-71, 88-95).
     if (item.placed)
-      // TOML is UTF-8 (a label may hold code page 437 letters).
-      commands +=
-          "display = " + quoted(coloured(kLabelAttr, cp437_to_utf8(item.cell))) +
-          "\nlighbar_display = " + quoted(coloured(kHighlightAttr, cp437_to_utf8(item.cell))) +
-          "\nposition = [" + std::to_string(item.column - 1) + ", " + std::to_string(item.row - 1) +
-          "]\n";
+      commands += "display = " + quoted(coloured(kLabelAttr, item.cell)) +
+                  "\nlighbar_display = " + quoted(coloured(kHighlightAttr, item.cell)) +
+                  "\nposition = [" + std::to_string(item.column - 1) + ", " +
+                  std::to_string(item.row - 1) + "]\n";
     commands += "\n[[commands.actions]]\ncommand_type = " + quoted(type) + "\n";
     if (!parameter.empty()) commands += "parameter = " + quoted(parameter) + "\n";
   }
   // "Hotkey": a typed key runs at once, where "Lightbar" would wait for
   // Enter; the cursor keys move the bar in every type, and Enter runs the
   // lit command (menu_runner.rs:107-112, 767-788).
-  std::string out =
-      "# " + std::string(kUnhashed) + "\n# Icy Board menu for the art " + menu.art +
-      ": the conference's menu path names this file without .mnu.\n" +
-      "title = " + quoted(cp437_to_utf8(menu.title)) + "\ndisplay_file = " + quoted(menu.art) +
-      "\nmenu_type = \"Hotkey\"\nprompt = " + quoted("\r\n" + cp437_to_utf8(menu.title) + ": ") +
-      "\n" + commands;
-  def.files.push_back({lower(menu.name) + ".mnu", sign(std::move(out)), false, false});
+  std::string out = "# " + std::string(kUnhashed) + "\n# Icy Board menu for the art " + menu.art +
+                    ": the conference's menu path names this file without .mnu.\n" +
+                    "title = " + quoted(menu.title) + "\ndisplay_file = " + quoted(menu.art) +
+                    "\nmenu_type = \"Hotkey\"\nprompt = " + quoted("\r\n" + menu.title + ": ") +
+                    "\n" + commands;
+  def.files.push_back(
+      {lower(menu.name) + ".mnu", finished(std::move(out), TextEncoding::utf8), false, false});
   return def;
 }
 

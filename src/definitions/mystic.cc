@@ -106,7 +106,9 @@ Definition mystic_menu(const MenuFacts& menu, bool lightbar) {
                     "\n" + std::string(kUnhashed) + "\n" + menu.title + "\n\n\n" + menu.art +
                     (lightbar ? "\n1\n" + std::to_string(kScreenRows) : std::string("\n0\n0")) +
                     "\n\n\n\n" + items;
-  def.files.push_back({lower(menu.name) + ".mnu", sign(std::move(out)), false, false});
+  // Text lines of the board's own code page 437 bytes, shown as they are.
+  def.files.push_back(
+      {lower(menu.name) + ".mnu", finished(std::move(out), TextEncoding::cp437), false, false});
   return def;
 }
 

@@ -80,7 +80,9 @@ Definition pcboard_definition(const MenuFacts& menu) {
   std::string out = menu.title + "\n" + menu.art + ",0,1,1\n\n0\n" +
                     std::to_string(menu.items.size()) + "\n" + options + "; " +
                     std::string(kUnhashed) + "\n";
-  def.files.push_back({upper(menu.name) + ".MNU", sign(std::move(out)), true, false});
+  // A DOS text file: code page 437 bytes, shown as they are.
+  def.files.push_back(
+      {upper(menu.name) + ".MNU", finished(std::move(out), TextEncoding::cp437), true, false});
   if (placeholder) def.files.push_back({"NOTSET", std::string(kNotSetUp) + "\n", true, true});
   return def;
 }

@@ -146,7 +146,10 @@ Definition synchronet_menu(const MenuFacts& menu, bool lightbar) {
                     "\tnav: {},\n"
                     "};\n" +
                     (lightbar ? lightbar_script(menu) : std::string()) + "shell.menu_loop();\n";
-  def.files.push_back({lower(menu.name) + ".js", sign(std::move(out)), false, false});
+  // A string prints as code page 437 bytes unless P_UTF8 says otherwise
+  // (src/sbbs3/sbbsdefs.h:693, js_console.cpp:2823).
+  def.files.push_back(
+      {lower(menu.name) + ".js", finished(std::move(out), TextEncoding::cp437), false, false});
   return def;
 }
 

@@ -64,7 +64,9 @@ Definition talisman_definition(const MenuFacts& menu) {
                     "[menu]\n"
                     "gfile = " +
                     quoted(menu.art) + "\n" + items;
-  def.files.push_back({lower(menu.name) + ".toml", sign(std::move(out)), false, false});
+  // A TOML file is UTF-8 text (toml.io, "Spec": a TOML file must be valid UTF-8).
+  def.files.push_back(
+      {lower(menu.name) + ".toml", finished(std::move(out), TextEncoding::utf8), false, false});
   if (placeholder)
     // A menu of its own that says so over the same art; Q goes back.
     def.files.push_back({"notset.toml",

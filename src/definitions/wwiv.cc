@@ -94,7 +94,12 @@ Definition wwiv_definition(const MenuFacts& menu) {
            actions + " ] }";
   }
   out += first ? "]\n  }\n}\n" : "\n    ]\n  }\n}\n";
-  def.files.push_back({menu.name + ".mnu.json", sign(std::move(out)), false, false});
+  // WWIV keeps its texts as code page 437 bytes: item_text goes to the
+  // caller as it is (common/menus/menu_generator.cpp:94-95) and the local
+  // screen shows each byte as code page 437 (local_io/local_io_curses.cpp:
+  // 119-123). UTF-8 here would show as two or three signs a letter.
+  def.files.push_back(
+      {menu.name + ".mnu.json", finished(std::move(out), TextEncoding::cp437), false, false});
   if (placeholder && menu.folder.empty())
     def.warnings.push_back(
         "the placeholder shows gfiles/notset: no menu set folder was named with -o, so the "

@@ -41,7 +41,7 @@ env = hjson_package.env(build)
 def hotkeys(datafile):
     """The keys the board reads for the menu's choices: upper-cased,
     visible ones, each once."""
-    lines = open(datafile, encoding="ascii").read().split("\n")
+    lines = open(datafile, encoding="utf-8").read().split("\n")
     keys = []
     for k in range(2, len(lines), 3):
         key = lines[k][1:2]
@@ -51,12 +51,13 @@ def hotkeys(datafile):
 
 
 def lines_of(path):
-    data = open(path, "rb").read().decode("ascii")
+    data = open(path, "rb").read().decode("cp437")
     return data.replace("\r\n", "\n").split("\n")
 
 
 def wwiv(path, name, out, lightbar):
-    menu = json.load(open(path))["menu"]
+    # WWIV's texts are code page 437 bytes.
+    menu = json.loads(open(path, "rb").read().decode("cp437"))["menu"]
     for item in menu["items"]:
         if not item["actions"] or not all(a["cmd"] for a in item["actions"]):
             raise ValueError(f"item {item['item_key']} has no command")
@@ -218,14 +219,14 @@ def icyboard(path, name, out, lightbar):
     return [c["keyword"] for c in menu["commands"]], os.path.basename(menu["display_file"])
 
 
-packages = {  # --board: the definition's name, its reader, the art's extension
-    "wwiv": ("{}.mnu.json", wwiv, ".ans"),
-    "enigma": ("{}.hjson", enigma, ".ans"),
-    "synchronet": ("{}.js", synchronet, ".ans"),
-    "talisman": ("{}.toml", talisman, ".ans"),
-    "pcboard": ("{}.MNU", pcboard, ""),
-    "mystic": ("{}.mnu", mystic, ".ans"),
-    "icyboard": ("{}.mnu", icyboard, "g"),
+packages = {  # --board: the definition's name, its reader, the art's extension, its texts' encoding
+    "wwiv": ("{}.mnu.json", wwiv, ".ans", "cp437"),
+    "enigma": ("{}.hjson", enigma, ".ans", "utf-8"),
+    "synchronet": ("{}.js", synchronet, ".ans", "cp437"),
+    "talisman": ("{}.toml", talisman, ".ans", "utf-8"),
+    "pcboard": ("{}.MNU", pcboard, "", "cp437"),
+    "mystic": ("{}.mnu", mystic, ".ans", "cp437"),
+    "icyboard": ("{}.mnu", icyboard, "g", "utf-8"),
 }
 
 # The packages glymora writes a lightbar menu for (--lightbar).
@@ -233,12 +234,19 @@ lightbars = {"enigma", "synchronet", "mystic", "icyboard"}
 # Icy Board's own menu is written for the lightbar alone.
 lightbar_only = {"icyboard"}
 
-cases = [(menu, with_keys, board, lightbar) for menu in ("MAIN", "FILES", "DOORS")
+# HAUPT.DAT's letters beyond ASCII, kept in code page 437 (--cp437), with
+# keys of its own.
+haupt_keys = "D files\nN messages\nS doors\nP chat\nA goodbye\n"
+haupt_letters = set(open(os.path.join(examples, "HAUPT.DAT"), encoding="utf-8").read()) | set(
+    open(os.path.join(examples, "HAUPT.ANS"), "rb").read().decode("cp437"))
+cases = [(menu, with_keys, board, lightbar) for menu in ("MAIN", "FILES", "DOORS", "HAUPT")
          for with_keys in (True, False) for board in packages
          for lightbar in (False, True)
-         if (lightbar and board in lightbars) or (not lightbar and board not in lightbar_only)]
+         if (lightbar and board in lightbars) or (not lightbar and board not in lightbar_only)
+         if menu != "HAUPT" or with_keys]
 for menu, with_keys, board, lightbar in cases:
-            pattern, read, extension = packages[board]
+            pattern, read, extension, encoding = packages[board]
+            cp437 = menu == "HAUPT"
             case = (f"{board} {menu}{' with' if with_keys else ' without'} {menu}.KEYS"
                     f"{' --lightbar' if lightbar else ''}")
             with tempfile.TemporaryDirectory() as scratch:
@@ -246,10 +254,13 @@ for menu, with_keys, board, lightbar in cases:
                 keys_file = os.path.join(examples, menu + ".KEYS")
                 if with_keys and os.path.exists(keys_file):
                     shutil.copy(keys_file, scratch)
+                if cp437:
+                    open(os.path.join(scratch, "HAUPT.KEYS"), "w").write(haupt_keys)
                 out = os.path.join(scratch, "out")
                 os.mkdir(out)
                 run = subprocess.run([glymora, "-q", "--board", board, "-o", "out", menu + ".DAT"]
-                                     + (["--lightbar"] if lightbar else []),
+                                     + (["--lightbar"] if lightbar else [])
+                                     + (["--cp437"] if cp437 else []),
                                      cwd=scratch, capture_output=True, text=True)
                 if run.returncode != 0:
                     fail(case, f"exit {run.returncode}: {run.stderr}")
@@ -261,6 +272,15 @@ for menu, with_keys, board, lightbar in cases:
                 except Exception as error:  # the parser's own complaint
                     fail(case, f"{os.path.basename(path)} does not read: {error!r}")
                     continue
+                if cp437:
+                    # Every letter beyond ASCII reads back as the letter in
+                    # the package's encoding.
+                    try:
+                        text = open(path, "rb").read().decode(encoding)
+                        if not {ch for ch in text if ord(ch) > 127} <= haupt_letters:
+                            raise ValueError(f"the letters beyond ASCII read back as {text!r}")
+                    except ValueError as error:  # UnicodeDecodeError too
+                        fail(case, f"{os.path.basename(path)} as {encoding}: {error}")
                 wanted = hotkeys(os.path.join(scratch, menu + ".DAT"))
                 if sorted(bound) != sorted(wanted) or len(bound) != len(set(bound)):
                     fail(case, f"binds {bound}, the menu's keys are {wanted}")
