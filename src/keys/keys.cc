@@ -46,12 +46,6 @@ bool menu_name(std::string_view name) {
   });
 }
 
-std::string quoted_key(char key) {
-  std::string out(3, '\'');
-  out[1] = key;
-  return out;
-}
-
 // A datafile's hotkey and text as the operator's terminal shows them: a
 // code page 437 menu's letters in UTF-8.
 std::string quoted_hotkey(char key) {
@@ -65,6 +59,26 @@ std::string quoted_hotkey(char key) {
   return out;
 }
 std::string shown(std::string_view text) { return cp437_to_utf8(text); }
+
+// A line in code page 437 bytes, as a code page 437 menu's hotkeys are: a
+// line of valid UTF-8 has its letters turned into code page 437 (one code
+// page 437 lacks stays as it is, and is no key); any other line is taken
+// as code page 437 bytes already, as a DOS editor saves it.
+std::string cp437_line(std::string_view line) {
+  std::string out;
+  while (!line.empty()) {
+    const Utf8Char ch = next_utf8(line);
+    if (ch.length == 0) return {};
+    const uint8_t byte =
+        ch.code_point < 0x80 ? static_cast<uint8_t>(ch.code_point) : cp437_byte(ch.code_point);
+    if (byte == 0)
+      out.append(line.substr(0, ch.length));
+    else
+      out += static_cast<char>(byte);
+    line.remove_prefix(ch.length);
+  }
+  return out;
+}
 
 // A text in double quotes; built by appending, which GCC 12 does not
 // misread as an overlapping copy.
@@ -96,6 +110,8 @@ KeyFile read_keys(std::string_view bytes) {
     bytes = end == std::string_view::npos ? std::string_view() : bytes.substr(end + 1);
     ++number;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const std::string converted = cp437_line(line);
+    if (!converted.empty()) line = converted;
     auto problem = [&](std::string text) { file.problems.emplace_back(number, std::move(text)); };
 
     size_t at = 0;
@@ -104,8 +120,10 @@ KeyFile read_keys(std::string_view bytes) {
     std::string_view key = next_word(line, at);
     if (key.size() == 2 && key[0] == '\\' && (key[1] == '#' || key[1] == '\\'))
       key.remove_prefix(1);
-    if (key.size() != 1 || static_cast<unsigned char>(key[0]) <= ' ' ||
-        static_cast<unsigned char>(key[0]) > '~') {
+    // A key beyond ASCII is a code page 437 letter or sign; 0xFF is a
+    // no-break space, 0x7F a control.
+    if (key.size() != 1 || static_cast<unsigned char>(key[0]) <= ' ' || key[0] == '\x7F' ||
+        static_cast<unsigned char>(key[0]) == 0xFF) {
       problem(in_quotes(key) +
               " is not a key: a line starts with one printable character, then its action");
       continue;
@@ -117,7 +135,7 @@ KeyFile read_keys(std::string_view bytes) {
     const auto found =
         std::find_if(kWords.begin(), kWords.end(), [&](const auto& w) { return w.second == word; });
     if (word.empty() || word[0] == '#') {
-      problem("key " + quoted_key(entry.key) + " has no action");
+      problem("key " + quoted_hotkey(entry.key) + " has no action");
       continue;
     }
     if (found == kWords.end()) {
@@ -217,13 +235,13 @@ std::string diagnose_keys(const Menu& menu, const KeyFile& keys, const std::stri
           (before.action == Action::raw) != (line.action == Action::raw) ||
           before.package != line.package)
         continue;
-      findings.emplace_back(line.line, "key " + quoted_key(line.key) + " is bound on line " +
+      findings.emplace_back(line.line, "key " + quoted_hotkey(line.key) + " is bound on line " +
                                            std::to_string(before.line) +
                                            " already; this line is not used");
       break;
     }
     if (!menu_has(line.key))
-      findings.emplace_back(line.line, "key " + quoted_key(line.key) +
+      findings.emplace_back(line.line, "key " + quoted_hotkey(line.key) +
                                            " is not a hotkey of the menu; no choice sends it");
   }
   // Two choices whose hotkeys differ only in case are one key on the board.

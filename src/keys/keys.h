@@ -56,7 +56,9 @@ struct KeyFile {
 
 // Reads NAME.KEYS: "KEY ACTION [ARGUMENT]"; "#" at the start of a line or
 // after a blank starts a comment, except in raw text, which runs to the end
-// of the line; "\#" and "\\" are the keys # and \.
+// of the line; "\#" and "\\" are the keys # and \. A line of UTF-8 is
+// read in code page 437, as a --cp437 menu's hotkeys are; any other line is
+// taken as code page 437 bytes.
 KeyFile read_keys(std::string_view bytes);
 
 // What a key of the menu does on one package: its line, or none.

@@ -34,6 +34,16 @@ TEST(Keys, EachLineReadOrTold) {
       {"F menu A.DAT\n", "1: \"A.DAT\" is not a menu name: letters, digits, _ and - only"},
       {"F goodbye now\n", "1: goodbye takes no argument, and \"now\" follows it"},
       {"F raw wwiv\n", "1: raw takes a package and the text to use there: raw wwiv ListFiles"},
+      // Beyond ASCII: UTF-8 read as the code page 437 byte, any other line
+      // as code page 437 bytes; a character code page 437 lacks is no key.
+      {"\u00dc goodbye # \u20ac\n", "\x9A goodbye "},
+      {"\x9A goodbye\n", "\x9A goodbye "},
+      {"\xC3 files\n", "\xC3 files "},
+      {"P raw wwiv Caf\u00e9\n", "P raw Caf\x82"},
+      {"\u20ac files\n",
+       "1: \"\u20ac\" is not a key: a line starts with one printable character, then its action"},
+      {"\xFF files\n",
+       "1: \"\xFF\" is not a key: a line starts with one printable character, then its action"},
   };
   for (const auto& [bytes, wanted] : cases) {
     const KeyFile file = read_keys(bytes);
