@@ -6,6 +6,7 @@
 
 #include "charset/cp437.h"
 #include "definitions/generators.h"
+#include "message/message.h"
 #include "screen/places.h"
 
 namespace glymora {
@@ -36,10 +37,10 @@ uint64_t fnv1a(std::string_view bytes) {
 }
 
 std::string hex16(uint64_t value) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out(16, '0');
-  for (int k = 15; k >= 0; --k, value >>= 4) out[static_cast<size_t>(k)] = kDigits[value & 15];
-  return out;
+  std::string out;
+  for (int shift = 56; shift >= 0; shift -= 8)
+    out += hex_digits(static_cast<unsigned char>(value >> shift));
+  return lower(out);
 }
 
 bool is_hex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }

@@ -7,6 +7,7 @@
 
 #include "charset/cp437.h"
 #include "definitions/generators.h"
+#include "message/message.h"
 #include "screen/places.h"
 
 namespace glymora {
@@ -48,12 +49,7 @@ std::string_view why_none(Action action) {
 // @Xhh: the colour as a PC attribute in hex, printed through write_raw
 // (state/mod.rs:2254-2330).
 std::string coloured(uint8_t attr, std::string_view text) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string out = "@X";
-  out += kDigits[attr >> 4];
-  out += kDigits[attr & 15];
-  out += text;
-  return out;
+  return "@X" + hex_digits(attr) + std::string(text);
 }
 
 }  // namespace

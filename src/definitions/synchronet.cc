@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "definitions/generators.h"
+#include "message/message.h"
 #include "screen/places.h"
 
 namespace glymora {
@@ -46,10 +47,7 @@ std::string lightbar_script(const MenuFacts& menu) {
   for (size_t k = 0; k < menu.items.size(); ++k)
     if (menu.items[k].placed) shown[k] = count++;
   std::string items;
-  auto hex = [](uint8_t attr) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    return std::string("0x") + kDigits[attr >> 4] + kDigits[attr & 15];
-  };
+  auto hex = [](uint8_t attr) { return "0x" + hex_digits(attr); };
   for (const DefinedItem& item : menu.items) {
     if (!item.placed) continue;
     items += "\t\t{ key: " + quoted(std::string(1, item.key)) +
