@@ -165,6 +165,31 @@ std::vector<char> quoted_keys_after(std::string_view bytes, std::string_view fie
   return keys;
 }
 
+RawCommand split_raw(std::string_view text) {
+  const size_t blank = text.find(' ');
+  if (blank == std::string_view::npos) return {std::string(text), ""};
+  return {std::string(text.substr(0, blank)), std::string(text.substr(blank + 1))};
+}
+
+std::vector<std::string_view> text_lines(std::string_view bytes) {
+  std::vector<std::string_view> lines;
+  while (!bytes.empty()) {
+    const size_t end = bytes.find('\n');
+    std::string_view line = bytes.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(line);
+    bytes = end == std::string_view::npos ? std::string_view() : bytes.substr(end + 1);
+  }
+  return lines;
+}
+
+size_t leading_number(std::string_view line, size_t digits) {
+  size_t n = 0;
+  for (size_t k = 0; k < line.size() && k < digits && line[k] >= '0' && line[k] <= '9'; ++k)
+    n = n * 10 + static_cast<size_t>(line[k] - '0');
+  return n;
+}
+
 std::string no_command(const DefinedItem& item, std::string_view package, std::string_view why) {
   return "key '" + std::string(1, item.key) + "' (" + item.label + "): " + std::string(package) +
          " has no command for " + describe(item) + " (" + std::string(why) +

@@ -48,6 +48,17 @@ enum class TextEncoding { cp437, utf8 };
 // The definition in its package's encoding, with its marker filled in.
 std::string finished(std::string text, TextEncoding encoding);
 
+// A raw line's text as a command and what follows its first blank.
+struct RawCommand {
+  std::string command, rest;
+};
+RawCommand split_raw(std::string_view text);
+
+// A file's lines, without their line ends (LF or CR LF).
+std::vector<std::string_view> text_lines(std::string_view bytes);
+// The number a line starts with, read from at most `digits` digits.
+size_t leading_number(std::string_view line, size_t digits);
+
 // A placeholder's words to the caller.
 inline constexpr std::string_view kNotSetUp = "This choice is not set up yet.";
 

@@ -61,9 +61,9 @@ Definition icyboard_lightbar(const MenuFacts& menu) {
     std::string type, parameter;
     if (item.action && *item.action == Action::raw) {
       // "TYPE PARAMETER": a command type and what it takes.
-      const size_t space = item.argument.find(' ');
-      type = item.argument.substr(0, space);
-      if (space != std::string::npos) parameter = item.argument.substr(space + 1);
+      RawCommand raw = split_raw(item.argument);
+      type = std::move(raw.command);
+      parameter = std::move(raw.rest);
     } else if (item.action) {
       for (const auto& [a, name] : kCommands)
         if (a == *item.action) type = name;

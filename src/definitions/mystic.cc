@@ -120,23 +120,12 @@ Definition mystic_lightbar(const MenuFacts& menu) { return mystic_menu(menu, tru
 
 std::vector<char> mystic_keys(std::string_view bytes) {
   // Fourteen header lines, then items of 23 lines and 6 per command.
-  std::vector<std::string_view> lines;
-  while (!bytes.empty()) {
-    const size_t end = bytes.find('\n');
-    std::string_view line = bytes.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    bytes = end == std::string_view::npos ? std::string_view() : bytes.substr(end + 1);
-  }
+  const std::vector<std::string_view> lines = text_lines(bytes);
   std::vector<char> keys;
   size_t at = 14;
   while (at + 23 <= lines.size()) {
     if (lines[at + 3].size() == 1) keys.push_back(lines[at + 3][0]);
-    size_t commands = 0;
-    for (size_t k = 0; k < lines[at + 22].size() && k < 3; ++k)
-      if (lines[at + 22][k] >= '0' && lines[at + 22][k] <= '9')
-        commands = commands * 10 + static_cast<size_t>(lines[at + 22][k] - '0');
-    at += 23 + 6 * commands;
+    at += 23 + 6 * leading_number(lines[at + 22], 3);
   }
   return keys;
 }

@@ -89,27 +89,13 @@ Definition pcboard_definition(const MenuFacts& menu) {
 
 std::vector<char> pcboard_keys(std::string_view bytes) {
   // The option lines after the count on the fifth line.
-  std::vector<std::string_view> lines;
-  while (!bytes.empty()) {
-    const size_t end = bytes.find('\n');
-    std::string_view line = bytes.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    bytes = end == std::string_view::npos ? std::string_view() : bytes.substr(end + 1);
-  }
-  // A count as the file has it, at most four digits.
-  auto number = [](std::string_view line) {
-    size_t n = 0;
-    for (size_t k = 0; k < line.size() && k < 4 && line[k] >= '0' && line[k] <= '9'; ++k)
-      n = n * 10 + static_cast<size_t>(line[k] - '0');
-    return n;
-  };
+  const std::vector<std::string_view> lines = text_lines(bytes);
   std::vector<char> keys;
   if (lines.size() < 5) return keys;
-  const size_t prompts = number(lines[3]);
+  const size_t prompts = leading_number(lines[3], 4);
   const size_t at = 4 + prompts;
   if (at >= lines.size()) return keys;
-  const size_t count = number(lines[at]);
+  const size_t count = leading_number(lines[at], 4);
   for (size_t k = at + 1; k < lines.size() && k <= at + count; ++k)
     if (lines[k].size() > 1 && lines[k][1] == ',') keys.push_back(lines[k][0]);
   return keys;

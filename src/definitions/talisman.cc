@@ -35,9 +35,9 @@ Definition talisman_definition(const MenuFacts& menu) {
     std::string command, data;
     if (item.action && *item.action == Action::raw) {
       // "COMMAND data": the command, then its data.
-      const size_t blank = item.argument.find(' ');
-      command = item.argument.substr(0, blank);
-      if (blank != std::string::npos) data = item.argument.substr(blank + 1);
+      RawCommand raw = split_raw(item.argument);
+      command = std::move(raw.command);
+      data = std::move(raw.rest);
     } else if (item.action) {
       for (const auto& [a, name] : kCommands)
         if (a == *item.action) command = name;

@@ -61,10 +61,8 @@ Definition wwiv_definition(const MenuFacts& menu) {
     std::string actions;
     if (item.action && *item.action == Action::raw) {
       // "cmd data": the command, then what it is given.
-      const size_t blank = item.argument.find(' ');
-      actions = blank == std::string::npos
-                    ? action(item.argument, "")
-                    : action(item.argument.substr(0, blank), item.argument.substr(blank + 1));
+      const RawCommand raw = split_raw(item.argument);
+      actions = action(raw.command, raw.rest);
     } else if (item.action) {
       for (const auto& [a, cmd] : kCommands)
         if (a == *item.action)
