@@ -165,6 +165,12 @@ std::vector<char> quoted_keys_after(std::string_view bytes, std::string_view fie
   return keys;
 }
 
+std::string command_for(CommandTable table, Action action) {
+  for (const auto& [a, name] : table)
+    if (a == action) return name;
+  return {};
+}
+
 RawCommand split_raw(std::string_view text) {
   const size_t blank = text.find(' ');
   if (blank == std::string_view::npos) return {std::string(text), ""};

@@ -49,8 +49,7 @@ std::string target_of(const DefinedItem& item, Definition& def, bool& placeholde
     def.warnings.push_back(
         no_command(item, "enigma", "no bulletin module in its core or its menu templates"));
   else if (item.action)
-    for (const auto& [a, name] : kCommands)
-      if (a == *item.action) target = name;
+    target = command_for(kCommands, *item.action);
   if (target.empty()) {
     target = std::string("@menu:") + kNotSetBlock;
     placeholder = true;

@@ -2,8 +2,10 @@
 // every text format needs.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "definitions/definitions.h"
@@ -47,6 +49,11 @@ std::string no_command(const DefinedItem& item, std::string_view package, std::s
 enum class TextEncoding { cp437, utf8 };
 // The definition in its package's encoding, with its marker filled in.
 std::string finished(std::string text, TextEncoding encoding);
+
+// A package's commands by action, and the command for one: empty where
+// the package has none.
+using CommandTable = std::span<const std::pair<Action, const char*>>;
+std::string command_for(CommandTable table, Action action);
 
 // A raw line's text as a command and what follows its first blank.
 struct RawCommand {

@@ -65,8 +65,7 @@ Definition icyboard_lightbar(const MenuFacts& menu) {
       type = std::move(raw.command);
       parameter = std::move(raw.rest);
     } else if (item.action) {
-      for (const auto& [a, name] : kCommands)
-        if (a == *item.action) type = name;
+      type = command_for(kCommands, *item.action);
       if (type.empty())
         def.warnings.push_back(no_command(item, "icyboard", why_none(*item.action)));
     }

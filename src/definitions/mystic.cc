@@ -71,8 +71,7 @@ Definition mystic_menu(const MenuFacts& menu, bool lightbar) {
       command = item.argument.substr(0, 2);
       if (item.argument.size() > 3) data = item.argument.substr(3);
     } else if (item.action) {
-      for (const auto& [a, name] : kCommands)
-        if (a == *item.action) command = name;
+      command = command_for(kCommands, *item.action);
       if (*item.action == Action::menu) data = lower(item.argument);
       if (command.empty())
         def.warnings.push_back(no_command(item, "mystic", why_none(*item.action)));

@@ -104,8 +104,8 @@ Definition synchronet_menu(const MenuFacts& menu, bool lightbar) {
       def.warnings.push_back(
           no_command(item, "synchronet", "it keeps text files, exec/default.js:47"));
     } else if (item.action) {
-      for (const auto& [a, eval] : kCommands)
-        if (a == *item.action) entry = "{ eval: " + quoted(eval) + " }";
+      if (const std::string eval = command_for(kCommands, *item.action); !eval.empty())
+        entry = "{ eval: " + quoted(eval) + " }";
     }
     // A message alone prints and goes back to the prompt (default.js:80).
     if (entry.empty()) entry = "{ msg: " + quoted("\r\n" + std::string(kNotSetUp) + "\r\n") + " }";

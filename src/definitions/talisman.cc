@@ -39,8 +39,7 @@ Definition talisman_definition(const MenuFacts& menu) {
       command = std::move(raw.command);
       data = std::move(raw.rest);
     } else if (item.action) {
-      for (const auto& [a, name] : kCommands)
-        if (a == *item.action) command = name;
+      command = command_for(kCommands, *item.action);
       if (*item.action == Action::menu) data = lower(item.argument);
       if (command.empty())
         def.warnings.push_back(

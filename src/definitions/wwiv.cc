@@ -64,9 +64,8 @@ Definition wwiv_definition(const MenuFacts& menu) {
       const RawCommand raw = split_raw(item.argument);
       actions = action(raw.command, raw.rest);
     } else if (item.action) {
-      for (const auto& [a, cmd] : kCommands)
-        if (a == *item.action)
-          actions = action(cmd, *item.action == Action::menu ? lower(item.argument) : "");
+      if (const std::string cmd = command_for(kCommands, *item.action); !cmd.empty())
+        actions = action(cmd, *item.action == Action::menu ? lower(item.argument) : "");
     }
     if (actions.empty()) {
       // The stock "/?" item's pattern, a file and a pause (install/menus/wwiv/
