@@ -40,7 +40,7 @@ std::string hex16(uint64_t value) {
   std::string out;
   for (int shift = 56; shift >= 0; shift -= 8)
     out += hex_digits(static_cast<unsigned char>(value >> shift));
-  return lower(out);
+  return ascii_lower(out);
 }
 
 bool is_hex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
@@ -177,18 +177,6 @@ RawCommand split_raw(std::string_view text) {
   return {std::string(text.substr(0, blank)), std::string(text.substr(blank + 1))};
 }
 
-std::vector<std::string_view> text_lines(std::string_view bytes) {
-  std::vector<std::string_view> lines;
-  while (!bytes.empty()) {
-    const size_t end = bytes.find('\n');
-    std::string_view line = bytes.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    bytes = end == std::string_view::npos ? std::string_view() : bytes.substr(end + 1);
-  }
-  return lines;
-}
-
 size_t leading_number(std::string_view line, size_t digits) {
   size_t n = 0;
   for (size_t k = 0; k < line.size() && k < digits && line[k] >= '0' && line[k] <= '9'; ++k)
@@ -203,22 +191,8 @@ std::string no_command(const DefinedItem& item, std::string_view package, std::s
 }
 
 std::string capitalized(std::string_view name) {
-  std::string out = lower(name);
-  if (!out.empty() && out[0] >= 'a' && out[0] <= 'z') out[0] = static_cast<char>(out[0] - 32);
-  return out;
-}
-
-std::string lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  return out;
-}
-
-std::string upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  std::string out = ascii_lower(name);
+  if (!out.empty()) out[0] = ascii_upper(out[0]);
   return out;
 }
 

@@ -153,7 +153,7 @@ std::string lightbar_view(const MenuFacts& menu, const std::vector<size_t>& left
   std::string art = menu.ans;
   append_cursor_position(art, top.row, kViewColumn);
   art += "%FM1";
-  def.files.push_back({lower(menu.art) + "lb.ans", std::move(art), false, false, true});
+  def.files.push_back({ascii_lower(menu.art) + "lb.ans", std::move(art), false, false, true});
   // The properties of docs/_docs/art/views/full_menu_view.md:18-36; the
   // hot keys focus and submit at once (core/menu_view.js:245-256), and the
   // blank rows take the empty frame row's colours, dark grey on light grey.
@@ -191,7 +191,7 @@ Definition enigma_menu(const MenuFacts& menu, bool lightbar, const std::vector<s
                     art +
                     ". Beside config/menus/<board>-main.hjson, and\n"
                     "// in that file: includes: [ ..., " +
-                    lower(menu.name) + ".hjson ]\n{\n  menus: {\n    " + block +
+                    ascii_lower(menu.name) + ".hjson ]\n{\n  menus: {\n    " + block +
                     ": {\n      desc: " + quoted(menu.title) +
                     "\n"
                     // No extension: .utf8ans for UTF-8 callers, else .ans, and with
@@ -218,11 +218,11 @@ Definition enigma_menu(const MenuFacts& menu, bool lightbar, const std::vector<s
            "      config: {\n        cls: true\n        pause: true\n      }\n"
            "    }\n";
   out += "  }\n}\n";
-  def.files.insert(
-      def.files.begin(),
-      // Read as UTF-8 (core/config_cache.js:63-70) and sent to a CP437
-      // caller re-encoded (core/client_term.js:17, 297).
-      {lower(menu.name) + ".hjson", finished(std::move(out), TextEncoding::utf8), false, false});
+  def.files.insert(def.files.begin(),
+                   // Read as UTF-8 (core/config_cache.js:63-70) and sent to a CP437
+                   // caller re-encoded (core/client_term.js:17, 297).
+                   {ascii_lower(menu.name) + ".hjson", finished(std::move(out), TextEncoding::utf8),
+                    false, false});
   if (placeholder) def.files.push_back({"notset.asc", std::string(kNotSetUp) + "\n", true, true});
   return def;
 }

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "ascii/ascii.h"
 #include "definitions/definitions.h"
 
 namespace glymora {
@@ -61,8 +62,6 @@ struct RawCommand {
 };
 RawCommand split_raw(std::string_view text);
 
-// A file's lines, without their line ends (LF or CR LF).
-std::vector<std::string_view> text_lines(std::string_view bytes);
 // The number a line starts with, read from at most `digits` digits.
 size_t leading_number(std::string_view line, size_t digits);
 
@@ -71,7 +70,5 @@ inline constexpr std::string_view kNotSetUp = "This choice is not set up yet.";
 
 // A menu's name as a word inside an identifier: files -> Files.
 std::string capitalized(std::string_view name);
-std::string lower(std::string_view text);
-std::string upper(std::string_view text);
 
 }  // namespace glymora

@@ -92,8 +92,8 @@ Definition icyboard_lightbar(const MenuFacts& menu) {
                     "title = " + quoted(menu.title) + "\ndisplay_file = " + quoted(menu.art) +
                     "\nmenu_type = \"Hotkey\"\nprompt = " + quoted("\r\n" + menu.title + ": ") +
                     "\n" + commands;
-  def.files.push_back(
-      {lower(menu.name) + ".mnu", finished(std::move(out), TextEncoding::utf8), false, false});
+  def.files.push_back({ascii_lower(menu.name) + ".mnu",
+                       finished(std::move(out), TextEncoding::utf8), false, false});
   return def;
 }
 

@@ -72,7 +72,7 @@ Definition mystic_menu(const MenuFacts& menu, bool lightbar) {
       if (item.argument.size() > 3) data = item.argument.substr(3);
     } else if (item.action) {
       command = command_for(kCommands, *item.action);
-      if (*item.action == Action::menu) data = lower(item.argument);
+      if (*item.action == Action::menu) data = ascii_lower(item.argument);
       if (command.empty())
         def.warnings.push_back(no_command(item, "mystic", why_none(*item.action)));
     }
@@ -106,8 +106,8 @@ Definition mystic_menu(const MenuFacts& menu, bool lightbar) {
                     (lightbar ? "\n1\n" + std::to_string(kScreenRows) : std::string("\n0\n0")) +
                     "\n\n\n\n" + items;
   // Text lines of the board's own code page 437 bytes, shown as they are.
-  def.files.push_back(
-      {lower(menu.name) + ".mnu", finished(std::move(out), TextEncoding::cp437), false, false});
+  def.files.push_back({ascii_lower(menu.name) + ".mnu",
+                       finished(std::move(out), TextEncoding::cp437), false, false});
   return def;
 }
 

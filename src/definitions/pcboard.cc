@@ -40,7 +40,7 @@ constexpr Option kOptions[] = {
 Definition pcboard_definition(const MenuFacts& menu) {
   Definition def;
   // The art's path without its G or R: the board adds those itself.
-  const std::string folder = menu.art.substr(0, menu.art.size() - upper(menu.name).size());
+  const std::string folder = menu.art.substr(0, menu.art.size() - ascii_upper(menu.name).size());
   std::string options;
   bool placeholder = false;
   for (const DefinedItem& item : menu.items) {
@@ -55,7 +55,7 @@ Definition pcboard_definition(const MenuFacts& menu) {
     }
     if (item.action && *item.action == Action::menu) {
       type = 0;  // INFO is the path of the other .MNU
-      info = folder + upper(item.argument) + ".MNU";
+      info = folder + ascii_upper(item.argument) + ".MNU";
     } else if (item.action) {
       for (const Option& o : kOptions)
         if (o.action == *item.action) {
@@ -81,8 +81,8 @@ Definition pcboard_definition(const MenuFacts& menu) {
                     std::to_string(menu.items.size()) + "\n" + options + "; " +
                     std::string(kUnhashed) + "\n";
   // A DOS text file: code page 437 bytes, shown as they are.
-  def.files.push_back(
-      {upper(menu.name) + ".MNU", finished(std::move(out), TextEncoding::cp437), true, false});
+  def.files.push_back({ascii_upper(menu.name) + ".MNU",
+                       finished(std::move(out), TextEncoding::cp437), true, false});
   if (placeholder) def.files.push_back({"NOTSET", std::string(kNotSetUp) + "\n", true, true});
   return def;
 }

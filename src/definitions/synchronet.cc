@@ -99,7 +99,7 @@ Definition synchronet_menu(const MenuFacts& menu, bool lightbar) {
     } else if (item.action && *item.action == Action::menu) {
       // A menu of its own file, run by the loop's "exec" (shell_lib.js:727-734)
       // as a nested script, which its "back" ends (js_global.cpp:947-970).
-      entry = "{ exec: " + quoted(lower(item.argument) + ".js") + " }";
+      entry = "{ exec: " + quoted(ascii_lower(item.argument) + ".js") + " }";
     } else if (item.action && *item.action == Action::bulletins) {
       def.warnings.push_back(
           no_command(item, "synchronet", "it keeps text files, exec/default.js:47"));
@@ -116,7 +116,7 @@ Definition synchronet_menu(const MenuFacts& menu, bool lightbar) {
                     "\n"
                     "// Synchronet command shell for the menu " +
                     menu.art + " (text/menu/" + menu.art +
-                    ".*): SCFG > Command Shells, internal code " + upper(menu.name) +
+                    ".*): SCFG > Command Shells, internal code " + ascii_upper(menu.name) +
                     ".\n"
                     "\"use strict\";\n"
                     "require(\"sbbsdefs.js\", \"K_UPPER\");\n"
@@ -146,8 +146,8 @@ Definition synchronet_menu(const MenuFacts& menu, bool lightbar) {
                     (lightbar ? lightbar_script(menu) : std::string()) + "shell.menu_loop();\n";
   // A string prints as code page 437 bytes unless P_UTF8 says otherwise
   // (src/sbbs3/sbbsdefs.h:693, js_console.cpp:2823).
-  def.files.push_back(
-      {lower(menu.name) + ".js", finished(std::move(out), TextEncoding::cp437), false, false});
+  def.files.push_back({ascii_lower(menu.name) + ".js",
+                       finished(std::move(out), TextEncoding::cp437), false, false});
   return def;
 }
 

@@ -40,7 +40,7 @@ Definition talisman_definition(const MenuFacts& menu) {
       data = std::move(raw.rest);
     } else if (item.action) {
       command = command_for(kCommands, *item.action);
-      if (*item.action == Action::menu) data = lower(item.argument);
+      if (*item.action == Action::menu) data = ascii_lower(item.argument);
       if (command.empty())
         def.warnings.push_back(
             no_command(item, "talisman",
@@ -64,8 +64,8 @@ Definition talisman_definition(const MenuFacts& menu) {
                     "gfile = " +
                     quoted(menu.art) + "\n" + items;
   // A TOML file is UTF-8 text (toml.io, "Spec": a TOML file must be valid UTF-8).
-  def.files.push_back(
-      {lower(menu.name) + ".toml", finished(std::move(out), TextEncoding::utf8), false, false});
+  def.files.push_back({ascii_lower(menu.name) + ".toml",
+                       finished(std::move(out), TextEncoding::utf8), false, false});
   if (placeholder)
     // A menu of its own that says so over the same art; Q goes back.
     def.files.push_back({"notset.toml",

@@ -65,7 +65,7 @@ Definition wwiv_definition(const MenuFacts& menu) {
       actions = action(raw.command, raw.rest);
     } else if (item.action) {
       if (const std::string cmd = command_for(kCommands, *item.action); !cmd.empty())
-        actions = action(cmd, *item.action == Action::menu ? lower(item.argument) : "");
+        actions = action(cmd, *item.action == Action::menu ? ascii_lower(item.argument) : "");
     }
     if (actions.empty()) {
       // The stock "/?" item's pattern, a file and a pause (install/menus/wwiv/

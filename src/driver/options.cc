@@ -2,6 +2,7 @@
 
 #include <getopt.h>
 
+#include "ascii/ascii.h"
 #include "message/message.h"
 
 namespace glymora {
@@ -68,9 +69,7 @@ Options parse_options(const std::vector<std::string>& args) {
         break;
       case 'b':
         // Board names are the packages' own, in any case.
-        options.board = optarg;
-        for (char& letter : options.board)
-          if (letter >= 'A' && letter <= 'Z') letter = static_cast<char>(letter - 'A' + 'a');
+        options.board = ascii_lower(optarg);
         break;
       case kUtf8:
         options.utf8 = true;

@@ -21,6 +21,13 @@ struct FileStatus {
   unsigned long long device = 0, inode = 0;
 };
 
+// Which file a name stands for: two names are one file when these agree.
+struct FileIdentity {
+  unsigned long long device = 0, inode = 0;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+inline FileIdentity identity(const FileStatus& status) { return {status.device, status.inode}; }
+
 // A file watched for saves: in place, or by an editor that writes a new
 // file and renames it over the old one.
 class FileWatch {
@@ -77,6 +84,14 @@ class FileSystem {
   // Watches the folder of `path` for what happens to that name.
   virtual int watch(const std::string& path, std::unique_ptr<FileWatch>& watch) = 0;
 };
+
+// All of an open file's bytes from where it stands, or the errno of the
+// failure; EFBIG once they pass `limit`.
+int read_rest(FileSystem& files, int fd, std::string& bytes,
+              size_t limit = static_cast<size_t>(-1));
+// A whole file by name, as read_rest; ENOENT when there is none.
+int read_file(FileSystem& files, const std::string& path, std::string& bytes,
+              size_t limit = static_cast<size_t>(-1));
 
 // The real file system of this machine.
 FileSystem& system_files();

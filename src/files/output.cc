@@ -39,25 +39,10 @@ std::string temporary_name(const std::string& target) {
   return target.substr(0, name_start(target)) + ".glyXXXXXX";
 }
 
-// All of an open file's bytes from where it stands; 0 or the errno.
-int read_all(FileSystem& files, int fd, std::string& bytes) {
-  char buffer[16384];
-  for (;;) {
-    size_t got = 0;
-    if (int error = files.read(fd, buffer, sizeof buffer, got)) return error;
-    if (got == 0) return 0;
-    bytes.append(buffer, got);
-  }
-}
-
 // Whether the file already holds exactly `text`.
 bool holds(FileSystem& files, const std::string& path, const std::string& text) {
-  int fd = -1;
-  if (files.open_read(path, fd) != 0) return false;
   std::string bytes;
-  const bool same = read_all(files, fd, bytes) == 0 && bytes == text;
-  files.close(fd);
-  return same;
+  return read_file(files, path, bytes, text.size()) == 0 && bytes == text;
 }
 
 }  // namespace
@@ -186,7 +171,7 @@ SaveOutcome OutputBatch::prepare(const std::string& name, std::string_view bytes
     p.kind = Pending::Kind::in_place;
     if (int error = files_.open_existing(p.target, p.fd))
       return failed(SaveResult::cannot_create, error, true);
-    int error = read_all(files_, p.fd, p.old);
+    int error = read_rest(files_, p.fd, p.old);
     if (error == 0) error = files_.reserve(p.fd, p.text.size());
     if (error != 0) {
       files_.close(p.fd);

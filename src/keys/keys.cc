@@ -4,6 +4,7 @@
 #include <array>
 #include <climits>
 
+#include "ascii/ascii.h"
 #include "cells/cells.h"
 #include "charset/cp437.h"
 #include "message/message.h"
@@ -97,7 +98,7 @@ std::string_view action_word(Action action) {
   return {};
 }
 
-char board_key(char key) { return key >= 'a' && key <= 'z' ? static_cast<char>(key - 32) : key; }
+char board_key(char key) { return ascii_upper(key); }
 
 KeyFile read_keys(std::string_view bytes) {
   KeyFile file;

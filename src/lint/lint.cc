@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "ascii/ascii.h"
 #include "cells/cells.h"
 #include "charset/cp437.h"
 #include "message/message.h"
@@ -57,9 +58,7 @@ struct Findings {
 char other_case(char c) {
   const auto byte = static_cast<unsigned char>(c);
   if (byte >= 0x80) return static_cast<char>(cp437_other_case(byte));
-  if (std::islower(byte)) return static_cast<char>(std::toupper(byte));
-  if (std::isupper(byte)) return static_cast<char>(std::tolower(byte));
-  return c;
+  return ascii_lower(c) != c ? ascii_lower(c) : ascii_upper(c);
 }
 
 // A menu's text as the operator's terminal shows it: a code page 437 row's
@@ -190,7 +189,7 @@ bool comment_like(std::string_view line) {
 
 // The package's own command for a key, its letters in either case.
 const BuiltinKey* builtin_key(const Board& board, char key) {
-  const auto upper = static_cast<char>(std::toupper(static_cast<unsigned char>(key)));
+  const char upper = ascii_upper(key);
   for (const BuiltinKey* b = board.builtins; b->key != '\0'; ++b)
     if (b->key == upper) return b;
   return nullptr;
@@ -198,8 +197,7 @@ const BuiltinKey* builtin_key(const Board& board, char key) {
 
 // Whether a label holds one of the words ("download|file"), in any case.
 bool says(std::string_view label, std::string_view words) {
-  std::string lower(label);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string lower = ascii_lower(label);
   for (size_t start = 0; start <= words.size();) {
     const size_t end = std::min(words.find('|', start), words.size());
     if (lower.find(words.substr(start, end - start)) != std::string::npos) return true;

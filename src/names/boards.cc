@@ -1,7 +1,11 @@
 #include "names/names.h"
 
+#include "ascii/ascii.h"
+
 #include <algorithm>
 #include <iterator>
+
+#include "ascii/ascii.h"
 
 namespace glymora {
 
@@ -93,16 +97,6 @@ constexpr Board kDefault = {nullptr,     false,   ".RIP",  ".ANS",    ".TXT",
                             ".UTF8.ANS", true,    nullptr, ".40.ANS", ".40.TXT",
                             nullptr,     nullptr, false,   nullptr,   nullptr};
 
-std::string cased(std::string_view text, bool upper) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), [upper](char c) {
-    if (upper && c >= 'a' && c <= 'z') return static_cast<char>(c - 32);
-    if (!upper && c >= 'A' && c <= 'Z') return static_cast<char>(c + 32);
-    return c;
-  });
-  return out;
-}
-
 }  // namespace
 
 const Board* find_board(std::string_view name) {
@@ -131,7 +125,9 @@ OutputNames output_names(const std::string& base_path, const Board* board) {
   const size_t start = name_start(base_path);
   const std::string base =
       base_path.substr(0, start) +
-      (board ? cased(std::string_view(base_path).substr(start), b.upper) : base_path.substr(start));
+      (board ? (b.upper ? ascii_upper(std::string_view(base_path).substr(start))
+                        : ascii_lower(std::string_view(base_path).substr(start)))
+             : base_path.substr(start));
   auto name = [&](const char* suffix) { return suffix ? base + suffix : std::string(); };
   OutputNames names;
   names.rip = name(b.rip);

@@ -1,4 +1,5 @@
 #include "names/names.h"
+#include "ascii/ascii.h"
 
 namespace glymora {
 
@@ -12,8 +13,7 @@ bool device_name(std::string_view path) {
   base = base.substr(0, base.find('.'));
   // Windows drops the spaces that end a name.
   while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
-  std::string upper;
-  for (char c : base) upper += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  const std::string upper = ascii_upper(base);
   if (upper == "CON" || upper == "PRN" || upper == "AUX" || upper == "NUL") return true;
   return upper.size() == 4 &&
          (upper.compare(0, 3, "COM") == 0 || upper.compare(0, 3, "LPT") == 0) && upper[3] >= '1' &&

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "ascii/ascii.h"
 #include "terminal/terminal.h"
 
 namespace glymora {
@@ -12,9 +13,7 @@ bool set(const std::optional<std::string>& value) { return value && !value->empt
 bool utf8_locale(const Environment& env) {
   for (const auto* value : {&env.lc_all, &env.lc_ctype, &env.lang}) {
     if (!set(*value)) continue;
-    std::string v = **value;
-    std::transform(v.begin(), v.end(), v.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; });
+    const std::string v = ascii_lower(**value);
     return v.find("utf-8") != std::string::npos || v.find("utf8") != std::string::npos;
   }
   return false;  // the C locale
