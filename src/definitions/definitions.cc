@@ -1,31 +1,34 @@
 #include "definitions/definitions.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 
 #include "charset/cp437.h"
 #include "definitions/generators.h"
 #include "message/message.h"
+#include "names/names.h"
 #include "screen/places.h"
 
 namespace glymora {
 
 namespace {
 
-constexpr std::array<Generator, 7> kGenerators = {{
-    {"synchronet", synchronet_definition, synchronet_keys, synchronet_lightbar, synchronet_keys},
-    {"mystic", mystic_definition, mystic_keys, mystic_lightbar, mystic_keys},
-    {"wwiv", wwiv_definition, wwiv_keys},
-    {"enigma", enigma_definition, enigma_keys, enigma_lightbar, enigma_keys},
-    {"pcboard", pcboard_definition, pcboard_keys},
-    {"talisman", talisman_definition, talisman_keys},
+constexpr Generator kGenerators[] = {
+    {.board = "synchronet",
+     .plain = {synchronet_definition, synchronet_keys},
+     .lightbar = {synchronet_lightbar, synchronet_keys}},
+    {.board = "mystic",
+     .plain = {mystic_definition, mystic_keys},
+     .lightbar = {mystic_lightbar, mystic_keys}},
+    {.board = "wwiv", .plain = {wwiv_definition, wwiv_keys}},
+    {.board = "enigma",
+     .plain = {enigma_definition, enigma_keys},
+     .lightbar = {enigma_lightbar, enigma_keys}},
+    {.board = "pcboard", .plain = {pcboard_definition, pcboard_keys}},
     // Icy Board's own menu is written for its lightbar alone.
-    {"icyboard", nullptr, nullptr, icyboard_lightbar, icyboard_keys},
-}};
-
-constexpr std::array<std::string_view, 7> kBoards = {"synchronet", "mystic",   "wwiv",    "enigma",
-                                                     "pcboard",    "talisman", "icyboard"};
+    {.board = "icyboard", .lightbar = {icyboard_lightbar, icyboard_keys}},
+    {.board = "talisman", .plain = {talisman_definition, talisman_keys}},
+};
 
 uint64_t fnv1a(std::string_view bytes) {
   uint64_t hash = 0xcbf29ce484222325ull;
@@ -49,13 +52,20 @@ bool is_hex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
 
 std::span<const Generator> generators() { return kGenerators; }
 
-const Generator* find_generator(std::string_view board) {
-  for (const Generator& g : kGenerators)
-    if (g.board == board) return &g;
+const DefinitionWriter* definition_writer(std::string_view board, bool lightbar) {
+  for (const Generator& g : kGenerators) {
+    if (g.board != board) continue;
+    const DefinitionWriter& writer = lightbar ? g.lightbar : g.plain;
+    return writer.generate ? &writer : nullptr;
+  }
   return nullptr;
 }
 
-std::span<const std::string_view> definition_boards() { return kBoards; }
+std::vector<std::string_view> definition_boards() {
+  std::vector<std::string_view> names;
+  for (const Board& board : boards()) names.emplace_back(board.name);
+  return names;
+}
 
 std::string sign(std::string bytes) {
   const size_t at = bytes.find(kUnhashed);

@@ -57,21 +57,26 @@ struct Definition {
   std::vector<std::string> warnings;  // one line each, without the file's name
 };
 
+// One form of a package's definition: the files it writes, and the keys
+// an existing one binds, read leniently from its bytes.
+struct DefinitionWriter {
+  Definition (*generate)(const MenuFacts& menu) = nullptr;
+  std::vector<char> (*bound_keys)(std::string_view bytes) = nullptr;
+};
+
 struct Generator {
-  std::string_view board;  // the --board name
-  Definition (*generate)(const MenuFacts& menu);
-  // The keys an existing definition binds, read leniently from its bytes.
-  std::vector<char> (*bound_keys)(std::string_view bytes);
+  std::string_view board{};  // the --board name
+  DefinitionWriter plain{};
   // The package's lightbar menu, with a bar the cursor keys move over the
   // art; none where glymora writes no lightbar for the package.
-  Definition (*lightbar)(const MenuFacts& menu) = nullptr;
-  std::vector<char> (*lightbar_keys)(std::string_view bytes) = nullptr;
+  DefinitionWriter lightbar{};
 };
 
 std::span<const Generator> generators();
-const Generator* find_generator(std::string_view board);
+// The form a run writes for the board, or none where glymora writes none.
+const DefinitionWriter* definition_writer(std::string_view board, bool lightbar);
 // Every --board name, for raw lines.
-std::span<const std::string_view> definition_boards();
+std::vector<std::string_view> definition_boards();
 
 // The marker every definition carries: "glymora-hash:" and 16 hex digits,
 // the FNV-1a hash of the file with those digits as zeros.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "names/names.h"
 #include "support/menu.h"
 
 namespace glymora {
@@ -35,16 +36,30 @@ TEST(Definitions, EveryKeyBoundInEveryForm) {
   const KeyFile keys = read_keys("F menu FILES\nM messages\nB bulletins\nQ back\n");
   const std::vector<Item> all = items(menu);
   for (const Generator& g : generators()) {
-    if (!g.generate) continue;
+    if (!g.plain.generate) continue;
     const std::vector<KeyBinding> bound = bind_keys(all, keys, g.board);
-    const Definition def = g.generate(menu_facts(menu, kClassicLayout, bound, "main", "main"));
+    const Definition def =
+        g.plain.generate(menu_facts(menu, kClassicLayout, bound, "main", "main"));
     ASSERT_FALSE(def.files.empty()) << g.board;
     const std::string& bytes = def.files.front().bytes;
     EXPECT_TRUE(signed_unchanged(bytes)) << g.board;
-    std::vector<char> read = g.bound_keys(bytes);
+    std::vector<char> read = g.plain.bound_keys(bytes);
     std::sort(read.begin(), read.end());
     EXPECT_EQ(std::string(read.begin(), read.end()), "BFMQX") << g.board << "\n" << bytes;
   }
+}
+
+// Every board has a generator and every generator a board, each form with
+// its key reader.
+TEST(Definitions, OneGeneratorForEachBoard) {
+  std::vector<std::string_view> named;
+  for (const Generator& g : generators()) {
+    named.push_back(g.board);
+    EXPECT_NE(find_board(g.board), nullptr) << g.board;
+    for (const DefinitionWriter* w : {&g.plain, &g.lightbar})
+      EXPECT_EQ(w->generate == nullptr, w->bound_keys == nullptr) << g.board;
+  }
+  EXPECT_EQ(named, definition_boards());
 }
 
 // The Synchronet shell's help key gives way to a menu that binds ?.
@@ -55,7 +70,7 @@ TEST(Definitions, SynchronetHelpKeyGivesWayToAChoice) {
     const Menu menu = support::menu_from(data);
     const std::vector<Item> all = items(menu);
     const Definition def =
-        find_generator("synchronet")
+        definition_writer("synchronet", false)
             ->generate(
                 menu_facts(menu, kClassicLayout, bind_keys(all, {}, "synchronet"), "main", "main"));
     EXPECT_NE(def.files.front().bytes.find(help), std::string::npos) << data;

@@ -364,11 +364,9 @@ std::optional<Menu> read_step(Session& session, const std::string& datafile,
 bool check_step(Session& session, const std::string& datafile, const Menu& menu,
                 const RipLayout& layout, Made& made) {
   Output& out = session.out;
-  // Icy Board's own menu (--lightbar) finds its commands before the board's
-  // letters (crates/icy_board_engine/src/icy_board/state/menu_runner.rs:
-  // 114-129): only shown as a display file is a menu's key the board's.
-  const bool own_menu = session.options.lightbar && session.board &&
-                        std::string_view(session.board->name) == "icyboard";
+  // Only shown as a display file is a menu's key the board's.
+  const bool own_menu =
+      session.options.lightbar && session.board && session.board->lightbar_owns_keys;
   made.warnings = diagnose(menu, datafile, session.layout, own_menu ? nullptr : session.board);
   const bool narrow_refused = session.layout.narrow && !narrow_fits(menu);
   if (layout.fit == RipFit::fits && !narrow_refused) return true;
@@ -528,25 +526,22 @@ Keys read_key_file(FileSystem& files, const std::string& datafile, std::string& 
 bool write_definition(FileSystem& files, const Board& board, const Menu& menu, const Layout& layout,
                       bool lightbar, const Keys& keys, const OutputNames& names,
                       const std::string& base, std::string& warnings, std::string& failure) {
-  const Generator* generator = find_generator(board.name);
-  if (!generator || !(lightbar ? generator->lightbar : generator->generate)) return true;
+  const DefinitionWriter* writer = definition_writer(board.name, lightbar);
+  if (!writer) return true;
   const std::vector<Item> all = items(menu);
   const std::vector<KeyBinding> bindings = bind_keys(all, keys.file, board.name);
   const size_t start = name_start(base);
   const std::string folder = base.substr(0, start);
   const std::string name =
       names.ans.substr(start, names.ans.size() - start - std::strlen(board.ans));
-  // PCBoard-style boards name the display file by its path, Icy Board from
-  // its own folder (crates/icy_board_engine/src/icy_board/mod.rs:266-290).
-  const bool by_path = board.upper || std::string_view(board.name) == "icyboard";
-  const std::string art = by_path ? folder + name : name;
+  const std::string art = board.art_by_path ? folder + name : name;
   MenuFacts facts = menu_facts(menu, layout, bindings, name, art);
   if (!folder.empty()) {
     const std::string inner = folder.substr(0, folder.size() - 1);
     facts.folder = inner.substr(name_start(inner));
   }
   if (lightbar) facts.ans = ans_menu(menu, facts.screen, layout);
-  const Definition definition = (lightbar ? generator->lightbar : generator->generate)(facts);
+  const Definition definition = writer->generate(facts);
   if (!keys.found && !bindings.empty())
     warnings += message(escaped_name(keys.name) +
                         ": warning: there is none, so every choice of the menu gets a "
@@ -587,8 +582,8 @@ bool write_definition(FileSystem& files, const Board& board, const Menu& menu, c
 void compare_definition(FileSystem& files, const Board& board, const Menu& menu,
                         const Layout& layout, bool lightbar, const OutputNames& names,
                         const std::string& base, std::string& warnings) {
-  const Generator* generator = find_generator(board.name);
-  if (!generator || !(lightbar ? generator->lightbar : generator->generate)) return;
+  const DefinitionWriter* writer = definition_writer(board.name, lightbar);
+  if (!writer) return;
   const size_t start = name_start(base);
   const std::string folder = base.substr(0, start);
   const std::string name =
@@ -596,12 +591,10 @@ void compare_definition(FileSystem& files, const Board& board, const Menu& menu,
   const std::vector<Item> all = items(menu);  // the bindings point into it
   MenuFacts facts = menu_facts(menu, layout, bind_keys(all, {}, board.name), name, name);
   if (lightbar) facts.ans = ans_menu(menu, facts.screen, layout);
-  const std::string path =
-      folder + (lightbar ? generator->lightbar : generator->generate)(facts).files.front().name;
+  const std::string path = folder + writer->generate(facts).files.front().name;
   std::string bytes;
   if (read_whole(files, path, bytes) != 0) return;
-  const std::vector<char> bound =
-      (lightbar ? generator->lightbar_keys : generator->bound_keys)(bytes);
+  const std::vector<char> bound = writer->bound_keys(bytes);
   for (const DefinedItem& item : facts.items)
     if (std::find(bound.begin(), bound.end(), item.key) == bound.end())
       warnings += message(escaped_name(path) + ": warning: key '" + std::string(1, item.key) +
@@ -927,8 +920,7 @@ int run(const std::vector<std::string>& args, Terminal& terminal, FileSystem& fi
   }
   if (options.lightbar && !board) return usage_error("--lightbar goes with --board");
   if (options.lightbar) {
-    const Generator* generator = find_generator(board->name);
-    if (!generator || !generator->lightbar)
+    if (!definition_writer(board->name, true))
       return usage_error("--lightbar cannot go with --board " + options.board +
                          ": glymora writes no lightbar menu for " + options.board);
   }

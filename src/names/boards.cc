@@ -76,28 +76,69 @@ constexpr BuiltinKey kWwivKeys[] = {
 // at 99-111): an 80-column caller would get
 // NAME.40.ans, so the 80-column screen goes to NAME.80.ans as well.
 constexpr Board kBoards[] = {
-    {"synchronet", false, ".rip", ".ans", ".asc", nullptr, true, "mods/text/menu/", ".40col.ans",
-     ".40col.asc", nullptr, nullptr, true, kSynchronetKeys, "a command shell's prompt"},
-    {"mystic", false, nullptr, ".ans", ".asc", nullptr, true, "the theme's text folder", nullptr,
-     nullptr, nullptr, nullptr, false, nullptr, nullptr},
-    {"wwiv", false, nullptr, ".ans", ".msg", nullptr, false, "menus/wwiv/", ".40.ans", ".40.msg",
-     ".80.ans", ".80.msg", false, kWwivKeys, "its menu prompt"},
-    {"enigma", false, nullptr, ".ans", nullptr, ".utf8ans", true,
-     "art/themes/THEME/ or art/general/", nullptr, nullptr, nullptr, nullptr, false, nullptr,
-     nullptr},
-    {"pcboard", true, "R", "G", "", nullptr, true, "the display-file folder", nullptr, nullptr,
-     nullptr, nullptr, false, kPcboardMenuKeys, "its menu prompt"},
-    {"icyboard", false, "r", "g", "", nullptr, true, "the conference's folder", nullptr, nullptr,
-     nullptr, nullptr, false, kPcboardKeys, "the conference prompt"},
-    {"talisman", false, nullptr, ".ans", ".asc", nullptr, true, "gfiles/", nullptr, nullptr,
-     nullptr, nullptr, false, nullptr, nullptr},
+    {.name = "synchronet",
+     .rip = ".rip",
+     .ans = ".ans",
+     .txt = ".asc",
+     .where = "mods/text/menu/",
+     .ans40 = ".40col.ans",
+     .txt40 = ".40col.asc",
+     .hot_spots = true,
+     .builtins = kSynchronetKeys,
+     .prompt = "a command shell's prompt"},
+    {.name = "mystic", .ans = ".ans", .txt = ".asc", .where = "the theme's text folder"},
+    // WWIV would show a SAUCE record as text.
+    {.name = "wwiv",
+     .ans = ".ans",
+     .txt = ".msg",
+     .takes_sauce = false,
+     .where = "menus/wwiv/",
+     .ans40 = ".40.ans",
+     .txt40 = ".40.msg",
+     .ans80 = ".80.ans",
+     .txt80 = ".80.msg",
+     .builtins = kWwivKeys,
+     .prompt = "its menu prompt"},
+    {.name = "enigma",
+     .ans = ".ans",
+     .utf8 = ".utf8ans",
+     .where = "art/themes/THEME/ or art/general/"},
+    // PCBoard-style menus name their display files by path.
+    {.name = "pcboard",
+     .upper = true,
+     .rip = "R",
+     .ans = "G",
+     .txt = "",
+     .where = "the display-file folder",
+     .builtins = kPcboardMenuKeys,
+     .prompt = "its menu prompt",
+     .art_by_path = true},
+    // Icy Board names a menu's display file from its own folder
+    // (crates/icy_board_engine/src/icy_board/mod.rs:266-290); its own
+    // menu (--lightbar) finds its commands before the board's letters
+    // (crates/icy_board_engine/src/icy_board/state/menu_runner.rs:114-129).
+    {.name = "icyboard",
+     .rip = "r",
+     .ans = "g",
+     .txt = "",
+     .where = "the conference's folder",
+     .builtins = kPcboardKeys,
+     .prompt = "the conference prompt",
+     .art_by_path = true,
+     .lightbar_owns_keys = true},
+    {.name = "talisman", .ans = ".ans", .txt = ".asc", .where = "gfiles/"},
 };
 
-constexpr Board kDefault = {nullptr,     false,   ".RIP",  ".ANS",    ".TXT",
-                            ".UTF8.ANS", true,    nullptr, ".40.ANS", ".40.TXT",
-                            nullptr,     nullptr, false,   nullptr,   nullptr};
+constexpr Board kDefault = {.rip = ".RIP",
+                            .ans = ".ANS",
+                            .txt = ".TXT",
+                            .utf8 = ".UTF8.ANS",
+                            .ans40 = ".40.ANS",
+                            .txt40 = ".40.TXT"};
 
 }  // namespace
+
+std::span<const Board> boards() { return kBoards; }
 
 const Board* find_board(std::string_view name) {
   for (const Board& board : kBoards)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -48,30 +49,38 @@ struct BuiltinKey {
 };
 
 struct Board {
-  const char* name;
-  bool upper;  // the base name upper-cased; lower-cased otherwise
+  const char* name = nullptr;  // the --board name
+  bool upper = false;          // the base name upper-cased; lower-cased otherwise
   // What follows the base name for each file; nullptr where the package
   // never shows that file.
-  const char* rip;
-  const char* ans;
-  const char* txt;
-  const char* utf8;   // nullptr: the package looks up no UTF-8 screen
-  bool takes_sauce;   // a SAUCE record after the screen is not shown as text
-  const char* where;  // the folder it reads them from
+  const char* rip = nullptr;
+  const char* ans = nullptr;
+  const char* txt = nullptr;
+  const char* utf8 = nullptr;   // nullptr: the package looks up no UTF-8 screen
+  bool takes_sauce = true;      // a SAUCE record after the screen is not shown as text
+  const char* where = nullptr;  // the folder it reads them from
   // The 40-column ANS and TXT screens, where the package looks such names
   // up; and the 80-column files once more under names of their own, where
   // it would otherwise show the 40-column ones to every caller.
-  const char* ans40;
-  const char* txt40;
-  const char* ans80;
-  const char* txt80;
-  bool hot_spots;  // it makes @-coded labels in the ANS file clickable
+  const char* ans40 = nullptr;
+  const char* txt40 = nullptr;
+  const char* ans80 = nullptr;
+  const char* txt80 = nullptr;
+  bool hot_spots = false;  // it makes @-coded labels in the ANS file clickable
   // Its own commands among the keys (upper case), ending with key 0; the
   // prompt where it reads them.
-  const BuiltinKey* builtins;
-  const char* prompt;
+  const BuiltinKey* builtins = nullptr;
+  const char* prompt = nullptr;
+  // Its menu definition names the display file by its path, not by a
+  // name it looks up in a folder of its own.
+  bool art_by_path = false;
+  // With --lightbar its own menu reads every key before the board's
+  // commands do, so none of `builtins` is taken.
+  bool lightbar_owns_keys = false;
 };
 
+// Every board glymora writes for, in the order --board=list shows them.
+std::span<const Board> boards();
 // Synchronet, Mystic, WWIV, ENiGMA½, PCBoard, Icy Board and Talisman.
 const Board* find_board(std::string_view name);
 // One line for each: its name and what it is given for MAIN.DAT.
