@@ -10,7 +10,9 @@ constexpr std::string_view kPrefix = "glymora: ";
 
 void append_message(std::string& out, std::string_view text) {
   out += kPrefix;
-  out += text;
+  // Whatever a message quotes (a key, a raw command, an option's value)
+  // reaches the operator's terminal: no byte of it may move the cursor.
+  out += escaped_name(text);
   out += '\n';
 }
 

@@ -7,7 +7,8 @@
 
 namespace glymora {
 
-// One line for the operator: "glymora: TEXT\n".
+// One line for the operator: "glymora: TEXT\n", the text's control
+// characters escaped as escaped_name shows them.
 std::string message(std::string_view text);
 // The same line appended to `out`, for many messages at once.
 void append_message(std::string& out, std::string_view text);

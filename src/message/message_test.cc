@@ -12,6 +12,9 @@ TEST(Message, OneLineWithTheProgramsName) {
   EXPECT_EQ(message("MAIN.DAT: 20 choices"), "glymora: MAIN.DAT: 20 choices\n");
   EXPECT_EQ(message_text(message("a: b")), "a: b");
   EXPECT_EQ(message_text("no prefix"), "no prefix");
+  // Nothing a message quotes reaches the terminal as a control.
+  EXPECT_EQ(message("raw \x1b[2J\a\r"), "glymora: raw \\x1B[2J\\x07\\r\n");
+  EXPECT_EQ(message(escaped_name("a\nb")), "glymora: a\\nb\n");
 }
 
 TEST(Message, NamesStayOnOneLine) {
