@@ -3,7 +3,8 @@
 # and example byte for byte against its committed files, the fault cases
 # that need no POSIX, names with other characters and other separators,
 # --help and --version, and the pictures byte for byte against the Linux
-# program's. Skips (77) where MinGW-w64 or Wine is missing.
+# program's. Skips (77) where MinGW-w64 or Wine is missing. GLYMORA_WERROR=ON
+# in the environment makes the cross build's warnings errors.
 #   run_under_wine.sh SOURCE_DIR BUILD_DIR VERSION [LINUX_GLYMORA]
 set -uo pipefail
 src=$1 build=$2 version=$3 linux=${4:-}
@@ -14,7 +15,8 @@ wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 wineserver=$(command -v wineserver || echo "$(dirname "$wine")/wineserver")
 [ -x "$wineserver" ] || { echo "no wineserver beside $wine"; exit 1; }
 
-cmake -S "$src" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$src/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release >/dev/null &&
+cmake -S "$src" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$src/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release \
+  -DGLYMORA_WERROR="${GLYMORA_WERROR:-OFF}" >/dev/null &&
   cmake --build "$build" -j"$(nproc)" >/dev/null || { echo "the cross build failed"; exit 1; }
 exe=$build/glymora.exe
 
