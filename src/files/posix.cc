@@ -1,18 +1,15 @@
-// The file system of a POSIX machine.
+// The file system of a POSIX machine. What only Linux has (fallocate,
+// its extended attribute calls, inotify) is in linux.cc.
 #include <fcntl.h>
-#include <poll.h>
-#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <cstring>
-#include <vector>
 
 #include "files/files.h"
+#include "files/linux.h"
 #include "platform/platform.h"
 #include "platform/signals.h"
 
@@ -34,50 +31,6 @@ void fill(const struct stat& st, FileStatus& status) {
   status.device = st.st_dev;
   status.inode = st.st_ino;
 }
-
-class InotifyWatch : public FileWatch {
- public:
-  InotifyWatch(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
-  ~InotifyWatch() override { ::close(fd_); }
-  int descriptor() const override { return fd_; }
-
-  Change take() override {
-    Change change = drain();
-    // An editor that renames the old file away writes the new one at once.
-    for (int tries = 0; change == Change::removed && tries < 5; ++tries) {
-      struct pollfd p = {fd_, POLLIN, 0};
-      if (poll(&p, 1, 100) <= 0) continue;
-      if (drain() == Change::saved) change = Change::saved;
-    }
-    return change;
-  }
-
- private:
-  Change drain() {
-    Change change = Change::none;
-    alignas(struct inotify_event) char buffer[8192];
-    for (;;) {
-      ssize_t n = ::read(fd_, buffer, sizeof buffer);
-      if (n <= 0) return change;
-      for (char* at = buffer; at < buffer + n;) {
-        const auto* event = reinterpret_cast<const struct inotify_event*>(at);
-        at += sizeof(struct inotify_event) + event->len;
-        if (event->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED)) {
-          change = Change::removed;
-          continue;
-        }
-        if (event->len == 0 || name_ != event->name) continue;
-        if (event->mask & (IN_CLOSE_WRITE | IN_MOVED_TO))
-          change = Change::saved;
-        else if (event->mask & (IN_DELETE | IN_MOVED_FROM))
-          change = Change::removed;
-      }
-    }
-  }
-
-  int fd_;
-  std::string name_;
-};
 
 class PosixFileSystem : public FileSystem {
  public:
@@ -162,34 +115,10 @@ class PosixFileSystem : public FileSystem {
         size > limit.rlim_cur)
       return EFBIG;
     if (size == 0) return 0;
-#ifdef FALLOC_FL_KEEP_SIZE
-    // The blocks, without making the file longer for a reader meanwhile.
-    for (;;) {
-      if (fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) == 0) return 0;
-      if (errno == EINTR) continue;
-      return errno == ENOSPC || errno == EDQUOT || errno == EFBIG ? errno : 0;
-    }
-#else
-    return 0;
-#endif
+    return reserve_blocks(fd, size);
   }
   int copy_attributes(const std::string& from, int to_fd) override {
-    // The access control list is the attribute system.posix_acl_access.
-    std::vector<char> names(1024);
-    ssize_t n;
-    while ((n = listxattr(from.c_str(), names.data(), names.size())) < 0 && errno == ERANGE)
-      names.resize(names.size() * 4);
-    if (n < 0) return errno == ENOTSUP || errno == ENOSYS ? 0 : errno;
-    std::vector<char> value;
-    for (const char* name = names.data(); name < names.data() + n; name += strlen(name) + 1) {
-      ssize_t size = getxattr(from.c_str(), name, nullptr, 0);
-      if (size < 0) return errno;
-      value.resize(static_cast<size_t>(size) + 1);
-      size = getxattr(from.c_str(), name, value.data(), value.size());
-      if (size < 0) return errno;
-      if (fsetxattr(to_fd, name, value.data(), static_cast<size_t>(size), 0) != 0) return errno;
-    }
-    return 0;
+    return copy_extended_attributes(from, to_fd);
   }
   int close(int fd) override { return result(::close(fd)); }
   int change_mode(int fd, unsigned mode) override {
@@ -222,17 +151,7 @@ class PosixFileSystem : public FileSystem {
                                : slash == 0               ? "/"
                                                           : path.substr(0, slash);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    int fd = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-    if (fd < 0) return errno;
-    const uint32_t events =
-        IN_CLOSE_WRITE | IN_MOVED_TO | IN_DELETE | IN_MOVED_FROM | IN_DELETE_SELF | IN_MOVE_SELF;
-    if (inotify_add_watch(fd, folder.c_str(), events) < 0) {
-      const int error = errno;
-      ::close(fd);
-      return error;
-    }
-    watch = std::make_unique<InotifyWatch>(fd, name);
-    return 0;
+    return watch_saves(folder, name, watch);
   }
 
   unsigned creation_mode() override {
