@@ -13,29 +13,32 @@ namespace glymora {
 
 enum class LayoutKind { classic, large };
 
+// The defaults are the classic layout's.
 struct Layout {
-  std::string_view name;
-  LayoutKind kind;
-  int rows_read;         // datafile rows kept; the rest is ignored
-  int max_buttons;       // two to a row
-  int max_single_rows;   // one to a row because two do not fit
-  int one_column_width;  // longest label + longest description, one to a row
-  int two_column_width;  // the same, two to a row
-  bool narrow;           // also the 40-column ANS and TXT screens
+  std::string_view name;                    // as --layout names it
+  LayoutKind kind = LayoutKind::classic;    // the classic screens, or the large ones
+  int rows_read = kClassicRows;             // datafile rows kept; the rest is ignored
+  int max_buttons = kMaxButtons;            // the most choices, two to a row
+  int max_single_rows = kOneColumnButtons;  // the most rows of one choice, when two do not fit
+  int one_column_width = kOneColumnWidth;   // longest label + longest description, one to a row
+  int two_column_width = kTwoColumnWidth;   // the same, two to a row
+  bool narrow = false;                      // also the 40-column ANS and TXT screens
 };
 
+inline constexpr Layout kClassicLayout{.name = "classic", .kind = LayoutKind::classic};
 // The frame's rows 6 to 23 hold items in the large layout, with the bottom
 // edge on row 24 and row 25 left to the prompt and the caller's status line;
 // two to a row each item has 37 columns, 5 of them the hotkey box and the
 // spaces; one to a row the description runs to column 79.
-inline constexpr Layout kClassicLayout{
-    "classic",         LayoutKind::classic, kClassicRows,    kMaxButtons,
-    kOneColumnButtons, kOneColumnWidth,     kTwoColumnWidth, false};
-inline constexpr Layout kLargeLayout{"large", LayoutKind::large, kTableRows - 1, 36, 18, 72, 32,
-                                     false};
+inline constexpr Layout kLargeLayout{.name = "large",
+                                     .kind = LayoutKind::large,
+                                     .rows_read = kTableRows - 1,
+                                     .max_buttons = 36,
+                                     .max_single_rows = 18,
+                                     .one_column_width = 72,
+                                     .two_column_width = 32};
 inline constexpr Layout kNarrowLayout{
-    "narrow",          LayoutKind::classic, kClassicRows,    kMaxButtons,
-    kOneColumnButtons, kOneColumnWidth,     kTwoColumnWidth, true};
+    .name = "narrow", .kind = LayoutKind::classic, .narrow = true};
 
 // Whether two choices stand side by side: the longest label and the longest
 // description fit the layout's two-column width.
