@@ -83,184 +83,181 @@ const std::string kTooMany = "\n\n ** ERROR **  Too many buttons to fit on scree
 std::vector<FaultCase> fault_cases() {
   const long rip = static_cast<long>(golden("MENU.RIP").size());
   return {
-      {"rip_write_fails",
-       with_earlier_outputs,
-       {"MENU.DAT"},
-       size_limit(rip - 1),
-       2,
-       "\nCannot write output RIPfile MENU.RIP\n",
-       After::earlier,
-       After::earlier,
-       After::earlier,
-       "glymora: MENU.RIP: File too large\n"},
+      {.name = "rip_write_fails",
+       .prepare = with_earlier_outputs,
+       .args = {"MENU.DAT"},
+       .options = size_limit(rip - 1),
+       .status = 2,
+       .message = "\nCannot write output RIPfile MENU.RIP\n",
+       .rip = After::earlier,
+       .txt = After::earlier,
+       .ans = After::earlier,
+       .reason = "glymora: MENU.RIP: File too large\n"},
       // Written in place (a hard link): the limit is found before a byte is
       // written, so the old menu stays whole.
-      {"rip_in_place_too_large",
-       [](const ScratchDir& d) {
-         with_earlier_outputs(d);
-         ASSERT_EQ(link((d / "MENU.RIP").c_str(), (d / "LINKED.RIP").c_str()), 0);
-       },
-       {"MENU.DAT"},
-       size_limit(rip - 1),
-       2,
-       "\nCannot write output RIPfile MENU.RIP\n",
-       After::earlier,
-       After::earlier,
-       After::earlier,
-       "glymora: MENU.RIP: File too large\n"},
-      {"ans_write_fails",
-       with_earlier_outputs,
-       {"MENU.DAT"},
-       size_limit(rip),
-       2,
-       "\nCannot write output ANSfile MENU.ANS\n",
-       After::earlier,
-       After::earlier,
-       After::earlier,
-       "glymora: MENU.ANS: File too large\n"},
-      {"rip_name_is_a_directory",
-       [](const ScratchDir& d) {
-         datafile_only(d);
-         fs::create_directory(d / "MENU.RIP");
-       },
-       {"MENU.DAT"},
-       {},
-       2,
-       "\nCannot create output RIPfile MENU.RIP\n",
-       After::absent,
-       After::absent,
-       After::absent,
-       "glymora: MENU.RIP: Is a directory\n"},
-      {"txt_name_is_a_directory",
-       [](const ScratchDir& d) {
-         datafile_only(d);
-         fs::create_directory(d / "MENU.TXT");
-       },
-       {"MENU.DAT"},
-       {},
-       2,
-       "\nCannot create output TXTfile MENU.TXT\n",
-       After::absent,
-       After::absent,
-       After::absent,
-       "glymora: MENU.TXT: Is a directory\n"},
-      {"ans_name_is_a_directory",
-       [](const ScratchDir& d) {
-         datafile_only(d);
-         fs::create_directory(d / "MENU.ANS");
-       },
-       {"MENU.DAT"},
-       {},
-       2,
-       "\nCannot create output ANSfile MENU.ANS\n",
-       After::absent,
-       After::absent,
-       After::absent,
-       "glymora: MENU.ANS: Is a directory\n"},
-      {"datafile_missing",
-       [](const ScratchDir&) {},
-       {"MENU.DAT"},
-       {},
-       2,
-       "\nCannot open input datafile MENU.DAT\n",
-       After::absent,
-       After::absent,
-       After::absent,
-       "glymora: MENU.DAT: No such file or directory\n"},
-      {"datafile_is_a_directory",
-       [](const ScratchDir& d) { fs::create_directory(d / "MENU.DAT"); },
-       {"MENU.DAT"},
-       {},
-       2,
-       "\nCannot read input datafile MENU.DAT\n",
-       After::absent,
-       After::absent,
-       After::absent,
-       "glymora: MENU.DAT: Is a directory\n"},
-      {"datafile_empty",
-       [](const ScratchDir& d) { write_file(d / "MENU.DAT", ""); },
-       {"MENU.DAT"},
-       {},
-       0,
-       "Thank you for using glymora.\n",
-       After::written,
-       After::written,
-       After::written},
-      {"datafile_sparse_1gb",
-       [](const ScratchDir& d) {
-         int fd = open((d / "MENU.DAT").c_str(), O_CREAT | O_WRONLY, 0644);
-         ASSERT_EQ(ftruncate(fd, 1L << 30), 0);
-         close(fd);
-       },
-       {"MENU.DAT"},
-       {},
-       1,
-       kTooMany,
-       After::absent,
-       After::absent,
-       After::absent},
-      {"datafile_random_64kb",
-       [](const ScratchDir& d) {
-         std::mt19937 random(1994);
-         std::string bytes(65536, '\0');
-         for (char& c : bytes) c = static_cast<char>(random());
-         write_file(d / "MENU.DAT", bytes);
-       },
+      {.name = "rip_in_place_too_large",
+       .prepare =
+           [](const ScratchDir& d) {
+             with_earlier_outputs(d);
+             ASSERT_EQ(link((d / "MENU.RIP").c_str(), (d / "LINKED.RIP").c_str()), 0);
+           },
+       .args = {"MENU.DAT"},
+       .options = size_limit(rip - 1),
+       .status = 2,
+       .message = "\nCannot write output RIPfile MENU.RIP\n",
+       .rip = After::earlier,
+       .txt = After::earlier,
+       .ans = After::earlier,
+       .reason = "glymora: MENU.RIP: File too large\n"},
+      {.name = "ans_write_fails",
+       .prepare = with_earlier_outputs,
+       .args = {"MENU.DAT"},
+       .options = size_limit(rip),
+       .status = 2,
+       .message = "\nCannot write output ANSfile MENU.ANS\n",
+       .rip = After::earlier,
+       .txt = After::earlier,
+       .ans = After::earlier,
+       .reason = "glymora: MENU.ANS: File too large\n"},
+      {.name = "rip_name_is_a_directory",
+       .prepare =
+           [](const ScratchDir& d) {
+             datafile_only(d);
+             fs::create_directory(d / "MENU.RIP");
+           },
+       .args = {"MENU.DAT"},
+       .status = 2,
+       .message = "\nCannot create output RIPfile MENU.RIP\n",
+       .rip = After::absent,
+       .txt = After::absent,
+       .ans = After::absent,
+       .reason = "glymora: MENU.RIP: Is a directory\n"},
+      {.name = "txt_name_is_a_directory",
+       .prepare =
+           [](const ScratchDir& d) {
+             datafile_only(d);
+             fs::create_directory(d / "MENU.TXT");
+           },
+       .args = {"MENU.DAT"},
+       .status = 2,
+       .message = "\nCannot create output TXTfile MENU.TXT\n",
+       .rip = After::absent,
+       .txt = After::absent,
+       .ans = After::absent,
+       .reason = "glymora: MENU.TXT: Is a directory\n"},
+      {.name = "ans_name_is_a_directory",
+       .prepare =
+           [](const ScratchDir& d) {
+             datafile_only(d);
+             fs::create_directory(d / "MENU.ANS");
+           },
+       .args = {"MENU.DAT"},
+       .status = 2,
+       .message = "\nCannot create output ANSfile MENU.ANS\n",
+       .rip = After::absent,
+       .txt = After::absent,
+       .ans = After::absent,
+       .reason = "glymora: MENU.ANS: Is a directory\n"},
+      {.name = "datafile_missing",
+       .prepare = [](const ScratchDir&) {},
+       .args = {"MENU.DAT"},
+       .status = 2,
+       .message = "\nCannot open input datafile MENU.DAT\n",
+       .rip = After::absent,
+       .txt = After::absent,
+       .ans = After::absent,
+       .reason = "glymora: MENU.DAT: No such file or directory\n"},
+      {.name = "datafile_is_a_directory",
+       .prepare = [](const ScratchDir& d) { fs::create_directory(d / "MENU.DAT"); },
+       .args = {"MENU.DAT"},
+       .status = 2,
+       .message = "\nCannot read input datafile MENU.DAT\n",
+       .rip = After::absent,
+       .txt = After::absent,
+       .ans = After::absent,
+       .reason = "glymora: MENU.DAT: Is a directory\n"},
+      {.name = "datafile_empty",
+       .prepare = [](const ScratchDir& d) { write_file(d / "MENU.DAT", ""); },
+       .args = {"MENU.DAT"},
+       .status = 0,
+       .message = "Thank you for using glymora.\n",
+       .rip = After::written,
+       .txt = After::written,
+       .ans = After::written},
+      {.name = "datafile_sparse_1gb",
+       .prepare =
+           [](const ScratchDir& d) {
+             int fd = open((d / "MENU.DAT").c_str(), O_CREAT | O_WRONLY, 0644);
+             ASSERT_EQ(ftruncate(fd, 1L << 30), 0);
+             close(fd);
+           },
+       .args = {"MENU.DAT"},
+       .status = 1,
+       .message = kTooMany,
+       .rip = After::absent,
+       .txt = After::absent,
+       .ans = After::absent},
+      {.name = "datafile_random_64kb",
+       .prepare =
+           [](const ScratchDir& d) {
+             std::mt19937 random(1994);
+             std::string bytes(65536, '\0');
+             for (char& c : bytes) c = static_cast<char>(random());
+             write_file(d / "MENU.DAT", bytes);
+           },
        // A Ctrl-Z comes early in random bytes and ends the file: a small menu.
-       {"MENU.DAT"},
-       {},
-       0,
-       "Thank you for using glymora.\n",
-       After::written,
-       After::written,
-       After::written},
-      {"datafile_10000_lines",
-       [](const ScratchDir& d) {
-         std::string lines;
-         for (int k = 0; k < 10000; ++k) lines += "(A)\n";
-         write_file(d / "MENU.DAT", lines);
-       },
-       {"MENU.DAT"},
-       {},
-       1,
-       kTooMany,
-       After::absent,
-       After::absent,
-       After::absent},
-      {"datafile_named_like_an_output",
-       [](const ScratchDir& d) { write_file(d / "MENU.ANS", golden("input.dat")); },
-       {"MENU.ANS"},
-       {},
-       2,
-       "\nOutput file MENU.ANS would replace the input datafile\n",
-       After::absent,
-       After::absent,
-       After::earlier},
-      {"datafile_linked_from_an_output",
-       [](const ScratchDir& d) {
-         datafile_only(d);
-         ASSERT_EQ(symlink("MENU.DAT", (d / "MENU.TXT").c_str()), 0);
-       },
-       {"MENU.DAT"},
-       {},
-       2,
-       "\nOutput file MENU.TXT would replace the input datafile\n",
-       After::absent,
-       After::earlier,
-       After::absent},
+       .args = {"MENU.DAT"},
+       .status = 0,
+       .message = "Thank you for using glymora.\n",
+       .rip = After::written,
+       .txt = After::written,
+       .ans = After::written},
+      {.name = "datafile_10000_lines",
+       .prepare =
+           [](const ScratchDir& d) {
+             std::string lines;
+             for (int k = 0; k < 10000; ++k) lines += "(A)\n";
+             write_file(d / "MENU.DAT", lines);
+           },
+       .args = {"MENU.DAT"},
+       .status = 1,
+       .message = kTooMany,
+       .rip = After::absent,
+       .txt = After::absent,
+       .ans = After::absent},
+      {.name = "datafile_named_like_an_output",
+       .prepare = [](const ScratchDir& d) { write_file(d / "MENU.ANS", golden("input.dat")); },
+       .args = {"MENU.ANS"},
+       .status = 2,
+       .message = "\nOutput file MENU.ANS would replace the input datafile\n",
+       .rip = After::absent,
+       .txt = After::absent,
+       .ans = After::earlier},
+      {.name = "datafile_linked_from_an_output",
+       .prepare =
+           [](const ScratchDir& d) {
+             datafile_only(d);
+             ASSERT_EQ(symlink("MENU.DAT", (d / "MENU.TXT").c_str()), 0);
+           },
+       .args = {"MENU.DAT"},
+       .status = 2,
+       .message = "\nOutput file MENU.TXT would replace the input datafile\n",
+       .rip = After::absent,
+       .txt = After::earlier,
+       .ans = After::absent},
 #ifdef GLYMORA_PNG
-      {"datafile_linked_from_a_picture",
-       [](const ScratchDir& d) {
-         with_earlier_outputs(d);
-         ASSERT_EQ(symlink("MENU.DAT", (d / "MENU.ANS.png").c_str()), 0);
-       },
-       {"-q", "--png", "MENU.DAT"},
-       {},
-       2,
-       "\nOutput file MENU.ANS.png would replace the input datafile\n",
-       After::earlier,
-       After::earlier,
-       After::earlier},
+      {.name = "datafile_linked_from_a_picture",
+       .prepare =
+           [](const ScratchDir& d) {
+             with_earlier_outputs(d);
+             ASSERT_EQ(symlink("MENU.DAT", (d / "MENU.ANS.png").c_str()), 0);
+           },
+       .args = {"-q", "--png", "MENU.DAT"},
+       .status = 2,
+       .message = "\nOutput file MENU.ANS.png would replace the input datafile\n",
+       .rip = After::earlier,
+       .txt = After::earlier,
+       .ans = After::earlier},
 #endif
   };
 }
