@@ -195,7 +195,7 @@ TEST(RealTerminal, ItemsOnRowsOfTheirOwnStayInsideTheFrame) {
        {"single-rows-two", "single-rows-four", "single-rows-wide-label", "long-description"}) {
     const fs::path dir = fs::path(GLYMORA_SOURCE_DIR) / "tests/golden" / name;
     const Menu menu = support::menu_from(read_file(dir / "input.dat"));
-    ASSERT_TRUE(one_item_per_row(menu)) << name;
+    ASSERT_FALSE(two_to_a_row(menu, kClassicLayout)) << name;
     const std::string ans = cp437_to_utf8(read_file(dir / "MENU.ANS"));
 
     Vterm wide(25, 132);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cells/cells.h"
+#include "menu/layout.h"
 #include "screen/places.h"
 #include "sequences/sequences.h"
 
@@ -199,7 +200,7 @@ static_assert(kFirstItemScreenRow + kLargeLayout.max_single_rows == kScreenRows 
 std::string ans_menu(const Menu& menu, Grid& grid, const Layout& layout) {
   if (layout.kind == LayoutKind::classic) return ans_menu(menu, grid);
   std::string out = frame_head(menu, grid, 4096);
-  const bool single = one_item_per_row(menu, layout);
+  const bool single = !two_to_a_row(menu, layout);
   int row = kFirstItemScreenRow;
   size_t n = 0;
   for (const ItemRow& items : item_rows(menu, layout)) {
@@ -224,7 +225,7 @@ std::string ans_menu(const Menu& menu, Grid& grid, const Layout& layout) {
 std::string ans_menu(const Menu& menu, Grid& grid) {
   std::string out = frame_head(menu, grid, 3072);
   const std::vector<ItemRow> rows = item_rows(menu);
-  const bool single = one_item_per_row(menu);
+  const bool single = !two_to_a_row(menu, kClassicLayout);
   int row = kFirstItemScreenRow;
   for (size_t k = 0; k < rows.size(); ++k) {
     row = item_screen_row(kClassicLayout, k);

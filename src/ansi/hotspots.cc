@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cells/cells.h"
+#include "menu/layout.h"
 
 namespace glymora {
 
@@ -79,7 +80,7 @@ std::string with_hot_spots(const std::string& ans, const Menu& menu, const Layou
     copied = text_at + cell.shown;
   };
   // Only the classic pairs give a right item the right column's label cell.
-  const bool pairs = layout.kind == LayoutKind::classic && !one_item_per_row(menu, layout);
+  const bool pairs = layout.kind == LayoutKind::classic && two_to_a_row(menu, layout);
   for (const ItemRow& row : item_rows(menu, layout)) {
     item_spots(row.left, Column::left);
     if (row.right) item_spots(*row.right, pairs ? Column::right : Column::left);

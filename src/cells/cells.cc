@@ -107,14 +107,8 @@ std::vector<ItemRow> singles_of(const std::vector<Item>& all) {
 
 std::vector<ItemRow> item_pairs(const Menu& menu) { return pairs_of(items(menu)); }
 
-bool one_item_per_row(const Menu& menu) { return !two_to_a_row(menu, kClassicLayout); }
-
 std::vector<ItemRow> item_rows(const Menu& menu) {
-  return one_item_per_row(menu) ? singles_of(items(menu)) : pairs_of(items(menu));
-}
-
-bool one_item_per_row(const Menu& menu, const Layout& layout) {
-  return !two_to_a_row(menu, layout);
+  return two_to_a_row(menu, kClassicLayout) ? pairs_of(items(menu)) : singles_of(items(menu));
 }
 
 std::vector<ItemRow> item_rows(const Menu& menu, const Layout& layout) {
@@ -123,7 +117,7 @@ std::vector<ItemRow> item_rows(const Menu& menu, const Layout& layout) {
 
 std::vector<ItemRow> item_rows(const std::vector<Item>& all, const Menu& menu,
                                const Layout& layout) {
-  return one_item_per_row(menu, layout) ? singles_of(all) : pairs_of(all);
+  return two_to_a_row(menu, layout) ? pairs_of(all) : singles_of(all);
 }
 
 // The large layout's limits are what its rows hold: two items of 37

@@ -60,17 +60,14 @@ struct ItemRow {
 // Pairs of groups: the left one always, the right one only when its hotkey
 // is visible and its label row was read.
 std::vector<ItemRow> item_pairs(const Menu& menu);
-// Two items stand side by side only when the longest label and the longest
-// description fit the two-column width; otherwise each has a row of its own,
-// whatever its hotkey, since the pair would run past column 80.
-bool one_item_per_row(const Menu& menu);
-// The rows the ANS file, the screen and the TXT file show.
+// The rows the ANS file, the screen and the TXT file show: pairs while
+// two_to_a_row holds, otherwise each item on a row of its own, whatever its
+// hotkey, since the pair would run past column 80.
 std::vector<ItemRow> item_rows(const Menu& menu);
 
 // The same in a chosen layout: the classic one as above; the large one
 // pairs choices while the longest label and description fit its two-column
 // width, and puts each on a row of its own otherwise.
-bool one_item_per_row(const Menu& menu, const Layout& layout);
 std::vector<ItemRow> item_rows(const Menu& menu, const Layout& layout);
 // The same from the menu's items(menu), for a caller that has them.
 std::vector<ItemRow> item_rows(const std::vector<Item>& all, const Menu& menu,

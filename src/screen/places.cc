@@ -39,7 +39,7 @@ size_t along_column(const std::vector<ItemPlace>& places, size_t from, int step)
 }  // namespace
 
 std::vector<ItemPlace> item_places(const Menu& menu, const Layout& layout) {
-  const bool paired = !one_item_per_row(menu, layout);
+  const bool paired = two_to_a_row(menu, layout);
   std::vector<ItemPlace> places;
   size_t n = 0;
   for (const ItemRow& items : item_rows(menu, layout)) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cells/cells.h"
+#include "menu/layout.h"
 
 namespace glymora {
 
@@ -110,7 +111,7 @@ void append_large_pairs(std::string& out, const Menu& menu) {
 }
 
 void append_rows(std::string& out, const Menu& menu, const Layout& layout) {
-  if (one_item_per_row(menu, layout))
+  if (!two_to_a_row(menu, layout))
     append_single_items(out, menu);
   else if (layout.kind == LayoutKind::classic)
     append_pairs(out, menu);
