@@ -145,7 +145,6 @@ std::vector<BoardCode> board_codes(std::string_view text) {
   static constexpr const char* kAtReaders = "PCBoard-style boards and Synchronet read";
   std::vector<BoardCode> found;
   // Every code begins with one of these.
-  // Every code begins with one of these.
   if (text.find('|') == std::string_view::npos && text.find('@') == std::string_view::npos &&
       text.find('%') == std::string_view::npos)
     return found;
@@ -206,200 +205,341 @@ bool says(std::string_view label, std::string_view words) {
   return false;
 }
 
-}  // namespace
+// What the rules share: the menu as read, the layout and board it is
+// checked for, and the findings so far.
+struct Lint {
+  const Menu& menu;
+  const Layout& chosen;
+  const Board* board;
+  Findings findings;
+  // Carried from item to item: the choices the ANS and TXT menus leave out
+  // of their right column (by number, from 1), the first key row that sends
+  // each hotkey, and whether shifted lines were reported already.
+  std::vector<bool> left_out;
+  std::array<int, 256> first_with_key{};
+  bool shift_told = false;
 
-std::string diagnose(const Menu& menu, const std::string& datafile, const Layout& chosen,
-                     const Board* board) {
-  Findings findings{escaped_name(datafile), {}, {}};
   // The datafile line a row came from; a row past the end of the file (a
   // group cut short) is named by the file's last line.
-  auto line_of = [&](int row) {
+  int line_of(int row) const {
     return row >= 0 && row < kTableRows && menu.source_line[static_cast<size_t>(row)] > 0
                ? menu.source_line[static_cast<size_t>(row)]
                : std::max(1,
                           menu.source_line[static_cast<size_t>(std::max(0, menu.line_count - 1))]);
-  };
-
-  // Nothing at all (0 bytes, or a Ctrl-Z first): a blank menu, said once.
-  if (menu.line_count == 0) findings.add(1, {"the datafile is empty: no title, no choices"});
-
-  // A split line first: it explains what the other findings on it say.
-  for (auto [line, length] : menu.long_lines)
-    findings.add(
-        line,
-        {"line is ", std::to_string(length),
-         " characters long; it is read as several rows of at most 98, moving every later line"});
-  if (menu.line_count > 0) {
-    // Judged as written, before the number wraps to 16 bits.
-    const ColourLine colour = read_colour_line(menu.row(0));
-    if (!colour.clean || colour.written < 0 || colour.written > 15) {
-      const int16_t used = rip_colour(colour.value);
-      findings.add(
-          line_of(0),
-          {"colour line \"", shown(menu.row(0)), "\" is not a number from 0 to 15 (RIP colours); ",
-           std::to_string(used), used == colour.value ? " is used" : " is used in the RIP file"});
-    }
   }
-  if (menu.line_count > 1) {
-    const size_t len = menu.title.size();
-    if (len > kTitleField)
-      findings.add(line_of(1), {"title is ", std::to_string(len),
-                                " characters long; the ANS screen shows its first ",
-                                std::to_string(kTitleField)});
-    if (chosen.narrow && len > static_cast<size_t>(kNarrowTitleField))
-      findings.add(line_of(1), {"title is ", std::to_string(len),
-                                " characters long; the 40-column screens show its first ",
-                                std::to_string(kNarrowTitleField)});
-    RipLayout layout = rip_layout(menu, chosen);
-    const size_t title_units = len * kUnitsPerCharacter;
-    if (layout.fit == RipFit::fits && title_units > static_cast<size_t>(layout.width))
-      findings.add(line_of(1), {"title is wider than the RIP window (", std::to_string(title_units),
-                                " units at ", std::to_string(kUnitsPerCharacter),
-                                " a character, the window ", std::to_string(layout.width), ")"});
-    if (menu.title.find("<>") != std::string::npos)
-      findings.add(line_of(1), {"title holds \"<>\", which splits the RIP title button's fields"});
-    for (char c : menu.title)
-      if (!triplex_draws(static_cast<uint8_t>(c))) {
-        const bool space = static_cast<uint8_t>(c) == kNoBreakSpace;
-        findings.add(line_of(1), {"title holds ", space ? "a no-break space (0xFF)" : "0x",
-                                  space ? "" : hex_digits(static_cast<uint8_t>(c)),
-                                  ", which the RIP title's triplex font cannot draw; the RIP "
-                                  "file writes ",
-                                  space ? "a plain space" : "nothing", " in its place"});
-        break;
-      }
-  }
-  if (menu.not_utf8_line > 0)
-    findings.add(menu.not_utf8_line,
-                 {"byte 0x", hex_digits(menu.not_utf8_byte), " is not UTF-8, though line ",
-                  std::to_string(menu.utf8_line),
-                  " holds UTF-8: the whole datafile is read as code page 437 bytes"});
-
-  auto check_codes = [&](int row, std::string_view text, const char* what) {
+  // The first code of each kind a board reads in a row's text.
+  void check_codes(int row, std::string_view text, const char* what) {
     for (const BoardCode& code : board_codes(text))
       findings.add(line_of(row), {what, " holds \"", code.code, "\", ", code.kind, " that ",
                                   code.readers, " inside display files"});
-  };
-  if (menu.line_count > 1) check_codes(1, menu.row(1), "title");
-  const std::string_view kept = menu.charset == Charset::ascii
+  }
+};
+
+// Nothing at all (0 bytes, or a Ctrl-Z first): a blank menu, said once.
+void empty_datafile(Lint& lint) {
+  if (lint.menu.line_count == 0)
+    lint.findings.add(1, {"the datafile is empty: no title, no choices"});
+}
+
+// A split line first: it explains what the other findings on it say.
+void long_lines(Lint& lint) {
+  for (auto [line, length] : lint.menu.long_lines)
+    lint.findings.add(
+        line,
+        {"line is ", std::to_string(length),
+         " characters long; it is read as several rows of at most 98, moving every later line"});
+}
+
+// Judged as written, before the number wraps to 16 bits.
+void colour_line(Lint& lint) {
+  const std::string_view row = lint.menu.row(0);
+  const ColourLine colour = read_colour_line(row);
+  if (colour.clean && colour.written >= 0 && colour.written <= 15) return;
+  const int16_t used = rip_colour(colour.value);
+  lint.findings.add(
+      lint.line_of(0),
+      {"colour line \"", shown(row), "\" is not a number from 0 to 15 (RIP colours); ",
+       std::to_string(used), used == colour.value ? " is used" : " is used in the RIP file"});
+}
+
+void title_length(Lint& lint) {
+  const size_t len = lint.menu.title.size();
+  if (len > kTitleField)
+    lint.findings.add(lint.line_of(1), {"title is ", std::to_string(len),
+                                        " characters long; the ANS screen shows its first ",
+                                        std::to_string(kTitleField)});
+  if (lint.chosen.narrow && len > static_cast<size_t>(kNarrowTitleField))
+    lint.findings.add(lint.line_of(1), {"title is ", std::to_string(len),
+                                        " characters long; the 40-column screens show its first ",
+                                        std::to_string(kNarrowTitleField)});
+}
+
+void title_rip_width(Lint& lint) {
+  const RipLayout layout = rip_layout(lint.menu, lint.chosen);
+  const size_t title_units = lint.menu.title.size() * kUnitsPerCharacter;
+  if (layout.fit == RipFit::fits && title_units > static_cast<size_t>(layout.width))
+    lint.findings.add(lint.line_of(1),
+                      {"title is wider than the RIP window (", std::to_string(title_units),
+                       " units at ", std::to_string(kUnitsPerCharacter),
+                       " a character, the window ", std::to_string(layout.width), ")"});
+}
+
+void title_fields(Lint& lint) {
+  if (lint.menu.title.find("<>") != std::string::npos)
+    lint.findings.add(lint.line_of(1),
+                      {"title holds \"<>\", which splits the RIP title button's fields"});
+}
+
+// The first character the triplex face lacks, once.
+void title_triplex(Lint& lint) {
+  const std::string& title = lint.menu.title;
+  const auto missing = std::find_if(title.begin(), title.end(),
+                                    [](char c) { return !triplex_draws(static_cast<uint8_t>(c)); });
+  if (missing == title.end()) return;
+  const auto c = static_cast<uint8_t>(*missing);
+  const bool space = c == kNoBreakSpace;
+  lint.findings.add(
+      lint.line_of(1),
+      {"title holds ", space ? "a no-break space (0xFF)" : "0x", space ? "" : hex_digits(c),
+       ", which the RIP title's triplex font cannot draw; the RIP file writes ",
+       space ? "a plain space" : "nothing", " in its place"});
+}
+
+void not_utf8(Lint& lint) {
+  const Menu& menu = lint.menu;
+  if (menu.not_utf8_line > 0)
+    lint.findings.add(menu.not_utf8_line,
+                      {"byte 0x", hex_digits(menu.not_utf8_byte), " is not UTF-8, though line ",
+                       std::to_string(menu.utf8_line),
+                       " holds UTF-8: the whole datafile is read as code page 437 bytes"});
+}
+
+void title_codes(Lint& lint) { lint.check_codes(1, lint.menu.row(1), "title"); }
+
+void dropped(Lint& lint) {
+  const std::string_view kept = lint.menu.charset == Charset::ascii
                                     ? ": only printable ASCII is kept"
                                     : ": only the printable characters of code page 437 are kept";
-  for (const Menu::Dropped& d : menu.dropped)
-    findings.add(d.line, {"dropped ", describe_dropped(d.first, d.total), kept});
+  for (const Menu::Dropped& d : lint.menu.dropped)
+    lint.findings.add(d.line, {"dropped ", describe_dropped(d.first, d.total), kept});
+}
 
-  // The choices that the ANS and TXT menus leave out of their right column,
-  // by number: each one after a row's left item when that row has no right.
-  const std::vector<Item> all = items(menu);
-  std::vector<bool> left_out(all.size() + 1);
-  for (const ItemRow& row : item_rows(all, menu, chosen))
-    if (!row.right) left_out[static_cast<size_t>(row.left.number) + 1] = true;
-
-  // The first key line whose choice sends the same hotkey, by hotkey.
-  std::array<int, 256> first_with_key{};
-  bool shift_told = false;
-  for (const Item& item : all) {
-    const int i = item.key_row;
-    const char key = item.hotkey;
-    const std::string_view label = item.label;
-    // Lines moved by one or two: every later finding is a symptom of it.
-    if (!shift_told && !key_like(item.key_line)) {
-      const int later = key_form(item.label) ? 1 : key_form(item.description) ? 2 : 0;
-      if (later != 0) {
-        shift_told = true;
-        std::string cause = "a line is missing before here";
-        if (later == 1) {
-          cause = "an extra line moves every later line";
-          if (item.key_line.empty()) cause = "a blank line moves every later line";
-          for (int r = 0; r <= i; ++r)
-            if (comment_like(menu.row(r))) {
-              cause = "line " + std::to_string(line_of(r)) +
-                      " looks like a comment, and a datafile has none: it moves every later line";
-              break;
-            }
-        }
-        findings.add(line_of(i), {"the lines from here on look shifted: a key line such as \"(F)\" "
-                                  "belongs here, and line ",
-                                  std::to_string(line_of(i + later)), " looks like one; ", cause});
+// Lines moved by one or two: every later finding is a symptom of it, so
+// it is said once.
+void shifted_lines(Lint& lint, const Item& item) {
+  if (lint.shift_told || key_like(item.key_line)) return;
+  const int later = key_form(item.label) ? 1 : key_form(item.description) ? 2 : 0;
+  if (later == 0) return;
+  lint.shift_told = true;
+  std::string cause = "a line is missing before here";
+  if (later == 1) {
+    cause = item.key_line.empty() ? "a blank line moves every later line"
+                                  : "an extra line moves every later line";
+    for (int r = 0; r <= item.key_row; ++r)
+      if (comment_like(lint.menu.row(r))) {
+        cause = "line " + std::to_string(lint.line_of(r)) +
+                " looks like a comment, and a datafile has none: it moves every later line";
+        break;
       }
-    }
-    if (key != '\0') {
-      int& first = first_with_key[static_cast<unsigned char>(key)];
-      // A long line read as several rows can hold both choices.
-      if (first != 0 && line_of(first) == line_of(i))
-        findings.add(line_of(i), {"hotkey '", shown(key), "' of row ", std::to_string(i + 1),
-                                  " is also the hotkey of row ", std::to_string(first + 1),
-                                  ", both of this line read as several rows; the board cannot "
-                                  "tell the two choices apart"});
-      else if (first != 0)
-        findings.add(line_of(i), {"hotkey '", shown(key), "' is also the hotkey of line ",
-                                  std::to_string(line_of(first)),
-                                  "; the board cannot tell the two choices apart"});
-      else
-        first = i;
-    }
-    if (static_cast<unsigned char>(key) >= 0x80)
-      findings.add(line_of(i),
-                   {"hotkey '", shown(key),
-                    "' is beyond ASCII: the RIP button sends the code page "
-                    "437 byte 0x",
-                    hex_digits(static_cast<unsigned char>(key)), " and the TXT menu shows '",
-                    ascii_letters(static_cast<uint8_t>(key)).substr(0, 1),
-                    "'; the board must expect that byte"});
-    if (key == '^' || key == '`')
-      findings.add(line_of(i), {"hotkey '", std::string_view(&key, 1),
-                                "' makes a RIP button that sends nothing in RIP clients"});
-    if (item.key_line.size() < 2)
-      findings.add(line_of(i), {"key line \"", item.key_line,
-                                "\" has no second character: the item has no hotkey"});
-    if (left_out[static_cast<size_t>(item.number)] && !visible_hotkey(key))
-      findings.add(line_of(i), {"this item falls in the right column with no visible hotkey; the "
-                                "ANS and TXT menus leave it out"});
-    if (item.rows < kGroupRows) {
-      findings.add(line_of(i), {"the last item group is incomplete: it has no ",
-                                item.rows == 1 ? "label or description" : "description", " line"});
-      if (item.rows == 1) continue;
-    }
-    if (key != '\0' && label.find(key) == std::string_view::npos) {
-      const char other = other_case(key);
-      if (other != key && label.find(other) != std::string_view::npos)
-        findings.add(line_of(item.label_row()),
-                     {"label \"", shown(label), "\" holds its hotkey '", shown(key), "' only as '",
-                      shown(other), "'; a RIP client highlights the exact character"});
-      else
-        findings.add(line_of(item.label_row()),
-                     {"label \"", shown(label), "\" does not contain its hotkey '", shown(key),
-                      "'; the RIP button cannot highlight it"});
-    }
-    if (board && board->builtins)
-      if (const BuiltinKey* builtin = builtin_key(*board, key)) {
-        const std::string start = std::string("with --board ") + board->name + ", hotkey '" +
-                                  shown(key) + "' is " + builtin->command + " at " + board->prompt;
-        if (*builtin->words == '\0')
-          findings.add(line_of(i), {start, ": the choice cannot be picked with it"});
-        else if (!says(label, builtin->words))
-          findings.add(line_of(item.label_row()),
-                       {start, ", and the label \"", shown(label), "\" does not say so"});
-      }
-    check_codes(item.label_row(), item.label, "label");
-    check_codes(item.description_row(), item.description, "description");
-    // Cut to the room the longest label leaves, unless the labels do not
-    // fit at all and the menu is refused.
-    if (chosen.narrow && narrow_fits(menu) && item.description.size() > narrow_desc_room(menu))
-      findings.add(line_of(item.description_row()),
-                   {"description is ", std::to_string(item.description.size()),
-                    " characters long; the 40-column screens show its first ",
-                    std::to_string(narrow_desc_room(menu)), ": \"",
-                    item.description.substr(0, narrow_desc_room(menu)), "\""});
-    if (label.find("<>") != std::string_view::npos)
-      findings.add(line_of(item.label_row()),
-                   {"label holds \"<>\", which splits the RIP button's fields"});
   }
+  lint.findings.add(
+      lint.line_of(item.key_row),
+      {"the lines from here on look shifted: a key line such as \"(F)\" "
+       "belongs here, and line ",
+       std::to_string(lint.line_of(item.key_row + later)), " looks like one; ", cause});
+}
 
-  if (menu.ignored_from > 0)
-    findings.add(menu.ignored_from, {"lines from here on are ignored: at most ",
-                                     std::to_string(menu.rows_read), " rows are read"});
+void duplicate_hotkey(Lint& lint, const Item& item) {
+  const char key = item.hotkey;
+  if (key == '\0') return;
+  const int i = item.key_row;
+  int& first = lint.first_with_key[static_cast<unsigned char>(key)];
+  if (first == 0) {
+    first = i;
+    return;
+  }
+  // A long line read as several rows can hold both choices.
+  if (lint.line_of(first) == lint.line_of(i))
+    lint.findings.add(lint.line_of(i),
+                      {"hotkey '", shown(key), "' of row ", std::to_string(i + 1),
+                       " is also the hotkey of row ", std::to_string(first + 1),
+                       ", both of this line read as several rows; the board cannot "
+                       "tell the two choices apart"});
+  else
+    lint.findings.add(lint.line_of(i), {"hotkey '", shown(key), "' is also the hotkey of line ",
+                                        std::to_string(lint.line_of(first)),
+                                        "; the board cannot tell the two choices apart"});
+}
 
-  return findings.messages();
+void hotkey_beyond_ascii(Lint& lint, const Item& item) {
+  const auto byte = static_cast<unsigned char>(item.hotkey);
+  if (byte >= 0x80)
+    lint.findings.add(lint.line_of(item.key_row),
+                      {"hotkey '", shown(item.hotkey),
+                       "' is beyond ASCII: the RIP button sends the code page "
+                       "437 byte 0x",
+                       hex_digits(byte), " and the TXT menu shows '",
+                       ascii_letters(byte).substr(0, 1), "'; the board must expect that byte"});
+}
+
+void hotkey_sends_nothing(Lint& lint, const Item& item) {
+  const char key = item.hotkey;
+  if (key == '^' || key == '`')
+    lint.findings.add(lint.line_of(item.key_row),
+                      {"hotkey '", std::string_view(&key, 1),
+                       "' makes a RIP button that sends nothing in RIP clients"});
+}
+
+void no_hotkey(Lint& lint, const Item& item) {
+  if (item.key_line.size() < 2)
+    lint.findings.add(
+        lint.line_of(item.key_row),
+        {"key line \"", item.key_line, "\" has no second character: the item has no hotkey"});
+}
+
+void left_out_of_right_column(Lint& lint, const Item& item) {
+  if (lint.left_out[static_cast<size_t>(item.number)] && !visible_hotkey(item.hotkey))
+    lint.findings.add(lint.line_of(item.key_row),
+                      {"this item falls in the right column with no visible hotkey; the "
+                       "ANS and TXT menus leave it out"});
+}
+
+void incomplete_group(Lint& lint, const Item& item) {
+  if (item.rows < kGroupRows)
+    lint.findings.add(lint.line_of(item.key_row),
+                      {"the last item group is incomplete: it has no ",
+                       item.rows == 1 ? "label or description" : "description", " line"});
+}
+
+void label_hotkey(Lint& lint, const Item& item) {
+  const char key = item.hotkey;
+  const std::string_view label = item.label;
+  if (key == '\0' || label.find(key) != std::string_view::npos) return;
+  const char other = other_case(key);
+  if (other != key && label.find(other) != std::string_view::npos)
+    lint.findings.add(lint.line_of(item.label_row()),
+                      {"label \"", shown(label), "\" holds its hotkey '", shown(key), "' only as '",
+                       shown(other), "'; a RIP client highlights the exact character"});
+  else
+    lint.findings.add(lint.line_of(item.label_row()),
+                      {"label \"", shown(label), "\" does not contain its hotkey '", shown(key),
+                       "'; the RIP button cannot highlight it"});
+}
+
+// A hotkey that the package takes for a command of its own at the prompt.
+void board_command(Lint& lint, const Item& item) {
+  const Board* board = lint.board;
+  if (!board || !board->builtins) return;
+  const BuiltinKey* builtin = builtin_key(*board, item.hotkey);
+  if (!builtin) return;
+  const std::string start = std::string("with --board ") + board->name + ", hotkey '" +
+                            shown(item.hotkey) + "' is " + builtin->command + " at " +
+                            board->prompt;
+  if (*builtin->words == '\0')
+    lint.findings.add(lint.line_of(item.key_row), {start, ": the choice cannot be picked with it"});
+  else if (!says(item.label, builtin->words))
+    lint.findings.add(lint.line_of(item.label_row()),
+                      {start, ", and the label \"", shown(item.label), "\" does not say so"});
+}
+
+void label_codes(Lint& lint, const Item& item) {
+  lint.check_codes(item.label_row(), item.label, "label");
+}
+
+void description_codes(Lint& lint, const Item& item) {
+  lint.check_codes(item.description_row(), item.description, "description");
+}
+
+// Cut to the room the longest label leaves, unless the labels do not fit
+// at all and the menu is refused.
+void narrow_description(Lint& lint, const Item& item) {
+  const Menu& menu = lint.menu;
+  if (!lint.chosen.narrow || !narrow_fits(menu)) return;
+  const size_t room = narrow_desc_room(menu);
+  if (item.description.size() > room)
+    lint.findings.add(lint.line_of(item.description_row()),
+                      {"description is ", std::to_string(item.description.size()),
+                       " characters long; the 40-column screens show its first ",
+                       std::to_string(room), ": \"", item.description.substr(0, room), "\""});
+}
+
+void label_fields(Lint& lint, const Item& item) {
+  if (item.label.find("<>") != std::string_view::npos)
+    lint.findings.add(lint.line_of(item.label_row()),
+                      {"label holds \"<>\", which splits the RIP button's fields"});
+}
+
+// The checks of one choice, in the order their findings on a line appear.
+struct ItemRule {
+  const char* name;
+  bool reads_label = false;  // skipped for a group cut short after its key line
+  void (*check)(Lint&, const Item&);
+};
+constexpr ItemRule kItemRules[] = {
+    {.name = "shifted lines", .check = shifted_lines},
+    {.name = "duplicate hotkey", .check = duplicate_hotkey},
+    {.name = "hotkey beyond ASCII", .check = hotkey_beyond_ascii},
+    {.name = "hotkey that sends nothing", .check = hotkey_sends_nothing},
+    {.name = "no hotkey", .check = no_hotkey},
+    {.name = "left out of the right column", .check = left_out_of_right_column},
+    {.name = "incomplete group", .check = incomplete_group},
+    {.name = "label lacks its hotkey", .reads_label = true, .check = label_hotkey},
+    {.name = "board's own command", .reads_label = true, .check = board_command},
+    {.name = "label codes", .reads_label = true, .check = label_codes},
+    {.name = "description codes", .reads_label = true, .check = description_codes},
+    {.name = "narrow description", .reads_label = true, .check = narrow_description},
+    {.name = "label fields", .reads_label = true, .check = label_fields},
+};
+
+void each_item(Lint& lint) {
+  const std::vector<Item> all = items(lint.menu);
+  // Each choice after a row's left item when that row has no right.
+  lint.left_out.assign(all.size() + 1, false);
+  for (const ItemRow& row : item_rows(all, lint.menu, lint.chosen))
+    if (!row.right) lint.left_out[static_cast<size_t>(row.left.number) + 1] = true;
+  for (const Item& item : all)
+    for (const ItemRule& rule : kItemRules)
+      if (!rule.reads_label || item.rows > 1) rule.check(lint, item);
+}
+
+void ignored_lines(Lint& lint) {
+  if (lint.menu.ignored_from > 0)
+    lint.findings.add(lint.menu.ignored_from,
+                      {"lines from here on are ignored: at most ",
+                       std::to_string(lint.menu.rows_read), " rows are read"});
+}
+
+// The checks of the whole menu, in the order their findings on a line
+// appear; `rows` is how many of the menu's rows a check reads (the colour
+// line, then the title), and it is skipped for a menu with fewer.
+struct MenuRule {
+  const char* name;
+  int rows = 0;
+  void (*check)(Lint&);
+};
+constexpr MenuRule kMenuRules[] = {
+    {.name = "empty datafile", .check = empty_datafile},
+    {.name = "long lines", .check = long_lines},
+    {.name = "colour line", .rows = 1, .check = colour_line},
+    {.name = "title length", .rows = 2, .check = title_length},
+    {.name = "title's RIP width", .rows = 2, .check = title_rip_width},
+    {.name = "title fields", .rows = 2, .check = title_fields},
+    {.name = "title's triplex face", .rows = 2, .check = title_triplex},
+    {.name = "not UTF-8", .check = not_utf8},
+    {.name = "title codes", .rows = 2, .check = title_codes},
+    {.name = "dropped bytes", .check = dropped},
+    {.name = "items", .check = each_item},
+    {.name = "ignored lines", .check = ignored_lines},
+};
+
+}  // namespace
+
+std::string diagnose(const Menu& menu, const std::string& datafile, const Layout& chosen,
+                     const Board* board) {
+  Lint lint{menu, chosen, board, {escaped_name(datafile), {}, {}}, {}, {}, false};
+  for (const MenuRule& rule : kMenuRules)
+    if (menu.line_count >= rule.rows) rule.check(lint);
+  return lint.findings.messages();
 }
 
 std::string refusal_reason(const Menu& menu, const std::string& datafile, const Layout& chosen) {
