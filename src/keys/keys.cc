@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <optional>
 
 #include "ascii/ascii.h"
 #include "cells/cells.h"
@@ -90,6 +91,119 @@ std::string in_quotes(std::string_view text) {
   return out;
 }
 
+// A line of NAME.KEYS as it is read: the line, where reading stands, and
+// the entry it makes.
+struct KeyLineReader {
+  std::string_view line;
+  size_t at = 0;
+  KeyLine entry;
+};
+
+// Each step reads its part of a line into the entry, or says what is wrong
+// with the line.
+using Problem = std::optional<std::string>;
+
+// Blank, or a comment: nothing to read.
+bool nothing_to_read(KeyLineReader& r) {
+  while (r.at < r.line.size() && blank(r.line[r.at])) ++r.at;
+  return r.at == r.line.size() || r.line[r.at] == '#';
+}
+
+Problem read_key(KeyLineReader& r) {
+  std::string_view key = next_word(r.line, r.at);
+  if (key.size() == 2 && key[0] == '\\' && (key[1] == '#' || key[1] == '\\')) key.remove_prefix(1);
+  // A key beyond ASCII is a code page 437 letter or sign; 0xFF is a
+  // no-break space, 0x7F a control.
+  if (key.size() != 1 || static_cast<unsigned char>(key[0]) <= ' ' || key[0] == '\x7F' ||
+      static_cast<unsigned char>(key[0]) == 0xFF)
+    return in_quotes(key) +
+           " is not a key: a line starts with one printable character, then its action";
+  r.entry.key = key[0];
+  return {};
+}
+
+std::string action_list() {
+  std::string list;
+  for (const auto& w : kWords) list += (list.empty() ? "" : ", ") + std::string(w.second);
+  return list;
+}
+
+Problem read_action(KeyLineReader& r) {
+  const std::string_view word = next_word(r.line, r.at);
+  if (word.empty() || word[0] == '#') return "key " + quoted_hotkey(r.entry.key) + " has no action";
+  const auto found =
+      std::find_if(kWords.begin(), kWords.end(), [&](const auto& w) { return w.second == word; });
+  if (found == kWords.end())
+    return in_quotes(word) + " is not an action; the actions are " + action_list();
+  r.entry.action = found->first;
+  return {};
+}
+
+// Raw text runs to the end of the line: a # in it is the package's.
+Problem read_raw(KeyLineReader& r) {
+  r.entry.package = std::string(next_word(r.line, r.at));
+  std::string_view text = r.line.substr(r.at);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  if (r.entry.package.empty() || text.empty())
+    return "raw takes a package and the text to use there: raw wwiv ListFiles";
+  r.entry.argument = std::string(text);
+  return {};
+}
+
+// What follows the action, up to a comment.
+std::string_view plain_argument(const KeyLineReader& r) {
+  std::string_view rest = r.line.substr(r.at);
+  for (size_t k = 0; k < rest.size(); ++k)
+    if (rest[k] == '#' && (k == 0 || blank(rest[k - 1]))) {
+      rest = rest.substr(0, k);
+      break;
+    }
+  while (!rest.empty() && blank(rest.back())) rest.remove_suffix(1);
+  return rest;
+}
+
+Problem read_argument(KeyLineReader& r) {
+  if (r.entry.action == Action::raw) return read_raw(r);
+  const std::string_view rest = plain_argument(r);
+  if (r.entry.action == Action::menu) {
+    if (rest.empty()) return "menu takes the name of a datafile without .DAT: menu FILES";
+    if (!menu_name(rest))
+      return in_quotes(rest) + " is not a menu name: letters, digits, _ and - only";
+    r.entry.argument = std::string(rest);
+  } else if (!rest.empty()) {
+    return std::string(action_word(r.entry.action)) + " takes no argument, and " + in_quotes(rest) +
+           " follows it";
+  }
+  return {};
+}
+
+// The parts of a line, in the order they stand.
+using LineStep = Problem (*)(KeyLineReader&);
+constexpr LineStep kLineSteps[] = {read_key, read_action, read_argument};
+
+// One line, as code page 437 bytes: an entry, a problem, or nothing.
+void read_line(KeyFile& file, int number, std::string_view line) {
+  KeyLineReader r;
+  r.line = line;
+  r.entry.line = number;
+  if (nothing_to_read(r)) return;
+  for (const LineStep step : kLineSteps)
+    if (Problem problem = step(r)) {
+      file.problems.emplace_back(number, std::move(*problem));
+      return;
+    }
+  file.lines.push_back(std::move(r.entry));
+}
+
+// The next line of `bytes`, which moves past it, without its line end.
+std::string_view next_line(std::string_view& bytes) {
+  const size_t end = bytes.find('\n');
+  std::string_view line = bytes.substr(0, end);
+  bytes = end == std::string_view::npos ? std::string_view() : bytes.substr(end + 1);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line;
+}
+
 }  // namespace
 
 std::string_view action_word(Action action) {
@@ -102,84 +216,12 @@ char board_key(char key) { return ascii_upper(key); }
 
 KeyFile read_keys(std::string_view bytes) {
   KeyFile file;
-  int number = 0;
   // Editors on Windows may start a UTF-8 file with its byte order mark.
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-  while (!bytes.empty()) {
-    const size_t end = bytes.find('\n');
-    std::string_view line = bytes.substr(0, end);
-    bytes = end == std::string_view::npos ? std::string_view() : bytes.substr(end + 1);
-    ++number;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  for (int number = 1; !bytes.empty(); ++number) {
+    const std::string_view line = next_line(bytes);
     const std::string converted = cp437_line(line);
-    if (!converted.empty()) line = converted;
-    auto problem = [&](std::string text) { file.problems.emplace_back(number, std::move(text)); };
-
-    size_t at = 0;
-    while (at < line.size() && blank(line[at])) ++at;
-    if (at == line.size() || line[at] == '#') continue;
-    std::string_view key = next_word(line, at);
-    if (key.size() == 2 && key[0] == '\\' && (key[1] == '#' || key[1] == '\\'))
-      key.remove_prefix(1);
-    // A key beyond ASCII is a code page 437 letter or sign; 0xFF is a
-    // no-break space, 0x7F a control.
-    if (key.size() != 1 || static_cast<unsigned char>(key[0]) <= ' ' || key[0] == '\x7F' ||
-        static_cast<unsigned char>(key[0]) == 0xFF) {
-      problem(in_quotes(key) +
-              " is not a key: a line starts with one printable character, then its action");
-      continue;
-    }
-    KeyLine entry;
-    entry.line = number;
-    entry.key = key[0];
-    const std::string_view word = next_word(line, at);
-    const auto found =
-        std::find_if(kWords.begin(), kWords.end(), [&](const auto& w) { return w.second == word; });
-    if (word.empty() || word[0] == '#') {
-      problem("key " + quoted_hotkey(entry.key) + " has no action");
-      continue;
-    }
-    if (found == kWords.end()) {
-      problem(in_quotes(word) + " is not an action; the actions are " + [] {
-        std::string list;
-        for (const auto& w : kWords) list += (list.empty() ? "" : ", ") + std::string(w.second);
-        return list;
-      }());
-      continue;
-    }
-    entry.action = found->first;
-    if (entry.action == Action::raw) {
-      entry.package = std::string(next_word(line, at));
-      std::string_view text = line.substr(at);
-      while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-      if (entry.package.empty() || text.empty()) {
-        problem("raw takes a package and the text to use there: raw wwiv ListFiles");
-        continue;
-      }
-      entry.argument = std::string(text);
-    } else {
-      // What follows is the argument, up to a comment.
-      std::string_view rest = line.substr(at);
-      for (size_t k = 0; k < rest.size(); ++k)
-        if (rest[k] == '#' && (k == 0 || blank(rest[k - 1]))) {
-          rest = rest.substr(0, k);
-          break;
-        }
-      while (!rest.empty() && blank(rest.back())) rest.remove_suffix(1);
-      if (entry.action == Action::menu) {
-        if (!menu_name(rest)) {
-          problem(rest.empty()
-                      ? "menu takes the name of a datafile without .DAT: menu FILES"
-                      : in_quotes(rest) + " is not a menu name: letters, digits, _ and - only");
-          continue;
-        }
-        entry.argument = std::string(rest);
-      } else if (!rest.empty()) {
-        problem(std::string(word) + " takes no argument, and " + in_quotes(rest) + " follows it");
-        continue;
-      }
-    }
-    file.lines.push_back(std::move(entry));
+    read_line(file, number, converted.empty() ? line : converted);
   }
   return file;
 }
