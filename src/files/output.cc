@@ -45,6 +45,37 @@ bool holds(FileSystem& files, const std::string& path, const std::string& text) 
   return read_file(files, path, bytes, text.size()) == 0 && bytes == text;
 }
 
+// What preparing `name` came to; `error` is the errno behind a failure.
+SaveOutcome prepared(const std::string& name, SaveResult result = SaveResult::ok, int error = 0,
+                     bool in_place = false) {
+  SaveOutcome outcome;
+  outcome.result = result;
+  outcome.error = error;
+  outcome.name = name;
+  outcome.in_place = in_place;
+  return outcome;
+}
+
+// A new file given the owner, group and attributes of the one it replaces;
+// false when it cannot have them.
+bool same_owner_and_attributes(FileSystem& files, int fd, const std::string& target,
+                               const FileStatus& existing) {
+  FileStatus made;
+  const bool owner_lost = files.handle_status(fd, made) == 0 &&
+                          (made.owner != existing.owner || made.group != existing.group) &&
+                          files.change_owner(fd, existing.owner, existing.group) != 0;
+  return !owner_lost && files.copy_attributes(target, fd) == 0;
+}
+
+// The permission bits, never set-id bits on new content, and the bytes. An
+// access control list was copied with its mask, which these bits match.
+int write_new_file(FileSystem& files, int fd, const std::string& text, const FileStatus* existing) {
+  int error = files.change_mode(fd, existing ? existing->mode & 0777 : files.creation_mode());
+  if (not_kept(error)) error = 0;
+  if (error == 0) error = files.write(fd, text);
+  return error;
+}
+
 }  // namespace
 
 int resolve_links(FileSystem& files, std::string& path) {
@@ -66,8 +97,70 @@ struct OutputBatch::Pending {
   std::string old;   // its bytes before, to put back
   bool written = false;
   bool exists = false;
-  unsigned long long device = 0, inode = 0;
+  FileIdentity file;  // the existing file the target names
+
+  // Two outputs that are one file would leave only the second.
+  bool same_file(const Pending& other) const {
+    return exists ? other.exists && other.file == file : !other.exists && other.target == target;
+  }
+  SaveOutcome check_existing(FileSystem& files, const FileStatus& existing);
+  SaveOutcome prepare_rename(FileSystem& files, const FileStatus* existing);
+  SaveOutcome prepare_in_place(FileSystem& files);
 };
+
+// Refused, holding these bytes already, or to be replaced: by a rename
+// unless that would change what the board sees.
+SaveOutcome OutputBatch::Pending::check_existing(FileSystem& files, const FileStatus& existing) {
+  if (!existing.regular)
+    return prepared(name, SaveResult::cannot_create, existing.directory ? EISDIR : EINVAL);
+  // The operator's write protection holds, as opening the file would.
+  if (int error = files.may_write(target)) return prepared(name, SaveResult::cannot_create, error);
+  SaveOutcome ready = prepared(name);
+  if (existing.size == text.size() && holds(files, target, text)) {
+    kind = Kind::unchanged;
+    ready.unchanged = true;
+    return ready;
+  }
+  // Renaming a new file into place would lose a hard link, or needs a
+  // folder this user may write.
+  if (existing.links > 1 || files.may_write(directory_of(target)) != 0) kind = Kind::in_place;
+  return ready;
+}
+
+// The new bytes in a temporary file beside the target, to be renamed over
+// it; the existing file is written in place instead when the new one
+// cannot have its owner, group and attributes.
+SaveOutcome OutputBatch::Pending::prepare_rename(FileSystem& files, const FileStatus* existing) {
+  std::string made = temporary_name(target);
+  int temp_fd = -1;
+  // No temporary file is no reason to write over the old one.
+  if (int error = files.create_temporary(made, temp_fd))
+    return prepared(name, SaveResult::cannot_create, error);
+  temp = made;
+  const bool alike = !existing || same_owner_and_attributes(files, temp_fd, target, *existing);
+  const int error = alike ? write_new_file(files, temp_fd, text, existing) : 0;
+  const int closed = files.close(temp_fd);
+  if (alike && error == 0 && closed == 0) return prepared(name);
+  files.remove(temp);
+  temp.clear();
+  if (alike) return prepared(name, SaveResult::cannot_write, error != 0 ? error : closed);
+  kind = Kind::in_place;
+  return prepared(name);
+}
+
+// Nothing is written yet: the old bytes are read to put back, and the room
+// for the new ones is found first.
+SaveOutcome OutputBatch::Pending::prepare_in_place(FileSystem& files) {
+  if (int error = files.open_existing(target, fd))
+    return prepared(name, SaveResult::cannot_create, error, true);
+  int error = read_rest(files, fd, old);
+  if (error == 0) error = files.reserve(fd, text.size());
+  if (error != 0) {
+    files.close(fd);
+    return prepared(name, SaveResult::cannot_write, error, true);
+  }
+  return prepared(name, SaveResult::ok, 0, true);
+}
 
 OutputBatch::OutputBatch(FileSystem& files) : files_(files) {}
 
@@ -82,104 +175,30 @@ void OutputBatch::give_up() {
 }
 
 SaveOutcome OutputBatch::prepare(const std::string& name, std::string_view bytes, Content content) {
-  auto failed = [&](SaveResult result, int error, bool in_place = false) {
-    SaveOutcome outcome;
-    outcome.result = result;
-    outcome.error = error;
-    outcome.name = name;
-    outcome.in_place = in_place;
-    return outcome;
-  };
   Pending p;
   p.name = name;
   p.target = name;
-  if (int error = resolve_links(files_, p.target)) return failed(SaveResult::cannot_create, error);
+  if (int error = resolve_links(files_, p.target))
+    return prepared(name, SaveResult::cannot_create, error);
   p.text = content == Content::dos_text ? to_dos_text(bytes) : std::string(bytes);
 
   FileStatus existing;
   p.exists = files_.status(p.target, existing) == 0;
-  if (p.exists) {
-    p.device = existing.device;
-    p.inode = existing.inode;
-  }
-  // Two outputs that are one file would leave only the second.
-  for (const Pending& earlier : pending_) {
-    if (p.exists ? earlier.exists && earlier.device == p.device && earlier.inode == p.inode
-                 : !earlier.exists && earlier.target == p.target) {
-      SaveOutcome outcome = failed(SaveResult::cannot_create, EEXIST);
+  if (p.exists) p.file = identity(existing);
+  for (const Pending& earlier : pending_)
+    if (p.same_file(earlier)) {
+      SaveOutcome outcome = prepared(name, SaveResult::cannot_create, EEXIST);
       outcome.same_as = earlier.name;
       return outcome;
     }
-  }
 
-  SaveOutcome ready;
-  ready.name = name;
-  bool in_place = false;
-  if (p.exists) {
-    if (!existing.regular)
-      return failed(SaveResult::cannot_create, existing.directory ? EISDIR : EINVAL);
-    // The operator's write protection holds, as opening the file would.
-    if (int error = files_.may_write(p.target)) return failed(SaveResult::cannot_create, error);
-    if (existing.size == p.text.size() && holds(files_, p.target, p.text)) {
-      p.kind = Pending::Kind::unchanged;
-      ready.unchanged = true;
-      pending_.push_back(std::move(p));
-      return ready;
-    }
-    // Renaming a new file into place would lose a hard link, or needs a
-    // folder this user may write.
-    in_place = existing.links > 1 || files_.may_write(directory_of(p.target)) != 0;
-  }
-
-  if (!in_place) {
-    std::string temp = temporary_name(p.target);
-    int fd = -1;
-    // No temporary file is no reason to write over the old one.
-    if (int error = files_.create_temporary(temp, fd))
-      return failed(SaveResult::cannot_create, error);
-    p.temp = temp;
-    int error = 0;
-    if (p.exists) {
-      // The same owner, group and attributes as before, or the existing
-      // file in place.
-      FileStatus made;
-      if ((files_.handle_status(fd, made) == 0 &&
-           (made.owner != existing.owner || made.group != existing.group) &&
-           files_.change_owner(fd, existing.owner, existing.group) != 0) ||
-          files_.copy_attributes(p.target, fd) != 0)
-        in_place = true;
-    }
-    if (!in_place) {
-      // The permission bits, never set-id bits on new content. An access
-      // control list was copied with its mask, which these bits match.
-      error = files_.change_mode(fd, p.exists ? existing.mode & 0777 : files_.creation_mode());
-      if (not_kept(error)) error = 0;
-      if (error == 0) error = files_.write(fd, p.text);
-    }
-    const int closed = files_.close(fd);
-    if (in_place || error != 0 || closed != 0) {
-      files_.remove(p.temp);
-      p.temp.clear();
-      if (!in_place) return failed(SaveResult::cannot_write, error != 0 ? error : closed);
-    }
-  }
-
-  if (in_place) {
-    // Nothing is written yet: the old bytes are read to put back, and the
-    // room for the new ones is found first.
-    ready.in_place = true;
-    p.kind = Pending::Kind::in_place;
-    if (int error = files_.open_existing(p.target, p.fd))
-      return failed(SaveResult::cannot_create, error, true);
-    int error = read_rest(files_, p.fd, p.old);
-    if (error == 0) error = files_.reserve(p.fd, p.text.size());
-    if (error != 0) {
-      files_.close(p.fd);
-      return failed(SaveResult::cannot_write, error, true);
-    }
-  }
-  pending_.push_back(std::move(p));
-  return ready;
+  SaveOutcome outcome = p.exists ? p.check_existing(files_, existing) : prepared(name);
+  if (outcome.result == SaveResult::ok && p.kind == Pending::Kind::rename)
+    outcome = p.prepare_rename(files_, p.exists ? &existing : nullptr);
+  if (outcome.result == SaveResult::ok && p.kind == Pending::Kind::in_place)
+    outcome = p.prepare_in_place(files_);
+  if (outcome.result == SaveResult::ok) pending_.push_back(std::move(p));
+  return outcome;
 }
 
 SaveOutcome OutputBatch::commit() {
