@@ -222,19 +222,28 @@ void draw_text(State& s, std::string_view str, int colour) {
   for (char c : str) draw_char(s, static_cast<unsigned char>(c), colour);
 }
 
-// A button's label around or inside its box (draw_button,
-// ripper.c:10990-11170): the box is the command's corners, its right and
-// bottom edges just outside the button.
-void button_label(State& s, int bx1, int by1, int bx2, int by2, const std::string& label,
-                  int hotkey) {
+// Where a button's label is drawn from: the left of its first character and
+// the top of its cells.
+struct LabelPlace {
+  int x = 0, y = 0;
+};
+
+bool has_descender(std::string_view label) {
+  return std::any_of(label.begin(), label.end(),
+                     [](char c) { return descends(static_cast<unsigned char>(c)); });
+}
+
+// The label around or inside its box by the style's orientation
+// (draw_button, ripper.c:10990-11170): the box is the command's corners,
+// its right and bottom edges just outside the button.
+LabelPlace label_place(const State& s, int bx1, int by1, int bx2, int by2, std::string_view label) {
   const ButtonStyle& b = s.style;
   const Metric& m = metric(s.font, s.size);
   const int width = text_width(label, s.font, s.size);
   int height = m.base - m.top + 1;
-  const bool has_descender = std::any_of(
-      label.begin(), label.end(), [](char c) { return descends(static_cast<unsigned char>(c)); });
+  const bool low = has_descender(label);
   const int descender = m.drop - m.base;
-  if (has_descender && (b.flags & kAdjustCentering)) height += descender;
+  if (low && (b.flags & kAdjustCentering)) height += descender;
   const bool bevel = b.flags & kBevel;
   const int bev = bevel ? (b.bevel == 0 ? 1 : b.bevel) : 0;
   const int rec = b.flags & kRecess ? 2 : 0;
@@ -251,13 +260,13 @@ void button_label(State& s, int bx1, int by1, int bx2, int by2, const std::strin
     if (b.flags2 & kRightJustify) return bx2 - width;
     return bx1 + (raw_w - width) / 2;
   };
-  const int beside = ext_y0 + ydiff / 2 + 2 - ((b.flags & kUnderlineHotkey) ? 1 : 0) +
-                     (has_descender ? descender / 2 : 0);
+  const int beside =
+      ext_y0 + ydiff / 2 + 2 - ((b.flags & kUnderlineHotkey) ? 1 : 0) + (low ? descender / 2 : 0);
   int x = 0, top = 0;
   switch (b.orientation) {
     case kLabelAbove:
       x = centre_x();
-      top = ext_y0 - 5 - height - (has_descender && (b.flags & kAdjustCentering) ? descender : 0);
+      top = ext_y0 - 5 - height - (low && (b.flags & kAdjustCentering) ? descender : 0);
       break;
     case kLabelLeft:
       x = ext_x0 - width - 8, top = beside;
@@ -276,29 +285,28 @@ void button_label(State& s, int bx1, int by1, int bx2, int by2, const std::strin
       break;
   }
   if (b.flags & kRecess) top += 2;
-  if (s.kind == ButtonKind::clipboard) {
-    if (!has_descender) --top;
-  } else {
-    --top;
-  }
-  const int y = top - m.top;
+  if (s.kind != ButtonKind::clipboard || !low) --top;
+  return {x, top - m.top};
+}
 
-  if (b.flags & kDropshadow) {
-    s.x = x + 1, s.y = y + 1;
-    draw_text(s, label, b.background);
-  }
-  size_t key = std::string::npos;
-  if (b.flags2 & kHighlightHotkey || b.flags & kUnderlineHotkey)
-    for (size_t k = 0; k < label.size(); ++k)
-      if (std::toupper(static_cast<unsigned char>(label[k])) == std::toupper(hotkey & 0xFF)) {
-        key = k;
-        break;
-      }
-  const std::string_view text(label);
+// Where the hotkey stands in the label, when the style marks it; npos
+// otherwise.
+size_t marked_hotkey(const ButtonStyle& b, std::string_view label, int hotkey) {
+  if (!(b.flags2 & kHighlightHotkey) && !(b.flags & kUnderlineHotkey)) return std::string::npos;
+  for (size_t k = 0; k < label.size(); ++k)
+    if (std::toupper(static_cast<unsigned char>(label[k])) == std::toupper(hotkey & 0xFF)) return k;
+  return std::string::npos;
+}
+
+// The label's text, its hotkey in the underline colour when the style
+// highlights it and underlined when the style says so.
+void label_text(State& s, LabelPlace at, std::string_view text, size_t key) {
+  const ButtonStyle& b = s.style;
+  const Metric& m = metric(s.font, s.size);
   const int key_x =
-      key == std::string::npos ? x : x + text_width(text.substr(0, key), s.font, s.size);
+      key == std::string::npos ? at.x : at.x + text_width(text.substr(0, key), s.font, s.size);
   const int key_w = key == std::string::npos ? 0 : text_width(text.substr(key, 1), s.font, s.size);
-  s.x = x, s.y = y;
+  s.x = at.x, s.y = at.y;
   if (key != std::string::npos && (b.flags2 & kHighlightHotkey)) {
     draw_text(s, text.substr(0, key), b.foreground);
     s.x = key_x;
@@ -309,10 +317,21 @@ void button_label(State& s, int bx1, int by1, int bx2, int by2, const std::strin
     draw_text(s, text, b.foreground);
   }
   if (key != std::string::npos && (b.flags & kUnderlineHotkey)) {
-    const int bottom = descends(static_cast<unsigned char>(label[key])) ? m.drop : m.base;
-    const int under = y + bottom + 3 + ((b.flags & kDropshadow) ? 1 : 0);
+    const int bottom = descends(static_cast<unsigned char>(text[key])) ? m.drop : m.base;
+    const int under = at.y + bottom + 3 + ((b.flags & kDropshadow) ? 1 : 0);
     solid(s, key_x, under, key_x + key_w - 2, under, b.underline);
   }
+}
+
+// A button's label: its drop shadow, then its text.
+void button_label(State& s, int bx1, int by1, int bx2, int by2, const std::string& label,
+                  int hotkey) {
+  const LabelPlace at = label_place(s, bx1, by1, bx2, by2, label);
+  if (s.style.flags & kDropshadow) {
+    s.x = at.x + 1, s.y = at.y + 1;
+    draw_text(s, label, s.style.background);
+  }
+  label_text(s, at, label, marked_hotkey(s.style, label, hotkey));
 }
 
 // A command's numeric parameters, decoded before its handler runs, and the
