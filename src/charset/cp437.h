@@ -1,11 +1,13 @@
-// Code page 437, the PC's character set: as Unicode, as UTF-8 read and
-// written, and as the ASCII shown where only ASCII can be.
+// Code page 437, the PC's character set: as Unicode, as UTF-8, and as the
+// ASCII shown where only ASCII can be.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+// Its users read and write UTF-8 too.
+#include "charset/utf8.h"
 
 namespace glymora {
 
@@ -23,21 +25,8 @@ uint8_t cp437_other_case(uint8_t ch);
 std::string_view ascii_letters(uint8_t ch);
 std::string to_ascii(std::string_view cp437);
 
-// Appends the character as UTF-8.
-void append_utf8(std::string& out, char32_t code_point);
 // A code page 437 text as UTF-8: the bytes from 0x80 up become their
 // characters; ASCII, and so every escape sequence, stays.
 std::string cp437_to_utf8(std::string_view bytes);
-
-// How many bytes the UTF-8 sequence a lead byte begins takes: 1 for ASCII,
-// 0 for a byte that begins none.
-size_t utf8_length(uint8_t lead);
-// The character at the start of UTF-8 bytes; a length of 0 when they do not
-// begin with one (cut short, overlong, a surrogate, beyond U+10FFFF).
-struct Utf8Char {
-  char32_t code_point = 0;
-  size_t length = 0;
-};
-Utf8Char next_utf8(std::string_view bytes);
 
 }  // namespace glymora
