@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "charset/utf8.h"
 #include "platform/platform.h"
 #include "platform/windows_api.h"
 #include "terminal/terminal.h"
@@ -85,14 +86,12 @@ class ConsoleWriter {
   // PC attributes are BGR, SGR colours RGB.
   static constexpr WORD kRgbToBgr[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-  // Reads one code point of UTF-8 into the text waiting to be written.
+  // Reads one character of UTF-8 into the text waiting to be written, as
+  // UTF-16; a byte that begins none shows as U+FFFD, and the next byte is
+  // read afresh, so that nothing is lost after it.
   size_t utf8(std::string_view bytes, size_t k) {
-    const auto lead = static_cast<unsigned char>(bytes[k]);
-    const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    char32_t point = length == 1 ? lead : lead & (0x7F >> length);
-    size_t n = 1;
-    for (; n < length && k + n < bytes.size(); ++n)
-      point = point << 6 | (static_cast<unsigned char>(bytes[k + n]) & 0x3F);
+    const Utf8Char ch = next_utf8(bytes.substr(k));
+    char32_t point = ch.length == 0 ? kReplacementCharacter : ch.code_point;
     if (point >= 0x10000) {
       point -= 0x10000;
       text_ += static_cast<wchar_t>(0xD800 + (point >> 10));
@@ -100,7 +99,7 @@ class ConsoleWriter {
     } else {
       text_ += static_cast<wchar_t>(point);
     }
-    return k + n;
+    return k + std::max<size_t>(ch.length, 1);
   }
 
   // A control sequence's parameters and final byte, done with the

@@ -1,7 +1,8 @@
 // Run under Wine on a console: the terminal layer paints a grid of every
-// character and every colour, then the prompt where its cursor move puts
-// it; the console's buffer, read back with ReadConsoleOutputW, must hold
-// the grid cell for cell (character and attribute) and the prompt there.
+// character and every colour, a row of UTF-8's edges below it, then the
+// prompt where its cursor move puts it; the console's buffer, read back
+// with ReadConsoleOutputW, must hold the grid cell for cell (character and
+// attribute), the row's characters and the prompt there.
 //   glymora_console_check.exe REPORT_FILE   (exit 0: all held)
 #include <cstdio>
 #include <string>
@@ -23,9 +24,10 @@ int main(int argc, char** argv) {
   set_console_modes();
   Terminal& terminal = system_terminal();
   const Abilities abilities = terminal_abilities(terminal.environment());
-  if (!abilities.terminal || !abilities.draw || abilities.rows < kScreenRows ||
+  constexpr int kEdgeRow = kScreenRows + 1;
+  if (!abilities.terminal || !abilities.draw || abilities.rows < kEdgeRow ||
       abilities.columns < kScreenColumns) {
-    std::fprintf(report, "no console of 80x25 to paint: terminal %d draw %d %dx%d\n",
+    std::fprintf(report, "no console of 80x26 to paint: terminal %d draw %d %dx%d\n",
                  abilities.terminal, abilities.draw, abilities.columns, abilities.rows);
     return 1;
   }
@@ -33,6 +35,13 @@ int main(int argc, char** argv) {
   for (size_t k = 0; k < grid.cells.size(); ++k)
     grid.cells[k] = Cell{static_cast<uint8_t>(k % 256), static_cast<uint8_t>(k % 128)};
   std::string bytes = present_grid(grid, abilities);
+  // Four bytes are two UTF-16 cells; each byte of what is no character
+  // (cut short, a surrogate, beyond U+10FFFF, a lone continuation) is one
+  // U+FFFD, and what follows it is kept.
+  append_cursor_position(bytes, kEdgeRow, 1);
+  bytes += "A\xF0\x9F\x98\x80\xC3!\xED\xA0\x80\xF4\x90\x80\x80\x80Z";
+  const std::wstring edges =
+      L"A\xD83D\xDE00\xFFFD!\xFFFD\xFFFD\xFFFD\xFFFD\xFFFD\xFFFD\xFFFD\xFFFDZ";
   append_cursor_position(bytes, kScreenRows, 51);
   bytes += "Press any key";
   if (terminal.write_output(bytes) != 0) {
@@ -44,11 +53,10 @@ int main(int argc, char** argv) {
   CONSOLE_SCREEN_BUFFER_INFO info;
   GetConsoleScreenBufferInfo(out, &info);
   const SHORT top = info.srWindow.Top, left = info.srWindow.Left;
-  std::vector<CHAR_INFO> cells(static_cast<size_t>(kScreenRows * kScreenColumns));
+  std::vector<CHAR_INFO> cells(static_cast<size_t>(kEdgeRow * kScreenColumns));
   SMALL_RECT area{left, top, static_cast<SHORT>(left + kScreenColumns - 1),
-                  static_cast<SHORT>(top + kScreenRows - 1)};
-  if (!ReadConsoleOutputW(out, cells.data(), COORD{kScreenColumns, kScreenRows}, COORD{0, 0},
-                          &area)) {
+                  static_cast<SHORT>(top + kEdgeRow - 1)};
+  if (!ReadConsoleOutputW(out, cells.data(), COORD{kScreenColumns, kEdgeRow}, COORD{0, 0}, &area)) {
     std::fprintf(report, "ReadConsoleOutputW failed\n");
     return 1;
   }
@@ -72,6 +80,14 @@ int main(int argc, char** argv) {
                        static_cast<unsigned>(want_attr));
       }
     }
+  for (size_t k = 0; k < edges.size(); ++k) {
+    const wchar_t got =
+        cells[static_cast<size_t>(kScreenRows * kScreenColumns) + k].Char.UnicodeChar;
+    if (got != edges[k] && ++wrong <= 20)
+      std::fprintf(report, "row %d column %d: U+%04X, want U+%04X\n", kEdgeRow,
+                   static_cast<int>(k + 1), static_cast<unsigned>(got),
+                   static_cast<unsigned>(edges[k]));
+  }
   GetConsoleScreenBufferInfo(out, &info);
   const int cursor_column = info.dwCursorPosition.X - left,
             cursor_row = info.dwCursorPosition.Y - top;
