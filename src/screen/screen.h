@@ -1,6 +1,5 @@
-// The text screen the menu is painted on while the ANSI file is written:
-// 80 × 25 cells held flat, row after row, like the PC's colour text buffer,
-// the built-in picture of the menu frame, and the painters.
+// The text screen the menu is painted on while the ANSI file is written
+// (the grid), the built-in picture of the menu frame, and the painters.
 #pragma once
 
 #include <array>
@@ -9,11 +8,10 @@
 #include <string_view>
 
 #include "cells/cells.h"
+#include "grid/grid.h"
 
 namespace glymora {
 
-inline constexpr int kScreenColumns = 80;
-inline constexpr int kScreenRows = 25;
 inline constexpr int kTemplateRows = 27;  // the screen, an empty menu row, the bottom edge
 inline constexpr int kEmptyMenuRow = 26;  // the template row between the frame's side lines
 inline constexpr int kBottomEdgeRow = 27;
@@ -25,54 +23,11 @@ inline constexpr int kLeftItemColumn = 3;
 inline constexpr int kRightItemColumn = 40;
 inline constexpr int kHotkeyBoxWidth = 3;
 
-// The PC's sixteen text colours, by their numbers in an attribute.
-enum PcColour : uint8_t {
-  kBlack,
-  kBlue,
-  kGreen,
-  kCyan,
-  kRed,
-  kMagenta,
-  kBrown,
-  kLightGrey,
-  kDarkGrey,
-  kLightBlue,
-  kLightGreen,
-  kLightCyan,
-  kLightRed,
-  kLightMagenta,
-  kYellow,
-  kWhite,
-};
-
-// A PC text attribute: foreground in the low four bits, background in the
-// next three.
-constexpr uint8_t attribute(PcColour fg, PcColour bg) {
-  return static_cast<uint8_t>(fg | (bg & 0x07) << 4);
-}
-
 // An item's colours: the frame's side lines and the label, the hotkey
 // between them, the description's bar.
 inline constexpr uint8_t kItemAttr = attribute(kLightGrey, kBlue);
 inline constexpr uint8_t kHotkeyAttr = attribute(kWhite, kBlue);
 inline constexpr uint8_t kDescriptionAttr = attribute(kBlack, kLightGrey);
-
-// A character in code page 437 and its PC text attribute.
-struct Cell {
-  uint8_t ch = 0;
-  uint8_t attr = 0;
-  uint8_t fg() const { return static_cast<uint8_t>(attr & 0x0F); }
-  uint8_t bg() const { return static_cast<uint8_t>((attr >> 4) & 0x07); }
-  bool operator==(const Cell&) const = default;
-};
-
-struct Grid {
-  std::array<Cell, size_t{kScreenColumns} * kScreenRows> cells{};
-  // Row and column from 1. A column past 80 continues on the next row, as in
-  // the text buffer; a cell outside the screen is dropped.
-  void put(int row, int column, uint8_t ch, uint8_t attr);
-  const Cell& at(int row, int column) const;
-};
 
 using TemplateRow = std::array<Cell, kScreenColumns>;
 const std::array<TemplateRow, kTemplateRows>& screen_template();

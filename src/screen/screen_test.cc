@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "screen/present.h"
+#include "grid/present.h"
 #include "support/run.h"
 #include "support/screen.h"
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "screen/present.h"
+#include "grid/present.h"
 #include "screen/screen.h"
 
 namespace glymora::support {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "charset/cp437.h"
+#include "grid/grid.h"
+#include "grid/present.h"
 #include "platform/windows_api.h"
-#include "screen/present.h"
-#include "screen/screen.h"
 #include "sequences/sequences.h"
 #include "terminal/terminal.h"
 

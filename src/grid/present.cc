@@ -1,4 +1,4 @@
-#include "screen/present.h"
+#include "grid/present.h"
 
 #include <algorithm>
 
