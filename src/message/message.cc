@@ -1,5 +1,7 @@
 #include "message/message.h"
 
+#include "charset/utf8.h"
+
 namespace glymora {
 
 namespace {
@@ -36,15 +38,27 @@ std::string hex_digits(unsigned char byte) {
 
 std::string escaped_name(std::string_view name) {
   std::string shown;
-  for (char c : name) {
+  for (size_t k = 0; k < name.size();) {
+    const char c = name[k];
     const auto byte = static_cast<unsigned char>(c);
+    // Letters beyond ASCII stay as they are where they are UTF-8, as the
+    // terminal shows them; any other byte above 0x7F is shown by its value.
+    if (byte >= 0x80) {
+      const size_t length = next_utf8(name.substr(k)).length;
+      if (length > 0) {
+        shown += name.substr(k, length);
+        k += length;
+        continue;
+      }
+    }
+    ++k;
     if (c == '\n')
       shown += "\\n";
     else if (c == '\t')
       shown += "\\t";
     else if (c == '\r')
       shown += "\\r";
-    else if (byte < 0x20 || byte == 0x7F)
+    else if (byte < 0x20 || byte >= 0x7F)
       shown += "\\x" + hex_digits(byte);
     else
       shown += c;

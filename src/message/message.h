@@ -16,7 +16,8 @@ void append_message(std::string& out, std::string_view text);
 std::string_view message_text(std::string_view line);
 
 // A file's name as one line shows it: control characters escaped (\n, \t,
-// \xHH), so that every message stays one line.
+// \xHH), and bytes that are not UTF-8 as \xHH, so that every message stays
+// one line and a UTF-8 terminal shows each byte.
 std::string escaped_name(std::string_view name);
 
 // A byte as two capital hex digits.

@@ -19,9 +19,15 @@ TEST(Message, OneLineWithTheProgramsName) {
 
 TEST(Message, NamesStayOnOneLine) {
   const std::pair<std::string, std::string> cases[] = {
-      {"MAIN.DAT", "MAIN.DAT"},    {"a\nb.dat", "a\\nb.dat"},
-      {"tab\there", "tab\\there"}, {std::string("nul\0x", 5), "nul\\x00x"},
-      {"del\x7f", "del\\x7F"},     {"caf\xC3\xA9", "caf\xC3\xA9"}};
+      {"MAIN.DAT", "MAIN.DAT"},
+      {"a\nb.dat", "a\\nb.dat"},
+      {"tab\there", "tab\\there"},
+      {std::string("nul\0x", 5), "nul\\x00x"},
+      {"del\x7f", "del\\x7F"},
+      {"caf\xC3\xA9", "caf\xC3\xA9"},
+      // Bytes that are no UTF-8 (a code page 437 letter, a cut sequence).
+      {"key \x9A", "key \\x9A"},
+      {"cut\xC3", "cut\\xC3"}};
   for (const auto& [name, shown] : cases) EXPECT_EQ(escaped_name(name), shown);
 }
 
