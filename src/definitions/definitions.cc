@@ -175,16 +175,42 @@ std::vector<char> quoted_keys_after(std::string_view bytes, std::string_view fie
   return keys;
 }
 
-std::string command_for(CommandTable table, Action action) {
-  for (const auto& [a, name] : table)
-    if (a == action) return name;
-  return {};
+namespace {
+
+bool blank(char c) { return c == ' ' || c == '\t'; }
+
+// A raw line's text as a command and its data.
+Resolved split_raw(std::string_view text, RawForm form) {
+  size_t end = text.size(), data = text.size();
+  if (form == RawForm::blank) {
+    end = 0;
+    while (end < text.size() && !blank(text[end])) ++end;
+    data = end;
+    while (data < text.size() && blank(text[data])) ++data;
+  } else if (form == RawForm::comma && text.find(',') != std::string_view::npos) {
+    end = text.find(',');
+    data = end + 1;
+  }
+  return {.command = std::string(text.substr(0, end)), .data = std::string(text.substr(data))};
 }
 
-RawCommand split_raw(std::string_view text) {
-  const size_t blank = text.find(' ');
-  if (blank == std::string_view::npos) return {std::string(text), ""};
-  return {std::string(text.substr(0, blank)), std::string(text.substr(blank + 1))};
+}  // namespace
+
+Resolved resolve(const DefinedItem& item, const Package& package) {
+  if (!item.action) return {.placeholder = true};
+  if (*item.action == Action::raw) {
+    Resolved raw = split_raw(item.argument, package.raw);
+    if (raw.command.empty())
+      raw = {.placeholder = true,
+             .warning = placeholder_for(item, "its raw text names no command")};
+    return raw;
+  }
+  for (const Command& c : package.commands)
+    if (c.action == *item.action)
+      return {.command = c.name, .data = *item.action == Action::menu ? item.argument : c.data};
+  const std::string_view why =
+      package.why_none ? package.why_none(*item.action) : "none among its commands";
+  return {.placeholder = true, .warning = no_command(item, package.name, why)};
 }
 
 size_t leading_number(std::string_view line, size_t digits) {
@@ -194,10 +220,14 @@ size_t leading_number(std::string_view line, size_t digits) {
   return n;
 }
 
+std::string placeholder_for(const DefinedItem& item, std::string_view why) {
+  return "key '" + std::string(1, item.key) + "' (" + item.label + "): " + std::string(why) +
+         "; it gets the placeholder";
+}
+
 std::string no_command(const DefinedItem& item, std::string_view package, std::string_view why) {
-  return "key '" + std::string(1, item.key) + "' (" + item.label + "): " + std::string(package) +
-         " has no command for " + describe(item) + " (" + std::string(why) +
-         "); it gets the placeholder";
+  return placeholder_for(item, std::string(package) + " has no command for " + describe(item) +
+                                   " (" + std::string(why) + ")");
 }
 
 std::string capitalized(std::string_view name) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "definitions/generators.h"
 #include "names/names.h"
 #include "support/menu.h"
 
@@ -74,6 +75,47 @@ TEST(Definitions, SynchronetHelpKeyGivesWayToAChoice) {
             ->generate(
                 menu_facts(menu, kClassicLayout, bind_keys(all, {}, "synchronet"), "main", "main"));
     EXPECT_NE(def.files.front().bytes.find(help), std::string::npos) << data;
+  }
+}
+
+// A key resolves to its package's command and data, its raw text split
+// where the package splits it, or to the placeholder, with a warning only
+// where the package lacks the action's command.
+TEST(Definitions, ResolveGivesCommandDataOrPlaceholder) {
+  constexpr Command kTable[] = {{Action::menu, "GO"}, {Action::files, "7", "F"}};
+  auto why = [](Action) -> std::string_view { return "why not"; };
+  struct Case {
+    std::optional<Action> action;
+    std::string argument;
+    RawForm raw;
+    Resolved want;
+  };
+  const Case cases[] = {
+      {Action::raw, "MENU\tfiles", RawForm::blank, {"MENU", "files"}},
+      {Action::raw, "PrintFile \t  a b\t", RawForm::blank, {"PrintFile", "a b\t"}},
+      {Action::raw, "Goodbye", RawForm::blank, {"Goodbye", ""}},
+      {Action::raw, "@menu:x y", RawForm::whole, {"@menu:x y", ""}},
+      {Action::raw, "3,FILE,X", RawForm::comma, {"3", "FILE,X"}},
+      {Action::raw, "12", RawForm::comma, {"12", ""}},
+      {Action::menu, "FILES", RawForm::blank, {"GO", "FILES"}},
+      {Action::files, "", RawForm::blank, {"7", "F"}},
+      {std::nullopt, "", RawForm::blank, {.placeholder = true}},
+      {Action::doors,
+       "",
+       RawForm::blank,
+       {.placeholder = true,
+        .warning = "key 'D' (Doors): test has no command for doors (why not); it gets the "
+                   "placeholder"}},
+  };
+  for (const Case& c : cases) {
+    const DefinedItem item{
+        .key = 'D', .label = "Doors", .action = c.action, .argument = c.argument};
+    const Resolved r =
+        resolve(item, {.name = "test", .commands = kTable, .raw = c.raw, .why_none = why});
+    EXPECT_EQ(r.command, c.want.command) << c.argument;
+    EXPECT_EQ(r.data, c.want.data) << c.argument;
+    EXPECT_EQ(r.placeholder, c.want.placeholder) << c.argument;
+    EXPECT_EQ(r.warning, c.want.warning) << c.argument;
   }
 }
 

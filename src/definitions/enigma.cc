@@ -16,7 +16,8 @@ namespace {
 
 // Stock menus of misc/menu_templates/, and the system methods of
 // core/system_menu_method.js:17-28.
-constexpr std::pair<Action, const char*> kCommands[] = {
+constexpr Command kCommands[] = {
+    {Action::menu, "@menu:glymora"},                      // glymora's block for the menu
     {Action::goodbye, "@menu:fullLogoffSequence"},        // main.in.hjson:85-86, 1331-1344
     {Action::back, "@systemMethod:prevMenu"},             // system_menu_method.js:21
     {Action::files, "@menu:fileBaseMainMenu"},            // file_base.in.hjson:3
@@ -37,24 +38,25 @@ constexpr std::pair<Action, const char*> kCommands[] = {
 
 constexpr const char* kNotSetBlock = "glymoraNotSet";
 
+std::string_view why_none(Action action) {
+  return action == Action::bulletins ? "no bulletin module in its core or its menu templates"
+                                     : "none among its stock menus and system methods";
+}
+
+// A raw line is the action as written.
+constexpr Package kPackage = {
+    .name = "enigma", .commands = kCommands, .raw = RawForm::whole, .why_none = why_none};
+
 // Where the key leads: the stock menus, glymora's block for another of its
 // menus, or the placeholder.
 std::string target_of(const DefinedItem& item, Definition& def, bool& placeholder) {
-  std::string target;
-  if (item.action && *item.action == Action::raw)
-    target = item.argument;
-  else if (item.action && *item.action == Action::menu)
-    target = "@menu:glymora" + capitalized(item.argument);
-  else if (item.action && *item.action == Action::bulletins)
-    def.warnings.push_back(
-        no_command(item, "enigma", "no bulletin module in its core or its menu templates"));
-  else if (item.action)
-    target = command_for(kCommands, *item.action);
-  if (target.empty()) {
-    target = std::string("@menu:") + kNotSetBlock;
+  const Resolved r = resolve(item, kPackage);
+  if (!r.warning.empty()) def.warnings.push_back(r.warning);
+  if (r.placeholder) {
     placeholder = true;
+    return std::string("@menu:") + kNotSetBlock;
   }
-  return target;
+  return item.action == Action::menu ? r.command + capitalized(r.data) : r.command;
 }
 
 // A pipe code for each change of colour (core/color_codes.js:29-71: |00 to

@@ -41,6 +41,8 @@ std::string quoted(std::string_view text, char quote = '"');
 // blanks, a ':' or '=' and blanks, then a quoted character.
 std::vector<char> quoted_keys_after(std::string_view bytes, std::string_view field);
 
+// The warning for a key that gets the placeholder, and why.
+std::string placeholder_for(const DefinedItem& item, std::string_view why);
 // The warning for a key whose action the package has no command for.
 std::string no_command(const DefinedItem& item, std::string_view package, std::string_view why);
 
@@ -51,16 +53,39 @@ enum class TextEncoding { cp437, utf8 };
 // The definition in its package's encoding, with its marker filled in.
 std::string finished(std::string text, TextEncoding encoding);
 
-// A package's commands by action, and the command for one: empty where
-// the package has none.
-using CommandTable = std::span<const std::pair<Action, const char*>>;
-std::string command_for(CommandTable table, Action action);
-
-// A raw line's text as a command and what follows its first blank.
-struct RawCommand {
-  std::string command, rest;
+// A package's command for an action, and the data it takes: for a menu,
+// the menu's name.
+struct Command {
+  Action action{};
+  const char* name = "";
+  const char* data = "";
 };
-RawCommand split_raw(std::string_view text);
+using CommandTable = std::span<const Command>;
+
+// How a package's raw text names its command: all of it, or the command,
+// then its data after the first run of blanks or the first comma.
+enum class RawForm { whole, blank, comma };
+
+// What a generator knows of its package to resolve a key.
+struct Package {
+  std::string_view name{};  // the --board name, for the warnings
+  CommandTable commands{};
+  RawForm raw = RawForm::blank;
+  // Why an action has no command, for the warning; none: the package's
+  // commands have nothing for it.
+  std::string_view (*why_none)(Action action) = nullptr;
+};
+
+// What a key runs on a package: its command and data, or the placeholder.
+struct Resolved {
+  std::string command{};  // empty for the placeholder
+  std::string data{};
+  bool placeholder = false;
+  // Why the key gets the placeholder, for the operator; empty for a key
+  // not set up, which NAME.KEYS's own warnings name.
+  std::string warning{};
+};
+Resolved resolve(const DefinedItem& item, const Package& package);
 
 // The number a line starts with, read from at most `digits` digits.
 size_t leading_number(std::string_view line, size_t digits);

@@ -16,7 +16,7 @@ namespace {
 
 // The command types the menu runner carries out (state/menu_runner.rs,
 // run_action: the line of each).
-constexpr std::pair<Action, const char*> kCommands[] = {
+constexpr Command kCommands[] = {
     {Action::goodbye, "Goodbye"},          // 245
     {Action::files, "FileDirectory"},      // 237
     {Action::download, "Download"},        // 213
@@ -46,6 +46,8 @@ std::string_view why_none(Action action) {
   }
 }
 
+constexpr Package kPackage = {.name = "icyboard", .commands = kCommands, .why_none = why_none};
+
 // @Xhh: the colour as a PC attribute in hex, printed through write_raw
 // (state/mod.rs:2254-2330).
 std::string coloured(uint8_t attr, std::string_view text) {
@@ -58,20 +60,12 @@ Definition icyboard_lightbar(const MenuFacts& menu) {
   Definition def;
   std::string commands;
   for (const DefinedItem& item : menu.items) {
-    std::string type, parameter;
-    if (item.action && *item.action == Action::raw) {
-      // "TYPE PARAMETER": a command type and what it takes.
-      RawCommand raw = split_raw(item.argument);
-      type = std::move(raw.command);
-      parameter = std::move(raw.rest);
-    } else if (item.action) {
-      type = command_for(kCommands, *item.action);
-      if (type.empty())
-        def.warnings.push_back(no_command(item, "icyboard", why_none(*item.action)));
-    }
-    if (type.empty()) {
-      type = "PrintText";  // state/menu_runner.rs:183-185
-      parameter = "\r\n" + std::string(kNotSetUp) + "\r\n";
+    // A raw line is "TYPE PARAMETER": a command type and what it takes.
+    Resolved r = resolve(item, kPackage);
+    if (!r.warning.empty()) def.warnings.push_back(r.warning);
+    if (r.placeholder) {
+      r.command = "PrintText";  // state/menu_runner.rs:183-185
+      r.data = "\r\n" + std::string(kNotSetUp) + "\r\n";
     }
     commands += "\n[[commands]]\nkeyword = " + quoted(std::string(1, item.key)) + "\n";
     // Drawn only with a display, lit with the highlighted one; the
@@ -81,8 +75,8 @@ Definition icyboard_lightbar(const MenuFacts& menu) {
                   "\nlighbar_display = " + quoted(coloured(kHighlightAttr, item.cell)) +
                   "\nposition = [" + std::to_string(item.column - 1) + ", " +
                   std::to_string(item.row - 1) + "]\n";
-    commands += "\n[[commands.actions]]\ncommand_type = " + quoted(type) + "\n";
-    if (!parameter.empty()) commands += "parameter = " + quoted(parameter) + "\n";
+    commands += "\n[[commands.actions]]\ncommand_type = " + quoted(r.command) + "\n";
+    if (!r.data.empty()) commands += "parameter = " + quoted(r.data) + "\n";
   }
   // "Hotkey": a typed key runs at once, where "Lightbar" would wait for
   // Enter; the cursor keys move the bar in every type, and Enter runs the

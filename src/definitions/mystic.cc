@@ -13,7 +13,7 @@ namespace {
 
 // Two-letter menu commands of TMenuEngine.ExecuteCommand
 // (mystic/bbs_menus.pas:153-381).
-constexpr std::pair<Action, const char*> kCommands[] = {
+constexpr Command kCommands[] = {
     {Action::goodbye, "GH"},      // the logoff file, then off (bbs_menus.pas:220-233)
     {Action::menu, "GS"},         // to a menu, kept on the stack (bbs_menus.pas:251-266)
     {Action::back, "GR"},         // back along the stack (bbs_menus.pas:242-250)
@@ -41,6 +41,8 @@ std::string_view why_none(Action action) {
   }
 }
 
+constexpr Package kPackage = {.name = "mystic", .commands = kCommands, .why_none = why_none};
+
 // A pipe code (|00 to |15 the foreground, |16 to |23 the background) for
 // each colour of an attribute, then the text.
 std::string pipe_text(uint8_t attr, std::string_view text) {
@@ -65,20 +67,19 @@ Definition mystic_menu(const MenuFacts& menu, bool lightbar) {
   Definition def;
   std::string items;
   for (const DefinedItem& item : menu.items) {
-    std::string command, data;
-    if (item.action && *item.action == Action::raw) {
-      // "CM data": the two-letter command, then its data.
-      command = item.argument.substr(0, 2);
-      if (item.argument.size() > 3) data = item.argument.substr(3);
-    } else if (item.action) {
-      command = command_for(kCommands, *item.action);
-      if (*item.action == Action::menu) data = ascii_lower(item.argument);
-      if (command.empty())
-        def.warnings.push_back(no_command(item, "mystic", why_none(*item.action)));
-    }
-    if (command.empty()) {
-      command = "GT";  // prints its data with pipe codes (bbs_menus.pas:267-270)
-      data = "|CR|15" + std::string(kNotSetUp) + "|07|CR";
+    // A raw line is "CM data": the two-letter command, then its data.
+    Resolved r = resolve(item, kPackage);
+    if (item.action == Action::raw && !r.placeholder && r.command.size() != 2)
+      r = {.placeholder = true,
+           .warning = placeholder_for(
+               item, "its raw text names " + r.command +
+                         ", and Mystic's commands are two letters, bbs_menus.pas:153-381")};
+    if (!r.warning.empty()) def.warnings.push_back(r.warning);
+    if (r.placeholder) {
+      r.command = "GT";  // prints its data with pipe codes (bbs_menus.pas:267-270)
+      r.data = "|CR|15" + std::string(kNotSetUp) + "|07|CR";
+    } else if (item.action == Action::menu) {
+      r.data = ascii_lower(r.data);
     }
     // Text, TextLo, TextHi, HotKey, Access, flags, timer, X, Y, three
     // reserved lines, ten jumps, the command count; then per command its
@@ -93,7 +94,7 @@ Definition mystic_menu(const MenuFacts& menu, bool lightbar) {
     for (size_t jump : {item.up, item.down, item.left, item.right})
       items += (bar ? std::to_string(jump + 1) : "0") + "\n";
     for (int k = 0; k < 6; ++k) items += "0\n";
-    items += "1\n" + command + "\n\n" + data + "\n0\n\n\n";
+    items += "1\n" + r.command + "\n\n" + r.data + "\n0\n\n\n";
   }
   // Description, access, fallback, the flags (character type, menu type,
   // input type, columns, global: a standard menu of its own keys), a

@@ -9,31 +9,34 @@ namespace glymora {
 
 namespace {
 
-// Option types (MNUSPEC.DOC:104-262); 7 stuffs the keyboard with a main
-// prompt command (crates/doc/pcbdocs/MAINCMDS.DOC, the line of each below).
-struct Option {
-  Action action;
-  int type;
-  const char* info;
+// Option types (MNUSPEC.DOC:104-262) and their INFO; 7 stuffs the keyboard
+// with a main prompt command (crates/doc/pcbdocs/MAINCMDS.DOC, the line of
+// each below).
+constexpr Command kOptions[] = {
+    {Action::goodbye, "10"},        // GBYE, as G
+    {Action::back, "12"},           // QUIT this menu
+    {Action::menu, "0"},            // MENU: INFO is the path of the other .MNU
+    {Action::files, "7", "F"},      // MAINCMDS.DOC:2069
+    {Action::download, "7", "D"},   // MAINCMDS.DOC:1536
+    {Action::upload, "7", "U"},     // MAINCMDS.DOC:4102
+    {Action::messages, "7", "R"},   // MAINCMDS.DOC:3021
+    {Action::post, "7", "E"},       // MAINCMDS.DOC:1700
+    {Action::mail, "7", "Y"},       // MAINCMDS.DOC:4489
+    {Action::doors, "7", "OPEN"},   // MAINCMDS.DOC:2713
+    {Action::who, "7", "WHO"},      // MAINCMDS.DOC:4390
+    {Action::users, "7", "USER"},   // MAINCMDS.DOC:4235
+    {Action::settings, "7", "W"},   // MAINCMDS.DOC:4422
+    {Action::bulletins, "7", "B"},  // MAINCMDS.DOC:1240
+    {Action::chat, "7", "O"},       // MAINCMDS.DOC:2696
+    {Action::info, "7", "I"},       // MAINCMDS.DOC:2303
+    {Action::feedback, "7", "C"},   // MAINCMDS.DOC:1518
 };
-constexpr Option kOptions[] = {
-    {Action::goodbye, 10, ""},    // GBYE, as G
-    {Action::back, 12, ""},       // QUIT this menu
-    {Action::files, 7, "F"},      // MAINCMDS.DOC:2069
-    {Action::download, 7, "D"},   // MAINCMDS.DOC:1536
-    {Action::upload, 7, "U"},     // MAINCMDS.DOC:4102
-    {Action::messages, 7, "R"},   // MAINCMDS.DOC:3021
-    {Action::post, 7, "E"},       // MAINCMDS.DOC:1700
-    {Action::mail, 7, "Y"},       // MAINCMDS.DOC:4489
-    {Action::doors, 7, "OPEN"},   // MAINCMDS.DOC:2713
-    {Action::who, 7, "WHO"},      // MAINCMDS.DOC:4390
-    {Action::users, 7, "USER"},   // MAINCMDS.DOC:4235
-    {Action::settings, 7, "W"},   // MAINCMDS.DOC:4422
-    {Action::bulletins, 7, "B"},  // MAINCMDS.DOC:1240
-    {Action::chat, 7, "O"},       // MAINCMDS.DOC:2696
-    {Action::info, 7, "I"},       // MAINCMDS.DOC:2303
-    {Action::feedback, 7, "C"},   // MAINCMDS.DOC:1518
-};
+
+std::string_view why_none(Action) { return "none among its main commands, MAINCMDS.DOC"; }
+
+// A raw line is "TYPE,INFO" as the file has them.
+constexpr Package kPackage = {
+    .name = "pcboard", .commands = kOptions, .raw = RawForm::comma, .why_none = why_none};
 
 }  // namespace
 
@@ -44,36 +47,18 @@ Definition pcboard_definition(const MenuFacts& menu) {
   std::string options;
   bool placeholder = false;
   for (const DefinedItem& item : menu.items) {
-    int type = -1;
-    std::string info;
-    if (item.action && *item.action == Action::raw) {
-      // "TYPE,INFO" as the file has them.
-      const size_t comma = item.argument.find(',');
-      options += std::string(1, item.key) + ",0," + item.argument.substr(0, comma) + "," +
-                 (comma == std::string::npos ? "" : item.argument.substr(comma + 1)) + "\n";
-      continue;
-    }
-    if (item.action && *item.action == Action::menu) {
-      type = 0;  // INFO is the path of the other .MNU
-      info = folder + ascii_upper(item.argument) + ".MNU";
-    } else if (item.action) {
-      for (const Option& o : kOptions)
-        if (o.action == *item.action) {
-          type = o.type;
-          info = o.info;
-        }
-      if (type < 0)
-        def.warnings.push_back(
-            no_command(item, "pcboard", "none among its main commands, MAINCMDS.DOC"));
-    }
-    if (type < 0) {
-      type = 3;  // FILE: shows a display file
-      info = folder + "NOTSET";
+    Resolved r = resolve(item, kPackage);
+    if (!r.warning.empty()) def.warnings.push_back(r.warning);
+    if (r.placeholder) {
+      r.command = "3";  // FILE: shows a display file
+      r.data = folder + "NOTSET";
       placeholder = true;
+    } else if (item.action == Action::menu) {
+      r.data = folder + ascii_upper(r.data) + ".MNU";
     }
     // OPT,SEC,TYPE,INFO with no comma in INFO: the importer of Icy Board
     // wants exactly four fields (icy_board_engine/src/icy_board/menu.rs:113-127).
-    options += std::string(1, item.key) + ",0," + std::to_string(type) + "," + info + "\n";
+    options += std::string(1, item.key) + ",0," + r.command + "," + r.data + "\n";
   }
   // Title; display file with FORCE, HOT and THRU (hot keys, undefined keys
   // left to the board); help file; 0 prompts: the board's own.

@@ -14,7 +14,7 @@ namespace {
 
 // What each action evaluates inside exec/load/shell_lib.js's menu loop,
 // whose scope holds these functions (shell_lib.js:653-740).
-constexpr std::pair<Action, const char*> kCommands[] = {
+constexpr Command kCommands[] = {
     {Action::goodbye, "logoff(false)"},             // shell_lib.js:498-519
     {Action::files, "list_files()"},                // shell_lib.js:353-362
     {Action::download, "download_files()"},         // shell_lib.js:562-570
@@ -31,7 +31,16 @@ constexpr std::pair<Action, const char*> kCommands[] = {
     {Action::feedback, "send_feedback()"},          // shell_lib.js:640-643
     {Action::lastcallers, "bbs.list_logons()"},     // shell_lib.js:339
     {Action::back, "exit()"},                       // ends this shell: the calling menu goes on
+    // A menu of its own file, run by the loop's "exec" (shell_lib.js:727-734)
+    // as a nested script, which its "back" ends (js_global.cpp:947-970).
+    {Action::menu, "exec"},
 };
+
+std::string_view why_none(Action) { return "it keeps text files, exec/default.js:47"; }
+
+// A raw line is the eval as written.
+constexpr Package kPackage = {
+    .name = "synchronet", .commands = kCommands, .raw = RawForm::whole, .why_none = why_none};
 
 // The lightbar: each choice's label cell where the art draws it, and where
 // the cursor keys lead. The loop shows the art again after every key and
@@ -93,22 +102,16 @@ Definition synchronet_menu(const MenuFacts& menu, bool lightbar) {
   std::string help_key = "?";
   for (const DefinedItem& item : menu.items) {
     if (item.key == '?') help_key.clear();
+    const Resolved r = resolve(item, kPackage);
+    if (!r.warning.empty()) def.warnings.push_back(r.warning);
     std::string entry;
-    if (item.action && *item.action == Action::raw) {
-      entry = "{ eval: " + quoted(item.argument) + " }";
-    } else if (item.action && *item.action == Action::menu) {
-      // A menu of its own file, run by the loop's "exec" (shell_lib.js:727-734)
-      // as a nested script, which its "back" ends (js_global.cpp:947-970).
-      entry = "{ exec: " + quoted(ascii_lower(item.argument) + ".js") + " }";
-    } else if (item.action && *item.action == Action::bulletins) {
-      def.warnings.push_back(
-          no_command(item, "synchronet", "it keeps text files, exec/default.js:47"));
-    } else if (item.action) {
-      if (const std::string eval = command_for(kCommands, *item.action); !eval.empty())
-        entry = "{ eval: " + quoted(eval) + " }";
-    }
-    // A message alone prints and goes back to the prompt (default.js:80).
-    if (entry.empty()) entry = "{ msg: " + quoted("\r\n" + std::string(kNotSetUp) + "\r\n") + " }";
+    if (r.placeholder)
+      // A message alone prints and goes back to the prompt (default.js:80).
+      entry = "{ msg: " + quoted("\r\n" + std::string(kNotSetUp) + "\r\n") + " }";
+    else if (item.action == Action::menu)
+      entry = "{ exec: " + quoted(ascii_lower(r.data) + ".js") + " }";
+    else
+      entry = "{ eval: " + quoted(r.command) + " }";
     // The loop reads keys upper-cased (shell_lib.js:671).
     commands += "\t\t" + quoted(std::string(1, item.key)) + ": " + entry + ",\n";
   }

@@ -11,12 +11,19 @@ namespace {
 
 // The menu commands the documentation lists (talismanbbs.org/docs/menus,
 // "Menu Commands").
-constexpr std::pair<Action, const char*> kCommands[] = {
+constexpr Command kCommands[] = {
     {Action::goodbye, "GOODBYE"},    {Action::menu, "SUBMENU"},    {Action::back, "PREVMENU"},
     {Action::messages, "MAILSCAN"},  {Action::post, "POSTMSG"},    {Action::mail, "LISTEMAIL"},
     {Action::lastcallers, "LAST10"}, {Action::info, "SYSINFO"},    {Action::settings, "SETTINGS"},
     {Action::feedback, "FEEDBACK"},  {Action::users, "LISTUSERS"}, {Action::bulletins, "BULLETINS"},
 };
+
+std::string_view why_none(Action action) {
+  return action == Action::doors ? "RUNDOOR needs the door's own script"
+                                 : "none among the menu commands its documentation lists";
+}
+
+constexpr Package kPackage = {.name = "talisman", .commands = kCommands, .why_none = why_none};
 
 std::string menu_item(std::string_view command, char key, std::string_view data) {
   std::string out = "\n[[menuitem]]\ncommand = " + quoted(command) +
@@ -32,28 +39,17 @@ Definition talisman_definition(const MenuFacts& menu) {
   std::string items;
   bool placeholder = false;
   for (const DefinedItem& item : menu.items) {
-    std::string command, data;
-    if (item.action && *item.action == Action::raw) {
-      // "COMMAND data": the command, then its data.
-      RawCommand raw = split_raw(item.argument);
-      command = std::move(raw.command);
-      data = std::move(raw.rest);
-    } else if (item.action) {
-      command = command_for(kCommands, *item.action);
-      if (*item.action == Action::menu) data = ascii_lower(item.argument);
-      if (command.empty())
-        def.warnings.push_back(
-            no_command(item, "talisman",
-                       *item.action == Action::doors
-                           ? "RUNDOOR needs the door's own script"
-                           : "none among the menu commands its documentation lists"));
-    }
-    if (command.empty()) {
-      command = "SUBMENU";
-      data = "notset";
+    // A raw line is "COMMAND data": the command, then its data.
+    Resolved r = resolve(item, kPackage);
+    if (!r.warning.empty()) def.warnings.push_back(r.warning);
+    if (r.placeholder) {
+      r.command = "SUBMENU";
+      r.data = "notset";
       placeholder = true;
+    } else if (item.action == Action::menu) {
+      r.data = ascii_lower(r.data);
     }
-    items += menu_item(command, item.key, data);
+    items += menu_item(r.command, item.key, r.data);
   }
   std::string out = "# " + std::string(kUnhashed) +
                     "\n"

@@ -11,7 +11,7 @@ namespace {
 
 // Command names of bbs/menus/menucommands.cpp, matched ignoring case
 // (menucommands.cpp:89-90); the catalogue is install/data/menu_commands.json.
-constexpr std::pair<Action, const char*> kCommands[] = {
+constexpr Command kCommands[] = {
     {Action::goodbye, "Goodbye"},          // menucommands.cpp:608
     {Action::menu, "MENU"},                // menucommands.cpp:92-97, data: the menu's name
     {Action::back, "ReturnFromMenu"},      // menucommands.cpp:98-100
@@ -31,6 +31,8 @@ constexpr std::pair<Action, const char*> kCommands[] = {
     {Action::feedback, "Feedback"},        // menucommands.cpp:572
     {Action::lastcallers, "LastCallers"},  // menucommands.cpp:596
 };
+
+constexpr Package kPackage = {.name = "wwiv", .commands = kCommands};
 
 std::string action(std::string_view cmd, std::string_view data) {
   return "{ \"cmd\": " + quoted(cmd) + ", \"data\": " + quoted(data) + ", \"acs\": \"\" }";
@@ -58,16 +60,13 @@ Definition wwiv_definition(const MenuFacts& menu) {
   bool first = true;
   bool placeholder = false;
   for (const DefinedItem& item : menu.items) {
+    // A raw line is "cmd data": the command, then what it is given.
+    const Resolved r = resolve(item, kPackage);
+    if (!r.warning.empty()) def.warnings.push_back(r.warning);
     std::string actions;
-    if (item.action && *item.action == Action::raw) {
-      // "cmd data": the command, then what it is given.
-      const RawCommand raw = split_raw(item.argument);
-      actions = action(raw.command, raw.rest);
-    } else if (item.action) {
-      if (const std::string cmd = command_for(kCommands, *item.action); !cmd.empty())
-        actions = action(cmd, *item.action == Action::menu ? ascii_lower(item.argument) : "");
-    }
-    if (actions.empty()) {
+    if (!r.placeholder) {
+      actions = action(r.command, item.action == Action::menu ? ascii_lower(r.data) : r.data);
+    } else {
       // The stock "/?" item's pattern, a file and a pause (install/menus/wwiv/
       // main.mnu.json:551-572). PrintFile looks in the menu set's gfiles
       // folder, then in gfiles/ (common/printfile.cpp:233-239), so the
