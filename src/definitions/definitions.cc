@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "charset/cp437.h"
 #include "definitions/generators.h"
 #include "message/message.h"
 #include "names/names.h"
@@ -75,10 +74,6 @@ std::string sign(std::string bytes) {
   return bytes;
 }
 
-std::string finished(std::string text, TextEncoding encoding) {
-  return sign(encoding == TextEncoding::utf8 ? cp437_to_utf8(text) : std::move(text));
-}
-
 bool signed_unchanged(std::string_view bytes) {
   std::string text;
   text.reserve(bytes.size());
@@ -139,18 +134,12 @@ MenuFacts menu_facts(const Menu& menu, const Layout& layout,
   return facts;
 }
 
-std::string quoted(std::string_view text, char quote) {
-  std::string out(1, quote);
-  for (char c : text) {
-    if (c == '\r' || c == '\n') {
-      out += c == '\r' ? "\\r" : "\\n";
-      continue;
-    }
-    if (c == '\\' || c == quote) out += '\\';
-    out += c;
-  }
-  out += quote;
-  return out;
+Definition refused_definition(std::string name, std::string why) {
+  Definition def;
+  // Kept: nothing replaces what is there.
+  def.files.push_back({.name = std::move(name), .bytes = {}, .keep = true});
+  def.error = std::move(why);
+  return def;
 }
 
 std::vector<char> quoted_keys_after(std::string_view bytes, std::string_view field) {

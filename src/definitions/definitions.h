@@ -55,6 +55,11 @@ struct DefinitionFile {
 struct Definition {
   std::vector<DefinitionFile> files;  // the definition first
   std::vector<std::string> warnings;  // one line each, without the file's name
+  // Why the definition cannot be written, naming what its format cannot
+  // hold ("the display file's path holds a comma, ..."), without the
+  // file's name. Then `files` holds the definition's name alone, with
+  // nothing to write: none of it is written, and the menu's run fails.
+  std::string error;
 };
 
 // One form of a package's definition: the files it writes, and the keys

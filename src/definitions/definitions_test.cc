@@ -119,5 +119,30 @@ TEST(Definitions, ResolveGivesCommandDataOrPlaceholder) {
   }
 }
 
+// A definition whose format cannot hold a name or a field is refused: it
+// says why, naming what, and holds nothing to write.
+TEST(Definitions, RefusedWhereItsFormatCannotHoldAName) {
+  struct Case {
+    std::string_view board;
+    bool lightbar;
+    std::string name, art, why;
+  };
+  const Case cases[] = {
+      {"talisman", false, "men\x81", "men\x81", "the gfile's name is not UTF-8"},
+      {"enigma", false, "men\x81", "men\x81", "the menu's name is not UTF-8"},
+      {"icyboard", true, "men\x81", "conf/men\x81", "the display file's path is not UTF-8"},
+  };
+  const Menu menu = support::menu_from("15\nMain\n(F)\nFiles\nd\n");
+  const std::vector<Item> all = items(menu);
+  for (const Case& c : cases) {
+    const Definition def = definition_writer(c.board, c.lightbar)
+                               ->generate(menu_facts(menu, kClassicLayout,
+                                                     bind_keys(all, {}, c.board), c.name, c.art));
+    EXPECT_EQ(def.error.substr(0, c.why.size()), c.why) << c.board << ": " << def.error;
+    ASSERT_EQ(def.files.size(), 1u) << c.board;
+    EXPECT_TRUE(def.files[0].bytes.empty() && def.files[0].keep) << c.board;
+  }
+}
+
 }  // namespace
 }  // namespace glymora

@@ -38,6 +38,10 @@ constexpr Command kCommands[] = {
 
 constexpr const char* kNotSetBlock = "glymoraNotSet";
 
+// Read as UTF-8 (core/config_cache.js:63-70) and sent to a CP437 caller
+// re-encoded (core/client_term.js:17, 297).
+constexpr Quoting kQuote = {.format = Format::hjson, .encoding = TextEncoding::utf8};
+
 std::string_view why_none(Action action) {
   return action == Action::bulletins ? "no bulletin module in its core or its menu templates"
                                      : "none among its stock menus and system methods";
@@ -131,13 +135,14 @@ std::string lightbar_view(const MenuFacts& menu, const std::vector<size_t>& left
   auto add = [&](size_t k, int first, int last, size_t length) {
     const DefinedItem& item = menu.items[k];
     const int lit_last = item.column + static_cast<int>(item.cell.size()) - 1;
-    const std::string key = quoted(std::string(1, item.key));
-    items += "                  {\n                    text: " + quoted(std::string(length, ' ')) +
-             "\n                    data: " + key + "\n                    normal: " +
-             quoted(pipe_text(menu.screen, item.row, first, last, 0, -1)) +
-             "\n                    focus: " +
-             quoted(pipe_text(menu.screen, item.row, first, last, item.column, lit_last)) +
-             "\n                  }\n";
+    const std::string key = kQuote.text(std::string(1, item.key));
+    items +=
+        "                  {\n                    text: " + kQuote.text(std::string(length, ' ')) +
+        "\n                    data: " + key + "\n                    normal: " +
+        kQuote.text(pipe_text(menu.screen, item.row, first, last, 0, -1)) +
+        "\n                    focus: " +
+        kQuote.text(pipe_text(menu.screen, item.row, first, last, item.column, lit_last)) +
+        "\n                  }\n";
     if (visible_hotkey(item.key))
       keys += "                  " + key + ": " + std::to_string(index) + "\n";
     ++index;
@@ -177,6 +182,10 @@ std::string lightbar_view(const MenuFacts& menu, const std::vector<size_t>& left
 
 Definition enigma_menu(const MenuFacts& menu, bool lightbar, const std::vector<size_t>& left = {},
                        const std::vector<size_t>& right = {}) {
+  const std::string file = ascii_lower(menu.name) + ".hjson";
+  if (!holds_name(kQuote.encoding, menu.name) || !holds_name(kQuote.encoding, menu.art))
+    return refused_definition(file,
+                              "the menu's name is not UTF-8, which ENiGMA reads its menus in");
   Definition def;
   bool placeholder = false;
   std::string submit;
@@ -185,21 +194,23 @@ Definition enigma_menu(const MenuFacts& menu, bool lightbar, const std::vector<s
     // core/edit_text_view.js:544); the view's form value is the item's data
     // (full_menu_view.js:372-375), the key as well.
     submit += std::string(lightbar ? "            " : "        ") +
-              "{ value: { command: " + quoted(std::string(1, item.key)) +
-              " }, action: " + quoted(target_of(item, def, placeholder)) + " }\n";
+              "{ value: { command: " + kQuote.text(std::string(1, item.key)) +
+              " }, action: " + kQuote.text(target_of(item, def, placeholder)) + " }\n";
+  // The block's name is the datafile's own: a key, quoted where it is not
+  // a plain word.
   const std::string block = "glymora" + capitalized(menu.name);
   const std::string art = lightbar ? menu.art + "lb" : menu.art;
-  std::string out = "// " + std::string(kUnhashed) + "\n// ENiGMA menu " + block + " for the art " +
-                    art +
+  std::string out = "// " + std::string(kUnhashed) + "\n// ENiGMA menu " + kQuote.comment(block) +
+                    " for the art " + kQuote.comment(art) +
                     ". Beside config/menus/<board>-main.hjson, and\n"
                     "// in that file: includes: [ ..., " +
-                    ascii_lower(menu.name) + ".hjson ]\n{\n  menus: {\n    " + block +
-                    ": {\n      desc: " + quoted(menu.title) +
+                    kQuote.key(file) + " ]\n{\n  menus: {\n    " + kQuote.key(block) +
+                    ": {\n      desc: " + kQuote.text(menu.title) +
                     "\n"
                     // No extension: .utf8ans for UTF-8 callers, else .ans, and with
                     // random off never another main.* (core/art.js:165-195, 250-275).
                     "      art: " +
-                    quoted(art) + "\n";
+                    kQuote.name(art) + "\n";
   if (!lightbar) out += "      prompt: menuCommand\n";
   // One value a line: HJSON reads an unquoted value to the line's end.
   out +=
@@ -220,11 +231,7 @@ Definition enigma_menu(const MenuFacts& menu, bool lightbar, const std::vector<s
            "      config: {\n        cls: true\n        pause: true\n      }\n"
            "    }\n";
   out += "  }\n}\n";
-  def.files.insert(def.files.begin(),
-                   // Read as UTF-8 (core/config_cache.js:63-70) and sent to a CP437
-                   // caller re-encoded (core/client_term.js:17, 297).
-                   {ascii_lower(menu.name) + ".hjson", finished(std::move(out), TextEncoding::utf8),
-                    false, false});
+  def.files.insert(def.files.begin(), {file, sign(std::move(out)), false, false});
   if (placeholder) def.files.push_back({"notset.asc", std::string(kNotSetUp) + "\n", true, true});
   return def;
 }

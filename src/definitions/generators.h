@@ -1,5 +1,5 @@
-// What the package generators share: their entry points, and the quoting
-// every text format needs.
+// What the package generators share: their entry points, how a key is
+// resolved, and the quoting writers (quote.h).
 #pragma once
 
 #include <span>
@@ -10,6 +10,7 @@
 
 #include "ascii/ascii.h"
 #include "definitions/definitions.h"
+#include "definitions/quote.h"
 
 namespace glymora {
 
@@ -31,11 +32,9 @@ Definition mystic_lightbar(const MenuFacts& menu);
 Definition icyboard_lightbar(const MenuFacts& menu);
 std::vector<char> icyboard_keys(std::string_view bytes);
 
-// A text in double quotes (or `quote`), with backslashes and the quote
-// escaped, and CR and LF as \r and \n: JSON, HJSON, TOML basic strings and
-// JavaScript read it alike. Menu texts are printable ASCII, so nothing else
-// needs escaping.
-std::string quoted(std::string_view text, char quote = '"');
+// A definition that cannot be written, and why: the name of its file, to
+// be named in the message, and nothing else.
+Definition refused_definition(std::string name, std::string why);
 
 // The single-character values that follow `field` in a file: `field`, then
 // blanks, a ':' or '=' and blanks, then a quoted character.
@@ -45,13 +44,6 @@ std::vector<char> quoted_keys_after(std::string_view bytes, std::string_view fie
 std::string placeholder_for(const DefinedItem& item, std::string_view why);
 // The warning for a key whose action the package has no command for.
 std::string no_command(const DefinedItem& item, std::string_view package, std::string_view why);
-
-// The encoding a package reads its definition's texts in. Letters beyond
-// ASCII are code page 437 bytes in the menu (--cp437); a UTF-8 reader gets
-// them as UTF-8, a byte reader as they are.
-enum class TextEncoding { cp437, utf8 };
-// The definition in its package's encoding, with its marker filled in.
-std::string finished(std::string text, TextEncoding encoding);
 
 // A package's command for an action, and the data it takes: for a menu,
 // the menu's name.

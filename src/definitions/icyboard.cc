@@ -48,6 +48,10 @@ std::string_view why_none(Action action) {
 
 constexpr Package kPackage = {.name = "icyboard", .commands = kCommands, .why_none = why_none};
 
+// Icy Board's menu is TOML, read as UTF-8 (toml.io: a TOML file must be
+// valid UTF-8).
+constexpr Quoting kQuote = {.format = Format::toml, .encoding = TextEncoding::utf8};
+
 // @Xhh: the colour as a PC attribute in hex, printed through write_raw
 // (state/mod.rs:2254-2330).
 std::string coloured(uint8_t attr, std::string_view text) {
@@ -57,6 +61,10 @@ std::string coloured(uint8_t attr, std::string_view text) {
 }  // namespace
 
 Definition icyboard_lightbar(const MenuFacts& menu) {
+  const std::string file = ascii_lower(menu.name) + ".mnu";
+  if (!holds_name(kQuote.encoding, menu.art))
+    return refused_definition(file,
+                              "the display file's path is not UTF-8, the only text of a TOML file");
   Definition def;
   std::string commands;
   for (const DefinedItem& item : menu.items) {
@@ -67,27 +75,27 @@ Definition icyboard_lightbar(const MenuFacts& menu) {
       r.command = "PrintText";  // state/menu_runner.rs:183-185
       r.data = "\r\n" + std::string(kNotSetUp) + "\r\n";
     }
-    commands += "\n[[commands]]\nkeyword = " + quoted(std::string(1, item.key)) + "\n";
+    commands += "\n[[commands]]\nkeyword = " + kQuote.text(std::string(1, item.key)) + "\n";
     // Drawn only with a display, lit with the highlighted one; the
     // position counts from 0 (menu_runner.rs:61-71, 88-95).
     if (item.placed)
-      commands += "display = " + quoted(coloured(kLabelAttr, item.cell)) +
-                  "\nlighbar_display = " + quoted(coloured(kHighlightAttr, item.cell)) +
+      commands += "display = " + kQuote.text(coloured(kLabelAttr, item.cell)) +
+                  "\nlighbar_display = " + kQuote.text(coloured(kHighlightAttr, item.cell)) +
                   "\nposition = [" + std::to_string(item.column - 1) + ", " +
                   std::to_string(item.row - 1) + "]\n";
-    commands += "\n[[commands.actions]]\ncommand_type = " + quoted(r.command) + "\n";
-    if (!r.data.empty()) commands += "parameter = " + quoted(r.data) + "\n";
+    commands += "\n[[commands.actions]]\ncommand_type = " + kQuote.text(r.command) + "\n";
+    if (!r.data.empty()) commands += "parameter = " + kQuote.text(r.data) + "\n";
   }
   // "Hotkey": a typed key runs at once, where "Lightbar" would wait for
   // Enter; the cursor keys move the bar in every type, and Enter runs the
   // lit command (menu_runner.rs:107-112, 767-788).
-  std::string out = "# " + std::string(kUnhashed) + "\n# Icy Board menu for the art " + menu.art +
-                    ": the conference's menu path names this file without .mnu.\n" +
-                    "title = " + quoted(menu.title) + "\ndisplay_file = " + quoted(menu.art) +
-                    "\nmenu_type = \"Hotkey\"\nprompt = " + quoted("\r\n" + menu.title + ": ") +
-                    "\n" + commands;
-  def.files.push_back({ascii_lower(menu.name) + ".mnu",
-                       finished(std::move(out), TextEncoding::utf8), false, false});
+  std::string out =
+      "# " + std::string(kUnhashed) + "\n# Icy Board menu for the art " + kQuote.comment(menu.art) +
+      ": the conference's menu path names this file without .mnu.\n" +
+      "title = " + kQuote.text(menu.title) + "\ndisplay_file = " + kQuote.name(menu.art) +
+      "\nmenu_type = \"Hotkey\"\nprompt = " + kQuote.text("\r\n" + menu.title + ": ") + "\n" +
+      commands;
+  def.files.push_back({file, sign(std::move(out)), false, false});
   return def;
 }
 

@@ -107,8 +107,7 @@ Definition mystic_menu(const MenuFacts& menu, bool lightbar) {
                     (lightbar ? "\n1\n" + std::to_string(kScreenRows) : std::string("\n0\n0")) +
                     "\n\n\n\n" + items;
   // Text lines of the board's own code page 437 bytes, shown as they are.
-  def.files.push_back({ascii_lower(menu.name) + ".mnu",
-                       finished(std::move(out), TextEncoding::cp437), false, false});
+  def.files.push_back({ascii_lower(menu.name) + ".mnu", sign(std::move(out)), false, false});
   return def;
 }
 

@@ -66,8 +66,7 @@ Definition pcboard_definition(const MenuFacts& menu) {
                     std::to_string(menu.items.size()) + "\n" + options + "; " +
                     std::string(kUnhashed) + "\n";
   // A DOS text file: code page 437 bytes, shown as they are.
-  def.files.push_back({ascii_upper(menu.name) + ".MNU",
-                       finished(std::move(out), TextEncoding::cp437), true, false});
+  def.files.push_back({ascii_upper(menu.name) + ".MNU", sign(std::move(out)), true, false});
   if (placeholder) def.files.push_back({"NOTSET", std::string(kNotSetUp) + "\n", true, true});
   return def;
 }

@@ -38,6 +38,10 @@ constexpr Command kCommands[] = {
 
 std::string_view why_none(Action) { return "it keeps text files, exec/default.js:47"; }
 
+// A string prints as code page 437 bytes unless P_UTF8 says otherwise
+// (src/sbbs3/sbbsdefs.h:693, js_console.cpp:2823).
+constexpr Quoting kQuote = {.format = Format::javascript, .encoding = TextEncoding::cp437};
+
 // A raw line is the eval as written.
 constexpr Package kPackage = {
     .name = "synchronet", .commands = kCommands, .raw = RawForm::whole, .why_none = why_none};
@@ -59,9 +63,9 @@ std::string lightbar_script(const MenuFacts& menu) {
   auto hex = [](uint8_t attr) { return "0x" + hex_digits(attr); };
   for (const DefinedItem& item : menu.items) {
     if (!item.placed) continue;
-    items += "\t\t{ key: " + quoted(std::string(1, item.key)) +
+    items += "\t\t{ key: " + kQuote.text(std::string(1, item.key)) +
              ", x: " + std::to_string(item.column) + ", y: " + std::to_string(item.row) +
-             ", text: " + quoted(item.cell) + ", normal: " + hex(kLabelAttr) +
+             ", text: " + kQuote.text(item.cell) + ", normal: " + hex(kLabelAttr) +
              ", lit: " + hex(kHighlightAttr) + ",\n\t\t  up: " + std::to_string(shown[item.up]) +
              ", down: " + std::to_string(shown[item.down]) +
              ", left: " + std::to_string(shown[item.left]) +
@@ -107,19 +111,20 @@ Definition synchronet_menu(const MenuFacts& menu, bool lightbar) {
     std::string entry;
     if (r.placeholder)
       // A message alone prints and goes back to the prompt (default.js:80).
-      entry = "{ msg: " + quoted("\r\n" + std::string(kNotSetUp) + "\r\n") + " }";
+      entry = "{ msg: " + kQuote.text("\r\n" + std::string(kNotSetUp) + "\r\n") + " }";
     else if (item.action == Action::menu)
-      entry = "{ exec: " + quoted(ascii_lower(r.data) + ".js") + " }";
+      entry = "{ exec: " + kQuote.text(ascii_lower(r.data) + ".js") + " }";
     else
-      entry = "{ eval: " + quoted(r.command) + " }";
+      entry = "{ eval: " + kQuote.text(r.command) + " }";
     // The loop reads keys upper-cased (shell_lib.js:671).
-    commands += "\t\t" + quoted(std::string(1, item.key)) + ": " + entry + ",\n";
+    commands += "\t\t" + kQuote.text(std::string(1, item.key)) + ": " + entry + ",\n";
   }
   std::string out = "// " + std::string(kUnhashed) +
                     "\n"
                     "// Synchronet command shell for the menu " +
-                    menu.art + " (text/menu/" + menu.art +
-                    ".*): SCFG > Command Shells, internal code " + ascii_upper(menu.name) +
+                    kQuote.comment(menu.art) + " (text/menu/" + kQuote.comment(menu.art) +
+                    ".*): SCFG > Command Shells, internal code " +
+                    kQuote.comment(ascii_upper(menu.name)) +
                     ".\n"
                     "\"use strict\";\n"
                     "require(\"sbbsdefs.js\", \"K_UPPER\");\n"
@@ -129,16 +134,16 @@ Definition synchronet_menu(const MenuFacts& menu, bool lightbar) {
                     // commands (shell_lib.js:705-712): ? redraws the menu,
                     // unless the menu binds ? itself.
                     "shell.help_key = " +
-                    quoted(help_key) +
+                    kQuote.text(help_key) +
                     ";\n"
                     "shell.menu = {\n"
                     "\tfile: " +
-                    quoted(menu.art) +
+                    kQuote.name(menu.art) +
                     ",\n"
                     "\tcls: true,\n"
                     "\tnode_action: NODE_MAIN,\n"
                     "\tprompt: " +
-                    quoted("\r\n" + menu.title + ": ") +
+                    kQuote.text("\r\n" + menu.title + ": ") +
                     ",\n"
                     "\tcommand: {\n" +
                     commands +
@@ -147,10 +152,7 @@ Definition synchronet_menu(const MenuFacts& menu, bool lightbar) {
                     "\tnav: {},\n"
                     "};\n" +
                     (lightbar ? lightbar_script(menu) : std::string()) + "shell.menu_loop();\n";
-  // A string prints as code page 437 bytes unless P_UTF8 says otherwise
-  // (src/sbbs3/sbbsdefs.h:693, js_console.cpp:2823).
-  def.files.push_back({ascii_lower(menu.name) + ".js",
-                       finished(std::move(out), TextEncoding::cp437), false, false});
+  def.files.push_back({ascii_lower(menu.name) + ".js", sign(std::move(out)), false, false});
   return def;
 }
 

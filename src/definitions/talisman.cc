@@ -25,16 +25,22 @@ std::string_view why_none(Action action) {
 
 constexpr Package kPackage = {.name = "talisman", .commands = kCommands, .why_none = why_none};
 
+// A TOML file is UTF-8 text (toml.io, "Spec": a TOML file must be valid UTF-8).
+constexpr Quoting kQuote = {.format = Format::toml, .encoding = TextEncoding::utf8};
+
 std::string menu_item(std::string_view command, char key, std::string_view data) {
-  std::string out = "\n[[menuitem]]\ncommand = " + quoted(command) +
-                    "\nhotkey = " + quoted(std::string(1, key)) + "\n";
-  if (!data.empty()) out += "data = " + quoted(data) + "\n";
+  std::string out = "\n[[menuitem]]\ncommand = " + kQuote.text(command) +
+                    "\nhotkey = " + kQuote.text(std::string(1, key)) + "\n";
+  if (!data.empty()) out += "data = " + kQuote.text(data) + "\n";
   return out;
 }
 
 }  // namespace
 
 Definition talisman_definition(const MenuFacts& menu) {
+  const std::string file = ascii_lower(menu.name) + ".toml";
+  if (!holds_name(kQuote.encoding, menu.art))
+    return refused_definition(file, "the gfile's name is not UTF-8, the only text of a TOML file");
   Definition def;
   std::string items;
   bool placeholder = false;
@@ -54,19 +60,17 @@ Definition talisman_definition(const MenuFacts& menu) {
   std::string out = "# " + std::string(kUnhashed) +
                     "\n"
                     "# Talisman menu for the gfile " +
-                    menu.art +
+                    kQuote.comment(menu.art) +
                     "; it goes in the Menus Path.\n"
                     "[menu]\n"
                     "gfile = " +
-                    quoted(menu.art) + "\n" + items;
-  // A TOML file is UTF-8 text (toml.io, "Spec": a TOML file must be valid UTF-8).
-  def.files.push_back({ascii_lower(menu.name) + ".toml",
-                       finished(std::move(out), TextEncoding::utf8), false, false});
+                    kQuote.name(menu.art) + "\n" + items;
+  def.files.push_back({file, sign(std::move(out)), false, false});
   if (placeholder)
     // A menu of its own that says so over the same art; Q goes back.
     def.files.push_back({"notset.toml",
-                         "[menu]\ngfile = " + quoted(menu.art) + "\nprompt = " +
-                             quoted("|07" + std::string(kNotSetUp) + " Q returns: ") + "\n" +
+                         "[menu]\ngfile = " + kQuote.name(menu.art) + "\nprompt = " +
+                             kQuote.text("|07" + std::string(kNotSetUp) + " Q returns: ") + "\n" +
                              menu_item("PREVMENU", 'Q', ""),
                          false, true});
   return def;

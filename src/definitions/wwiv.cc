@@ -34,8 +34,15 @@ constexpr Command kCommands[] = {
 
 constexpr Package kPackage = {.name = "wwiv", .commands = kCommands};
 
-std::string action(std::string_view cmd, std::string_view data) {
-  return "{ \"cmd\": " + quoted(cmd) + ", \"data\": " + quoted(data) + ", \"acs\": \"\" }";
+// WWIV keeps its texts as code page 437 bytes: item_text goes to the
+// caller as it is (common/menus/menu_generator.cpp:94-95) and the local
+// screen shows each byte as code page 437 (local_io/local_io_curses.cpp:
+// 119-123). UTF-8 here would show as two or three signs a letter.
+constexpr Quoting kQuote = {.format = Format::json, .encoding = TextEncoding::cp437};
+
+// An action of its command and its data, each a JSON string already.
+std::string action(const std::string& cmd, const std::string& data) {
+  return "{ \"cmd\": " + cmd + ", \"data\": " + data + ", \"acs\": \"\" }";
 }
 
 }  // namespace
@@ -52,7 +59,7 @@ Definition wwiv_definition(const MenuFacts& menu) {
                     "    \"logging_action\": \"key\",\n"
                     "    \"help_type\": \"user_choice\",\n"
                     "    \"title\": " +
-                    quoted(menu.title) +
+                    kQuote.text(menu.title) +
                     ",\n"
                     "    \"acs\": \"\",\n    \"password\": \"\",\n"
                     "    \"enter_actions\": [],\n    \"exit_actions\": [],\n"
@@ -65,7 +72,8 @@ Definition wwiv_definition(const MenuFacts& menu) {
     if (!r.warning.empty()) def.warnings.push_back(r.warning);
     std::string actions;
     if (!r.placeholder) {
-      actions = action(r.command, item.action == Action::menu ? ascii_lower(r.data) : r.data);
+      actions = action(kQuote.text(r.command),
+                       kQuote.text(item.action == Action::menu ? ascii_lower(r.data) : r.data));
     } else {
       // The stock "/?" item's pattern, a file and a pause (install/menus/wwiv/
       // main.mnu.json:551-572). PrintFile looks in the menu set's gfiles
@@ -73,29 +81,26 @@ Definition wwiv_definition(const MenuFacts& menu) {
       // notset.msg beside this file is ../menus/SET/notset.msg from gfiles/,
       // where a new install keeps menus (wwivconfig/newinit.cpp:98-100); a
       // name with a dot is taken as it is (printfile.cpp:85-91).
-      actions = action("PrintFile",
-                       menu.folder.empty() ? "notset" : "../menus/" + menu.folder + "/notset.msg") +
-                ", " + action("Pause", "");
+      actions =
+          action(kQuote.text("PrintFile"),
+                 kQuote.name(menu.folder.empty() ? "notset"
+                                                 : "../menus/" + menu.folder + "/notset.msg")) +
+          ", " + action(kQuote.text("Pause"), kQuote.text(""));
       placeholder = true;
     }
     out += first ? "\n" : ",\n";
     first = false;
     // item_key is compared with the upper-cased input (bbs/mmkey.cpp:79,102;
     // mainmenu.cpp:233-245).
-    out += "      { \"item_key\": " + quoted(std::string(1, item.key)) +
-           ", \"item_text\": " + quoted(item.label) +
-           ", \"visible\": true, \"help_text\": " + quoted(item.description) +
+    out += "      { \"item_key\": " + kQuote.text(std::string(1, item.key)) +
+           ", \"item_text\": " + kQuote.text(item.label) +
+           ", \"visible\": true, \"help_text\": " + kQuote.text(item.description) +
            ", \"log_text\": \"\", \"instance_message\": \"\", \"acs\": \"\", \"password\": \"\",\n"
            "        \"actions\": [ " +
            actions + " ] }";
   }
   out += first ? "]\n  }\n}\n" : "\n    ]\n  }\n}\n";
-  // WWIV keeps its texts as code page 437 bytes: item_text goes to the
-  // caller as it is (common/menus/menu_generator.cpp:94-95) and the local
-  // screen shows each byte as code page 437 (local_io/local_io_curses.cpp:
-  // 119-123). UTF-8 here would show as two or three signs a letter.
-  def.files.push_back(
-      {menu.name + ".mnu.json", finished(std::move(out), TextEncoding::cp437), false, false});
+  def.files.push_back({menu.name + ".mnu.json", sign(std::move(out)), false, false});
   if (placeholder && menu.folder.empty())
     def.warnings.push_back(
         "the placeholder shows gfiles/notset: no menu set folder was named with -o, so the "

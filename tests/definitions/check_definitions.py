@@ -69,7 +69,7 @@ def enigma(path, name, out, lightbar):
     if result.returncode != 0:
         raise ValueError(result.stderr)
     blocks = json.loads(result.stdout)
-    block = blocks["glymora" + name.capitalize()]
+    block = blocks["glymora" + name[:1].upper() + name[1:]]
     # Without random off, ENiGMA picks among every art file of the name.
     if block["config"].get("random") is not False or block["config"].get("cls") is not True:
         raise ValueError(f"config {block['config']}")
@@ -109,6 +109,8 @@ def synchronet(path, name, out, lightbar):
     if result.returncode != 0:
         raise ValueError(result.stderr)
     menu = json.loads(result.stdout)
+    # Read as bytes, as Synchronet reads it: the art's name is the file's.
+    menu["file"] = os.fsdecode(menu["file"].encode("latin1"))
     bar = menu["lightbar"]
     if lightbar != (bar is not None):
         raise ValueError("a lightbar shell has a bar, and only a lightbar shell has")
@@ -300,6 +302,75 @@ with tempfile.TemporaryDirectory() as scratch:
             raise ValueError(menu)
     except Exception as error:
         fail("icyboard, code page 437 letters", repr(error))
+
+
+
+def made(board, datafile, data, keys=None, lightbar=False, folder="out"):
+    """A run for one datafile in a scratch folder: its exit, standard error
+    and the folder the files went to. The caller removes `scratch`."""
+    scratch = tempfile.mkdtemp()
+    open(os.path.join(scratch, datafile), "wb").write(data)
+    if keys is not None:
+        stem = datafile[:datafile.rindex(".")]
+        open(os.path.join(scratch, stem + ".KEYS"), "wb").write(keys)
+    out = os.path.join(scratch, folder)
+    os.mkdir(out)
+    run = subprocess.run([glymora, "-q", "--board", board, "-o", folder, datafile]
+                         + (["--lightbar"] if lightbar else []), cwd=scratch, capture_output=True)
+    return scratch, run, out
+
+
+# Texts and names a definition must quote: raw text with a tab and a control
+# character, and datafiles whose names hold a blank, a letter beyond ASCII
+# and a line feed. Each file reads back with its format's parser, holds the
+# text as it was, and names the art as it was written.
+raw_cases = [  # --board, NAME.KEYS, (the definition, its reader: F's command and data)
+    ("talisman", b"F raw talisman SUBMENU\tfiles\x01x\n",
+     ("main.toml", lambda m: [(i["command"], i.get("data")) for i in m["menuitem"]
+                              if i["hotkey"] == "F"][0], "toml")),
+    ("icyboard", b"F raw icyboard PrintText a\tb\x01c\n",
+     ("main.mnu", lambda m: [(c["actions"][0]["command_type"], c["actions"][0]["parameter"])
+                             for c in m["commands"] if c["keyword"] == "F"][0], "toml")),
+    ("wwiv", b"F raw wwiv PrintFile a\tb\x01c\n",
+     ("main.mnu.json", lambda m: [(i["actions"][0]["cmd"], i["actions"][0]["data"])
+                                  for i in m["menu"]["items"] if i["item_key"] == "F"][0], "json")),
+]
+raw_wanted = {"talisman": ("SUBMENU", "files\x01x"), "icyboard": ("PrintText", "a\tb\x01c"),
+              "wwiv": ("PrintFile", "a\tb\x01c")}
+two_items = b"15\nMain\n(F)\nFiles\nd\n(M)\nMail\nd\n"
+for board, keys, (file, item_f, form) in raw_cases:
+    case = f"{board}, raw text with a tab and a control character"
+    scratch, run, out = made(board, "MAIN.DAT", two_items, keys, lightbar=board == "icyboard")
+    try:
+        data = open(os.path.join(out, file), "rb").read()
+        menu = tomllib.loads(data.decode("utf-8")) if form == "toml" else json.loads(
+            data.decode("cp437"))
+        if item_f(menu) != raw_wanted[board]:
+            raise ValueError(f"F runs {item_f(menu)}")
+    except Exception as error:
+        fail(case, f"exit {run.returncode}, {file}: {error!r}")
+    shutil.rmtree(scratch)
+
+name_boards = [("enigma", False), ("enigma", True), ("talisman", False), ("icyboard", True),
+               ("synchronet", False), ("synchronet", True), ("wwiv", False)]
+for datafile in ("Main Menu.DAT", "MEN\u00dc.DAT", "MA\nIN.DAT"):
+    for board, lightbar in name_boards:
+        pattern, read, extension, _ = packages[board]
+        case = f"{board} {datafile!r}{' --lightbar' if lightbar else ''}"
+        scratch, run, out = made(board, datafile, two_items, lightbar=lightbar)
+        # Glymora lower-cases ASCII letters alone.
+        name = "".join(c.lower() if c.isascii() else c for c in datafile[:-4])
+        try:
+            if run.returncode != 0:
+                raise ValueError(f"exit {run.returncode}: {run.stderr!r}")
+            bound, art = read(os.path.join(out, pattern.format(name)), name, out, lightbar)
+            if sorted(bound) != ["F", "M"]:
+                raise ValueError(f"binds {bound}")
+            if not os.path.exists(os.path.join(out, art + extension)):
+                raise ValueError(f"names the art {art!r}, which is not a file written")
+        except Exception as error:  # the parser's own complaint
+            fail(case, repr(error))
+        shutil.rmtree(scratch)
 
 for line in failures:
     print("FAILED:", line)
