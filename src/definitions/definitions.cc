@@ -134,12 +134,10 @@ MenuFacts menu_facts(const Menu& menu, const Layout& layout,
   return facts;
 }
 
-Definition refused_definition(std::string name, std::string why) {
-  Definition def;
+void refuse(Definition& def, std::string name, std::string why) {
   // Kept: nothing replaces what is there.
-  def.files.push_back({.name = std::move(name), .bytes = {}, .keep = true});
+  def.files = {{.name = std::move(name), .bytes = {}, .keep = true}};
   def.error = std::move(why);
-  return def;
 }
 
 std::vector<char> quoted_keys_after(std::string_view bytes, std::string_view field) {
@@ -209,9 +207,12 @@ size_t leading_number(std::string_view line, size_t digits) {
   return n;
 }
 
+std::string key_warning(const DefinedItem& item, std::string_view text) {
+  return "key '" + std::string(1, item.key) + "' (" + item.label + "): " + std::string(text);
+}
+
 std::string placeholder_for(const DefinedItem& item, std::string_view why) {
-  return "key '" + std::string(1, item.key) + "' (" + item.label + "): " + std::string(why) +
-         "; it gets the placeholder";
+  return key_warning(item, std::string(why) + "; it gets the placeholder");
 }
 
 std::string no_command(const DefinedItem& item, std::string_view package, std::string_view why) {

@@ -131,6 +131,13 @@ TEST(Definitions, RefusedWhereItsFormatCannotHoldAName) {
       {"talisman", false, "men\x81", "men\x81", "the gfile's name is not UTF-8"},
       {"enigma", false, "men\x81", "men\x81", "the menu's name is not UTF-8"},
       {"icyboard", true, "men\x81", "conf/men\x81", "the display file's path is not UTF-8"},
+      // A line-based file: what would end a line or, in a .MNU line, a field.
+      {"pcboard", false, "MAIN", "gen,x/MAIN",
+       "the display file's path holds a comma, which ends a field of a .MNU line"},
+      {"pcboard", false, "MA\nIN", "gen/MA\nIN", "the display file's path holds a line feed"},
+      {"mystic", false, "ma\nin", "ma\nin",
+       "the display file's name holds a line feed, which ends a line of Mystic's menu file"},
+      {"mystic", true, "ma\rin", "ma\rin", "the display file's name holds a carriage return"},
   };
   const Menu menu = support::menu_from("15\nMain\n(F)\nFiles\nd\n");
   const std::vector<Item> all = items(menu);

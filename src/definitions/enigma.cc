@@ -183,10 +183,11 @@ std::string lightbar_view(const MenuFacts& menu, const std::vector<size_t>& left
 Definition enigma_menu(const MenuFacts& menu, bool lightbar, const std::vector<size_t>& left = {},
                        const std::vector<size_t>& right = {}) {
   const std::string file = ascii_lower(menu.name) + ".hjson";
-  if (!holds_name(kQuote.encoding, menu.name) || !holds_name(kQuote.encoding, menu.art))
-    return refused_definition(file,
-                              "the menu's name is not UTF-8, which ENiGMA reads its menus in");
   Definition def;
+  if (!holds_name(kQuote.encoding, menu.name) || !holds_name(kQuote.encoding, menu.art)) {
+    refuse(def, file, "the menu's name is not UTF-8, which ENiGMA reads its menus in");
+    return def;
+  }
   bool placeholder = false;
   std::string submit;
   for (const DefinedItem& item : menu.items)

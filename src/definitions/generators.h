@@ -32,14 +32,16 @@ Definition mystic_lightbar(const MenuFacts& menu);
 Definition icyboard_lightbar(const MenuFacts& menu);
 std::vector<char> icyboard_keys(std::string_view bytes);
 
-// A definition that cannot be written, and why: the name of its file, to
-// be named in the message, and nothing else.
-Definition refused_definition(std::string name, std::string why);
+// The definition cannot be written, and why: its files are the name of its
+// file alone, for the message; its warnings stay.
+void refuse(Definition& def, std::string name, std::string why);
 
 // The single-character values that follow `field` in a file: `field`, then
 // blanks, a ':' or '=' and blanks, then a quoted character.
 std::vector<char> quoted_keys_after(std::string_view bytes, std::string_view field);
 
+// A warning about a key: "key 'K' (label): " and the text.
+std::string key_warning(const DefinedItem& item, std::string_view text);
 // The warning for a key that gets the placeholder, and why.
 std::string placeholder_for(const DefinedItem& item, std::string_view why);
 // The warning for a key whose action the package has no command for.

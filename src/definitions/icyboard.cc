@@ -62,10 +62,11 @@ std::string coloured(uint8_t attr, std::string_view text) {
 
 Definition icyboard_lightbar(const MenuFacts& menu) {
   const std::string file = ascii_lower(menu.name) + ".mnu";
-  if (!holds_name(kQuote.encoding, menu.art))
-    return refused_definition(file,
-                              "the display file's path is not UTF-8, the only text of a TOML file");
   Definition def;
+  if (!holds_name(kQuote.encoding, menu.art)) {
+    refuse(def, file, "the display file's path is not UTF-8, the only text of a TOML file");
+    return def;
+  }
   std::string commands;
   for (const DefinedItem& item : menu.items) {
     // A raw line is "TYPE PARAMETER": a command type and what it takes.

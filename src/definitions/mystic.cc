@@ -43,6 +43,10 @@ std::string_view why_none(Action action) {
 
 constexpr Package kPackage = {.name = "mystic", .commands = kCommands, .why_none = why_none};
 
+// TMenuData.Load reads each field with ReadLn, a line each
+// (bbs_menudata.pas:85-172).
+constexpr std::string_view kCannotHold = ", which ends a line of Mystic's menu file";
+
 // A pipe code (|00 to |15 the foreground, |16 to |23 the background) for
 // each colour of an attribute, then the text.
 std::string pipe_text(uint8_t attr, std::string_view text) {
@@ -64,6 +68,11 @@ std::string pipe_text(uint8_t attr, std::string_view text) {
 // 1155-1170), and Enter or a hot key runs the item's commands of jump 0 at
 // once (1192-1203, 1224-1250). Callers without ANSI get the standard menu.
 Definition mystic_menu(const MenuFacts& menu, bool lightbar) {
+  const std::string file = ascii_lower(menu.name) + ".mnu";
+  // Every field is a line of its own, and what ends a line cannot be in one.
+  LineFields fields;
+  const std::string title = fields.field(menu.title, "the title");
+  const std::string art = fields.field(menu.art, "the display file's name");
   Definition def;
   std::string items;
   for (const DefinedItem& item : menu.items) {
@@ -74,6 +83,14 @@ Definition mystic_menu(const MenuFacts& menu, bool lightbar) {
            .warning = placeholder_for(
                item, "its raw text names " + r.command +
                          ", and Mystic's commands are two letters, bbs_menus.pas:153-381")};
+    LineFields command;
+    if (!r.placeholder) {
+      r.command = command.field(r.command, "its command");
+      r.data = command.field(r.data, "its data");
+      if (!command.refused.empty())
+        r = {.placeholder = true,
+             .warning = placeholder_for(item, command.refused + std::string(kCannotHold))};
+    }
     if (!r.warning.empty()) def.warnings.push_back(r.warning);
     if (r.placeholder) {
       r.command = "GT";  // prints its data with pipe codes (bbs_menus.pas:267-270)
@@ -85,11 +102,13 @@ Definition mystic_menu(const MenuFacts& menu, bool lightbar) {
     // reserved lines, ten jumps, the command count; then per command its
     // name, access, data, jump and two reserved lines.
     const bool bar = lightbar && item.placed;
-    items += "(" + std::string(1, item.key) + ") " + item.label + "\n" +
-             (bar ? pipe_text(kLabelAttr, item.cell) + "\n" + pipe_text(kHighlightAttr, item.cell)
+    const std::string key = fields.field(std::string(1, item.key), "a key");
+    items += fields.field("(" + key + ") " + item.label, "a label") + "\n" +
+             (bar ? fields.field(pipe_text(kLabelAttr, item.cell), "a label cell") + "\n" +
+                        fields.field(pipe_text(kHighlightAttr, item.cell), "a label cell")
                   : "\n") +
-             "\n" + std::string(1, item.key) + "\n\n" + std::string(20, '0') + "\n0\n" +
-             std::to_string(item.column) + "\n" + std::to_string(item.row) + "\n\n\n\n";
+             "\n" + key + "\n\n" + std::string(20, '0') + "\n0\n" + std::to_string(item.column) +
+             "\n" + std::to_string(item.row) + "\n\n\n\n";
     // Up, down, left, right, then escape, tab, page up and down, home, end.
     for (size_t jump : {item.up, item.down, item.left, item.right})
       items += (bar ? std::to_string(jump + 1) : "0") + "\n";
@@ -102,12 +121,18 @@ Definition mystic_menu(const MenuFacts& menu, bool lightbar) {
   // display file, DoneX, DoneY and three reserved lines.
   // A lightbar leaves the cursor on the screen's last row for what the
   // chosen command prints (DoneX and DoneY, 1192-1194).
-  std::string out = menu.title + "\n\n\n" + (lightbar ? "02030" : "00030") + std::string(15, '0') +
-                    "\n" + std::string(kUnhashed) + "\n" + menu.title + "\n\n\n" + menu.art +
+  // A field that would end its line leaves no definition: the items' lines
+  // are counted, and their jumps count items.
+  if (!fields.refused.empty()) {
+    refuse(def, file, fields.refused + std::string(kCannotHold));
+    return def;
+  }
+  std::string out = title + "\n\n\n" + (lightbar ? "02030" : "00030") + std::string(15, '0') +
+                    "\n" + std::string(kUnhashed) + "\n" + title + "\n\n\n" + art +
                     (lightbar ? "\n1\n" + std::to_string(kScreenRows) : std::string("\n0\n0")) +
                     "\n\n\n\n" + items;
   // Text lines of the board's own code page 437 bytes, shown as they are.
-  def.files.push_back({ascii_lower(menu.name) + ".mnu", sign(std::move(out)), false, false});
+  def.files.push_back({file, sign(std::move(out)), false, false});
   return def;
 }
 

@@ -34,6 +34,10 @@ constexpr Command kOptions[] = {
 
 std::string_view why_none(Action) { return "none among its main commands, MAINCMDS.DOC"; }
 
+// Why a field cannot be written: MNUSPEC.DOC:11-71's lines, and the
+// fields of a line split at its commas.
+constexpr std::string_view kCannotHold = ", which ends a field of a .MNU line";
+
 // A raw line is "TYPE,INFO" as the file has them.
 constexpr Package kPackage = {
     .name = "pcboard", .commands = kOptions, .raw = RawForm::comma, .why_none = why_none};
@@ -41,13 +45,43 @@ constexpr Package kPackage = {
 }  // namespace
 
 Definition pcboard_definition(const MenuFacts& menu) {
+  const std::string file = ascii_upper(menu.name) + ".MNU";
+  // The title is a line of its own; the display file's path is the first
+  // of the next line's fields, split at its commas (icy_board/menu.rs:
+  // 60-63, import_pcboard).
+  LineFields title{kLineEnds}, display{kCommaFieldEnds};
+  const std::string title_line = title.field(menu.title, "the title") + "\n";
+  const std::string display_line = display.field(menu.art, "the display file's path") + ",0,1,1\n";
   Definition def;
+  for (const LineFields* line : {&title, &display})
+    if (!line->refused.empty()) {
+      refuse(def, file, line->refused + std::string(kCannotHold));
+      return def;
+    }
   // The art's path without its G or R: the board adds those itself.
   const std::string folder = menu.art.substr(0, menu.art.size() - ascii_upper(menu.name).size());
   std::string options;
+  size_t count = 0;
   bool placeholder = false;
   for (const DefinedItem& item : menu.items) {
+    // OPT,SEC,TYPE,INFO with no comma in a field: the importer of Icy Board
+    // wants exactly four fields (icy_board_engine/src/icy_board/menu.rs:113-127).
+    LineFields option{kCommaFieldEnds};
+    const std::string key = option.field(std::string(1, item.key), "its key");
+    if (!option.refused.empty()) {
+      def.warnings.push_back(
+          key_warning(item, option.refused + std::string(kCannotHold) + "; the key is left out"));
+      continue;
+    }
     Resolved r = resolve(item, kPackage);
+    LineFields fields{kCommaFieldEnds};
+    if (!r.placeholder) {
+      r.command = fields.field(r.command, "its TYPE");
+      r.data = fields.field(r.data, "its INFO");
+      if (!fields.refused.empty())
+        r = {.placeholder = true,
+             .warning = placeholder_for(item, fields.refused + std::string(kCannotHold))};
+    }
     if (!r.warning.empty()) def.warnings.push_back(r.warning);
     if (r.placeholder) {
       r.command = "3";  // FILE: shows a display file
@@ -56,17 +90,15 @@ Definition pcboard_definition(const MenuFacts& menu) {
     } else if (item.action == Action::menu) {
       r.data = folder + ascii_upper(r.data) + ".MNU";
     }
-    // OPT,SEC,TYPE,INFO with no comma in INFO: the importer of Icy Board
-    // wants exactly four fields (icy_board_engine/src/icy_board/menu.rs:113-127).
-    options += std::string(1, item.key) + ",0," + r.command + "," + r.data + "\n";
+    options += key + ",0," + r.command + "," + r.data + "\n";
+    ++count;
   }
   // Title; display file with FORCE, HOT and THRU (hot keys, undefined keys
   // left to the board); help file; 0 prompts: the board's own.
-  std::string out = menu.title + "\n" + menu.art + ",0,1,1\n\n0\n" +
-                    std::to_string(menu.items.size()) + "\n" + options + "; " +
-                    std::string(kUnhashed) + "\n";
+  std::string out = title_line + display_line + "\n0\n" + std::to_string(count) + "\n" + options +
+                    "; " + std::string(kUnhashed) + "\n";
   // A DOS text file: code page 437 bytes, shown as they are.
-  def.files.push_back({ascii_upper(menu.name) + ".MNU", sign(std::move(out)), true, false});
+  def.files.push_back({file, sign(std::move(out)), true, false});
   if (placeholder) def.files.push_back({"NOTSET", std::string(kNotSetUp) + "\n", true, true});
   return def;
 }

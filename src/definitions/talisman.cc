@@ -39,9 +39,11 @@ std::string menu_item(std::string_view command, char key, std::string_view data)
 
 Definition talisman_definition(const MenuFacts& menu) {
   const std::string file = ascii_lower(menu.name) + ".toml";
-  if (!holds_name(kQuote.encoding, menu.art))
-    return refused_definition(file, "the gfile's name is not UTF-8, the only text of a TOML file");
   Definition def;
+  if (!holds_name(kQuote.encoding, menu.art)) {
+    refuse(def, file, "the gfile's name is not UTF-8, the only text of a TOML file");
+    return def;
+  }
   std::string items;
   bool placeholder = false;
   for (const DefinedItem& item : menu.items) {

@@ -51,8 +51,8 @@ def hotkeys(datafile):
 
 
 def lines_of(path):
-    data = open(path, "rb").read().decode("cp437")
-    return data.replace("\r\n", "\n").split("\n")
+    # A line ends at CR LF, LF or CR, as Pascal's ReadLn and DOS read them.
+    return re.split(r"\r\n|\r|\n", open(path, "rb").read().decode("cp437"))
 
 
 def wwiv(path, name, out, lightbar):
@@ -371,6 +371,33 @@ for datafile in ("Main Menu.DAT", "MEN\u00dc.DAT", "MA\nIN.DAT"):
         except Exception as error:  # the parser's own complaint
             fail(case, repr(error))
         shutil.rmtree(scratch)
+
+# A PCBoard option line is four fields split at commas: the hotkey , cannot
+# be one, so it is left out, with a warning; every other key is bound.
+scratch, run, out = made("pcboard", "MAIN.DAT", b"15\nMain\n(,)\nComma\nd\n(F)\nFiles\nd\n",
+                         b", files\nF files\n")
+try:
+    bound, _ = pcboard(os.path.join(out, "MAIN.MNU"), "main", out, False)
+    if bound != ["F"] or b"key ',' (Comma): its key holds a comma" not in run.stderr:
+        raise ValueError(f"binds {bound}; {run.stderr!r}")
+except Exception as error:
+    fail("pcboard, the hotkey ,", repr(error))
+shutil.rmtree(scratch)
+
+# Raw text a line-based file cannot hold (a comma in a .MNU field, a
+# carriage return in a Mystic line) gets the placeholder, with a warning
+# that names the field; the file reads as its reader reads it.
+for board, keys, file, read, warning in (
+        ("pcboard", b"F raw pcboard 7,A,B\n", "MAIN.MNU", pcboard, b"its INFO holds a comma"),
+        ("mystic", b"F raw mystic GT a\rb\n", "main.mnu", mystic, b"its data holds a carriage")):
+    scratch, run, out = made(board, "MAIN.DAT", two_items, keys)
+    try:
+        bound, _ = read(os.path.join(out, file), "main", out, False)
+        if sorted(bound) != ["F", "M"] or b"key 'F' (Files): " + warning not in run.stderr:
+            raise ValueError(f"binds {bound}; {run.stderr!r}")
+    except Exception as error:
+        fail(f"{board}, raw text it cannot hold", repr(error))
+    shutil.rmtree(scratch)
 
 for line in failures:
     print("FAILED:", line)
