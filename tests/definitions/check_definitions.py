@@ -305,9 +305,10 @@ with tempfile.TemporaryDirectory() as scratch:
 
 
 
-def made(board, datafile, data, keys=None, lightbar=False, folder="out"):
-    """A run for one datafile in a scratch folder: its exit, standard error
-    and the folder the files went to. The caller removes `scratch`."""
+def made(board, datafile, data, keys=None, lightbar=False, folder="out", args=()):
+    """One run for one datafile in a scratch folder: the folder, the run
+    (its exit and standard error) and the folder the files went to. The
+    caller removes the scratch folder."""
     scratch = tempfile.mkdtemp()
     open(os.path.join(scratch, datafile), "wb").write(data)
     if keys is not None:
@@ -316,7 +317,8 @@ def made(board, datafile, data, keys=None, lightbar=False, folder="out"):
     out = os.path.join(scratch, folder)
     os.mkdir(out)
     run = subprocess.run([glymora, "-q", "--board", board, "-o", folder, datafile]
-                         + (["--lightbar"] if lightbar else []), cwd=scratch, capture_output=True)
+                         + (["--lightbar"] if lightbar else []) + list(args),
+                         cwd=scratch, capture_output=True)
     return scratch, run, out
 
 
@@ -324,31 +326,29 @@ def made(board, datafile, data, keys=None, lightbar=False, folder="out"):
 # character, and datafiles whose names hold a blank, a letter beyond ASCII
 # and a line feed. Each file reads back with its format's parser, holds the
 # text as it was, and names the art as it was written.
-raw_cases = [  # --board, NAME.KEYS, (the definition, its reader: F's command and data)
-    ("talisman", b"F raw talisman SUBMENU\tfiles\x01x\n",
-     ("main.toml", lambda m: [(i["command"], i.get("data")) for i in m["menuitem"]
-                              if i["hotkey"] == "F"][0], "toml")),
-    ("icyboard", b"F raw icyboard PrintText a\tb\x01c\n",
-     ("main.mnu", lambda m: [(c["actions"][0]["command_type"], c["actions"][0]["parameter"])
-                             for c in m["commands"] if c["keyword"] == "F"][0], "toml")),
-    ("wwiv", b"F raw wwiv PrintFile a\tb\x01c\n",
-     ("main.mnu.json", lambda m: [(i["actions"][0]["cmd"], i["actions"][0]["data"])
-                                  for i in m["menu"]["items"] if i["item_key"] == "F"][0], "json")),
-]
-raw_wanted = {"talisman": ("SUBMENU", "files\x01x"), "icyboard": ("PrintText", "a\tb\x01c"),
-              "wwiv": ("PrintFile", "a\tb\x01c")}
 two_items = b"15\nMain\n(F)\nFiles\nd\n(M)\nMail\nd\n"
-for board, keys, (file, item_f, form) in raw_cases:
-    case = f"{board}, raw text with a tab and a control character"
+for board, keys, file, item_f, wanted in (  # the definition, and F's command and data
+        ("talisman", b"F raw talisman SUBMENU\tfiles\x01x\n", "main.toml",
+         lambda m: [(i["command"], i.get("data")) for i in m["menuitem"] if i["hotkey"] == "F"],
+         ("SUBMENU", "files\x01x")),
+        ("icyboard", b"F raw icyboard PrintText a\tb\x01c\n", "main.mnu",
+         lambda m: [(c["actions"][0]["command_type"], c["actions"][0]["parameter"])
+                    for c in m["commands"] if c["keyword"] == "F"],
+         ("PrintText", "a\tb\x01c")),
+        ("wwiv", b"F raw wwiv PrintFile a\tb\x01c\n", "main.mnu.json",
+         lambda m: [(i["actions"][0]["cmd"], i["actions"][0]["data"])
+                    for i in m["menu"]["items"] if i["item_key"] == "F"],
+         ("PrintFile", "a\tb\x01c"))):
     scratch, run, out = made(board, "MAIN.DAT", two_items, keys, lightbar=board == "icyboard")
     try:
         data = open(os.path.join(out, file), "rb").read()
-        menu = tomllib.loads(data.decode("utf-8")) if form == "toml" else json.loads(
-            data.decode("cp437"))
-        if item_f(menu) != raw_wanted[board]:
+        menu = json.loads(data.decode("cp437")) if board == "wwiv" else tomllib.loads(
+            data.decode("utf-8"))
+        if item_f(menu) != [wanted]:
             raise ValueError(f"F runs {item_f(menu)}")
-    except Exception as error:
-        fail(case, f"exit {run.returncode}, {file}: {error!r}")
+    except Exception as error:  # the parser's own complaint
+        fail(f"{board}, raw text with a tab and a control character",
+             f"exit {run.returncode}, {file}: {error!r}")
     shutil.rmtree(scratch)
 
 name_boards = [("enigma", False), ("enigma", True), ("talisman", False), ("icyboard", True),
@@ -371,6 +371,26 @@ for datafile in ("Main Menu.DAT", "MEN\u00dc.DAT", "MA\nIN.DAT"):
         except Exception as error:  # the parser's own complaint
             fail(case, repr(error))
         shutil.rmtree(scratch)
+
+# A --cp437 menu named in UTF-8: its letters are converted to UTF-8 once,
+# its name not at all.
+for board, lightbar in (("enigma", False), ("talisman", False), ("icyboard", True)):
+    pattern, read, extension, _ = packages[board]
+    scratch, run, out = made(board, "MEN\u00dc.DAT", b"15\nMen\x9a\n(F)\nF\x81r\nd\n(M)\nMail\nd\n",
+                             lightbar=lightbar, args=["--cp437"])
+    path = os.path.join(out, pattern.format("men\u00dc"))
+    try:
+        bound, art = read(path, "men\u00dc", out, lightbar)
+        text = open(path, "rb").read().decode("utf-8")
+        # The name's and the title's Ü; Icy Board's label cells have the ü.
+        wanted = {"\u00dc", "\u00fc"} if board == "icyboard" else {"\u00dc"}
+        if {c for c in text if ord(c) > 127} != wanted:
+            raise ValueError(f"the letters read back as {text!r}")
+        if art.split("/")[-1] != "men\u00dc" or not os.path.exists(os.path.join(out, art + extension)):
+            raise ValueError(f"names the art {art!r}")
+    except Exception as error:
+        fail(f"{board} MEN\u00dc.DAT --cp437", repr(error))
+    shutil.rmtree(scratch)
 
 # A PCBoard option line is four fields split at commas: the hotkey , cannot
 # be one, so it is left out, with a warning; every other key is bound.
