@@ -124,11 +124,6 @@ int finish(Output& out, int code, const std::string& errors) {
   return code;
 }
 
-// Why a file could not be used, as one line on standard error.
-std::string reason(const std::string& name, int error) {
-  return message(escaped_name(name) + ": " + std::strerror(error));
-}
-
 bool same_file(FileSystem& files, const FileStatus& input, const std::string& name) {
   FileStatus st;
   return files.status(name, st) == 0 && st.device == input.device && st.inode == input.inode;

@@ -1,5 +1,7 @@
 #include "message/message.h"
 
+#include <cstring>
+
 #include "charset/utf8.h"
 
 namespace glymora {
@@ -29,6 +31,10 @@ std::string_view message_text(std::string_view line) {
   if (line.substr(0, kPrefix.size()) == kPrefix) line.remove_prefix(kPrefix.size());
   if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
   return line;
+}
+
+std::string reason(std::string_view name, int error) {
+  return message(std::string(name) + ": " + std::strerror(error));
 }
 
 std::string hex_digits(unsigned char byte) {

@@ -20,6 +20,9 @@ std::string_view message_text(std::string_view line);
 // one line and a UTF-8 terminal shows each byte.
 std::string escaped_name(std::string_view name);
 
+// Why a file could not be used: "glymora: NAME: the errno's text\n".
+std::string reason(std::string_view name, int error);
+
 // A byte as two capital hex digits.
 std::string hex_digits(unsigned char byte);
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -29,6 +31,8 @@ TEST(Message, NamesStayOnOneLine) {
       {"key \x9A", "key \\x9A"},
       {"cut\xC3", "cut\\xC3"}};
   for (const auto& [name, shown] : cases) EXPECT_EQ(escaped_name(name), shown);
+  EXPECT_EQ(reason("a\nb.dat", ENOENT),
+            "glymora: a\\nb.dat: " + std::string(std::strerror(ENOENT)) + "\n");
 }
 
 }  // namespace
