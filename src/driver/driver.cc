@@ -15,6 +15,7 @@
 #include "ansi/ansi.h"
 #include "ansi/hotspots.h"
 #include "ansi/sauce.h"
+#include "ascii/ascii.h"
 #include "charset/cp437.h"
 #include "definitions/definitions.h"
 #include "driver/options.h"
@@ -124,14 +125,16 @@ int finish(Output& out, int code, const std::string& errors) {
   return code;
 }
 
-bool same_file(FileSystem& files, const FileStatus& input, const std::string& name) {
+// The file a name stands for now; none when it cannot be looked at.
+std::optional<FileIdentity> file_at(FileSystem& files, const std::string& name) {
   FileStatus st;
-  return files.status(name, st) == 0 && st.device == input.device && st.inode == input.inode;
+  if (files.status(name, st) != 0) return std::nullopt;
+  return identity(st);
 }
 
-// Reads the open datafile to its end, or until the reader wants no more;
-// 0 or the errno of a failed read.
-int read_datafile(FileSystem& files, int fd, Menu& menu, int rows, Charset charset) {
+// Feeds the open datafile to the reader to its end, or until the reader
+// wants no more; 0 or the errno of a failed read.
+int feed_datafile(FileSystem& files, int fd, Menu& menu, int rows, Charset charset) {
   DatafileReader reader(menu, rows, charset);
   char buffer[16384];
   for (;;) {
@@ -154,8 +157,7 @@ int read_datafile(FileSystem& files, int fd, Menu& menu, int rows, Charset chars
 // volume that ignores case).
 struct Claim {
   std::string name, datafile;
-  bool known = false;
-  unsigned long long device = 0, inode = 0;
+  std::optional<FileIdentity> file;
 };
 
 struct Session {
@@ -244,19 +246,11 @@ bool claim_step(Session& session, const std::string& datafile, const OutputNames
   std::vector<Claim> mine;
   mine.reserve(written.size());
   for (const std::string* name : written) {
-    Claim claim{*name, datafile};
-    FileStatus st;
-    if (session.files.status(*name, st) == 0) {
-      claim.known = true;
-      claim.device = st.device;
-      claim.inode = st.inode;
-    }
+    Claim claim{*name, datafile, file_at(session.files, *name)};
     // The same datafile again (a save in --watch) makes the same files.
     for (const Claim& earlier : session.claims) {
       if (earlier.datafile == datafile) continue;
-      if (earlier.name == claim.name ||
-          (earlier.known && claim.known && earlier.device == claim.device &&
-           earlier.inode == claim.inode)) {
+      if (earlier.name == claim.name || (earlier.file && earlier.file == claim.file)) {
         fail(session.out, made,
              "\nOutput file " + *name + " is also an output of " + earlier.datafile + "\n");
         return false;
@@ -273,11 +267,8 @@ bool claim_step(Session& session, const std::string& datafile, const OutputNames
 // After a datafile's outputs were written: the files its names now are.
 void remember_files(Session& session, const std::string& datafile) {
   for (Claim& claim : session.claims) {
-    FileStatus st;
-    if (claim.datafile != datafile || session.files.status(claim.name, st) != 0) continue;
-    claim.known = true;
-    claim.device = st.device;
-    claim.inode = st.inode;
+    if (claim.datafile != datafile) continue;
+    if (std::optional<FileIdentity> file = file_at(session.files, claim.name)) claim.file = file;
   }
 }
 
@@ -334,7 +325,7 @@ std::optional<Menu> read_step(Session& session, const std::string& datafile,
   FileStatus input;
   if (files.handle_status(in_fd, input) == 0) {
     for (const std::string* name : written_names(session, names)) {
-      if (same_file(files, input, *name)) {
+      if (file_at(files, *name) == identity(input)) {
         files.close(in_fd);
         fail(session.out, made, "\nOutput file " + *name + " would replace the input datafile\n");
         return std::nullopt;
@@ -342,7 +333,7 @@ std::optional<Menu> read_step(Session& session, const std::string& datafile,
     }
   }
   std::optional<Menu> menu(std::in_place);
-  const int read_error = read_datafile(files, in_fd, *menu, session.layout.rows_read,
+  const int read_error = feed_datafile(files, in_fd, *menu, session.layout.rows_read,
                                        session.options.cp437 ? Charset::cp437 : Charset::ascii);
   files.close(in_fd);
   if (read_error) {
@@ -461,24 +452,8 @@ bool write_step(Session& session, const OutputNames& names, const Menu& menu,
   return saved(out, made, committed, kind, committed.name);
 }
 
-// A whole file, or the errno of the failure; ENOENT when there is none.
-int read_whole(FileSystem& files, const std::string& name, std::string& bytes) {
-  int fd = -1;
-  if (const int error = files.open_read(name, fd)) return error;
-  char buffer[16384];
-  int error = 0;
-  for (;;) {
-    size_t got = 0;
-    if ((error = files.read(fd, buffer, sizeof buffer, got)) != 0 || got == 0) break;
-    if (bytes.size() > (1u << 20)) {  // far beyond any file of keys or menu
-      error = EFBIG;
-      break;
-    }
-    bytes.append(buffer, got);
-  }
-  files.close(fd);
-  return error;
-}
+// Far beyond any file of keys or menu definition.
+constexpr size_t kBoardFileLimit = size_t{1} << 20;
 
 // NAME.KEYS beside the datafile, in the case of the datafile's extension;
 // empty when there is none.
@@ -491,15 +466,15 @@ Keys read_key_file(FileSystem& files, const std::string& datafile, std::string& 
   Keys keys;
   const std::string base = strip_ext(datafile);
   keys.name = base + ".KEYS";
-  const bool lower_case = datafile.size() > base.size() + 1 && datafile[base.size() + 1] >= 'a' &&
-                          datafile[base.size() + 1] <= 'z';
+  const bool lower_case = datafile.size() > base.size() + 1 &&
+                          ascii_upper(datafile[base.size() + 1]) != datafile[base.size() + 1];
   for (const char* ext : lower_case ? std::array{".keys", ".KEYS"} : std::array{".KEYS", ".keys"}) {
     FileStatus st;
     if (files.status(base + ext, st) == ENOENT) continue;
     keys.name = base + ext;
     // A FIFO or a device would be waited on for ever.
     std::string bytes;
-    const int error = st.regular ? read_whole(files, keys.name, bytes) : EINVAL;
+    const int error = st.regular ? read_file(files, keys.name, bytes, kBoardFileLimit) : EINVAL;
     if (error == EINVAL && !st.regular) {
       warnings += message(escaped_name(keys.name) + ": not a regular file; it is not read");
       return keys;
@@ -547,7 +522,7 @@ bool write_definition(FileSystem& files, const Board& board, const Menu& menu, c
   for (const DefinitionFile& file : definition.files) {
     std::string path = folder + file.name;
     std::string existing;
-    const int error = read_whole(files, path, existing);
+    const int error = read_file(files, path, existing, kBoardFileLimit);
     // One that cannot be read is not known to be glymora's: it stays too.
     if (error != ENOENT) {
       if (file.keep || (error == 0 && (existing == file.bytes ||
@@ -588,7 +563,7 @@ void compare_definition(FileSystem& files, const Board& board, const Menu& menu,
   if (lightbar) facts.ans = ans_menu(menu, facts.screen, layout);
   const std::string path = folder + writer->generate(facts).files.front().name;
   std::string bytes;
-  if (read_whole(files, path, bytes) != 0) return;
+  if (read_file(files, path, bytes, kBoardFileLimit) != 0) return;
   const std::vector<char> bound = writer->bound_keys(bytes);
   for (const DefinedItem& item : facts.items)
     if (std::find(bound.begin(), bound.end(), item.key) == bound.end())
@@ -606,9 +581,8 @@ void compare_definition(FileSystem& files, const Board& board, const Menu& menu,
 }
 
 // Preview: the menu as the ANS file draws it; a terminal that cannot draw
-// gets the plain-text menu instead.
-// A terminal narrower than 80 columns is shown the 40-column screen of the
-// narrow layout, as its callers see it.
+// gets the plain-text menu instead, and one narrower than 80 columns the
+// 40-column screen of the narrow layout, as its callers see it.
 void preview_step(Session& session, const Menu& menu, const Grid& screen, const Grid& narrow_screen,
                   Made& made) {
   Output& out = session.out;
@@ -691,8 +665,6 @@ std::string prompt_bytes(Output& out, std::string_view text) {
   return row.pending;
 }
 
-// The prompt, then one key, but only on a terminal: output that goes to a
-// file or a pipe was not shown to anybody, and standard input stays unread.
 // The terminal changed its size: what it can show is asked again, and the
 // preview is drawn afresh for it; the bytes that do so.
 std::string resized(Output& out, Made& made) {
@@ -704,6 +676,8 @@ std::string resized(Output& out, Made& made) {
   return again.pending;
 }
 
+// The prompt, then one key, but only on a terminal: output that goes to a
+// file or a pipe was not shown to anybody, and standard input stays unread.
 bool prompt_and_wait(Output& out, Made& made) {
   const std::string prompt = prompt_bytes(out, kPrompt);
   // Nobody waits at a pipe or a file: a failed write there (a reader gone)
@@ -746,8 +720,6 @@ std::string watch_status(const Made& made) {
       .append(first);
 }
 
-// Makes the menu, then again at every save of the datafile, until q,
-// Ctrl-C, the end of input or the datafile's removal.
 // Whether the datafile holds nothing: no byte, or a Ctrl-Z first.
 bool empty_datafile(FileSystem& files, const std::string& datafile) {
   int fd = -1;
@@ -759,6 +731,8 @@ bool empty_datafile(FileSystem& files, const std::string& datafile) {
   return empty;
 }
 
+// Makes the menu, then again at every save of the datafile, until q,
+// Ctrl-C, the end of input or the datafile's removal.
 int watch_menu(Session& session) {
   Output& out = session.out;
   const std::string& datafile = session.options.datafiles[0];
@@ -806,8 +780,7 @@ int watch_menu(Session& session) {
       stated = false;
       continue;
     }
-    if (wake.key && (wake.input_ended || wake.ch == 'q' || wake.ch == 'Q' || wake.ch == '\x03'))
-      break;
+    if (wake.key && (wake.input_ended || ascii_lower(wake.ch) == 'q' || wake.ch == '\x03')) break;
     if (!wake.descriptor) continue;
     const FileWatch::Change change = watch->take();
     if (change == FileWatch::Change::removed) break;
