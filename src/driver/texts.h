@@ -1,0 +1,16 @@
+// What glymora says of itself: the banners, the usage and help texts, the
+// version. Fixed texts, kept byte for byte.
+#pragma once
+
+#include <string_view>
+
+namespace glymora {
+
+extern const std::string_view kStartBanner;    // before the menus, unless quiet
+extern const std::string_view kUsage;          // a run without a datafile
+extern const std::string_view kHelp;           // --help
+extern const std::string_view kTryHelp;        // after a usage error
+extern const std::string_view kClosingBanner;  // after the last menu
+extern const std::string_view kVersion;        // --version
+
+}  // namespace glymora
