@@ -760,14 +760,11 @@ int run(const std::vector<std::string>& args, Terminal& terminal, FileSystem& fi
   const Environment environment = terminal.environment();
   Output out{terminal, terminal_abilities(environment), {}, false};
   const Options options = parse_options(args);
-  auto usage_error = [&](const std::string& text) {
-    terminal.write_error(message(text));
+  if (const std::optional<std::string> usage = check_options(options)) {
+    terminal.write_error(message(*usage));
     terminal.write_error(kTryHelp);
     return exit_failure;
-  };
-  if (!options.error.empty()) return usage_error(options.error);
-  if (options.board == "list" && !options.datafiles.empty())
-    return usage_error("--board=list takes no datafiles");
+  }
   if (options.board == "list") {
     print(out, board_list());
     return finish(out, exit_success, {});
@@ -776,8 +773,6 @@ int run(const std::vector<std::string>& args, Terminal& terminal, FileSystem& fi
     print(out, kVersion);
     return finish(out, exit_success, {});
   }
-  if (options.watch && options.datafiles.size() > 1)
-    return usage_error("--watch takes one datafile");
   if (!options.output_dir.empty()) {
     FileStatus folder;
     const int error = files.status(options.output_dir, folder);
@@ -795,68 +790,19 @@ int run(const std::vector<std::string>& args, Terminal& terminal, FileSystem& fi
     print(out, kUsage);
     return finish(out, exit_failure, {});
   }
-#ifndef GLYMORA_PNG
-  if (options.png)
-    return usage_error(
-        "--png is not in this build of glymora (it was built without zlib or the font packages)");
-#endif
-  const Board* board = nullptr;
-  if (!options.board.empty()) {
-    board = find_board(options.board);
-    if (!board)
-      return usage_error("unknown board '" + escaped_name(options.board) +
-                         "'; glymora --board=list names them");
-    if (options.utf8 && !board->utf8)
-      return usage_error("--utf8 cannot go with --board " + options.board + ": " + options.board +
-                         " looks up no UTF-8 screen, and shows the code page 437 one to every "
-                         "caller");
-    if (options.sauce && !board->takes_sauce)
-      return usage_error("--sauce cannot go with --board " + options.board + ": " + options.board +
-                         " sees Ctrl-Z only at a line end, and the ANS file has none, so the "
-                         "record would show as text");
+  // A date that cannot be read is no date to write: the builds it stands
+  // for would differ.
+  const std::optional<std::string>& epoch = environment.source_date_epoch;
+  long long seconds = 0;
+  if (options.sauce && epoch && !epoch->empty() && !epoch_seconds(*epoch, seconds)) {
+    terminal.write_error(message("SOURCE_DATE_EPOCH is '" + escaped_name(*epoch) +
+                                 "', not a whole number of seconds from 1970 to 9999"));
+    return exit_failure;
   }
-  if (options.lightbar && !board) return usage_error("--lightbar goes with --board");
-  if (options.lightbar) {
-    if (!definition_writer(board->name, true))
-      return usage_error("--lightbar cannot go with --board " + options.board +
-                         ": glymora writes no lightbar menu for " + options.board);
-  }
-  if (!options.sauce && (!options.author.empty() || !options.group.empty()))
-    return usage_error("--author and --group go with --sauce");
-  if (options.sauce) {
-    for (const auto& [option, text] :
-         {std::pair{"--author", &options.author}, std::pair{"--group", &options.group}}) {
-      std::string why;
-      if (sauce_text(*text, why).empty() && !why.empty())
-        return usage_error(std::string(option) + " " + why);
-    }
-    // A date that cannot be read is no date to write: the builds it stands
-    // for would differ.
-    const std::optional<std::string>& epoch = environment.source_date_epoch;
-    long long seconds = 0;
-    if (epoch && !epoch->empty() && !epoch_seconds(*epoch, seconds)) {
-      terminal.write_error(message("SOURCE_DATE_EPOCH is '" + escaped_name(*epoch) +
-                                   "', not a whole number of seconds from 1970 to 9999"));
-      return exit_failure;
-    }
-  }
-  const Layout* layout = options.layout.empty() ? &kClassicLayout : find_layout(options.layout);
-  if (!layout)
-    return usage_error("unknown layout '" + options.layout +
-                       "'; the layouts are classic, large and narrow");
-  if (layout->narrow && board && !board->ans40)
-    return usage_error("--layout=narrow cannot go with --board " + options.board +
-                       ": glymora knows no names " + options.board +
-                       " looks up for 40-column screens");
-  // The bar stands where the 80-column screen has each label; a 40-column
-  // caller would see it over another screen.
-  if (layout->narrow && options.lightbar)
-    return usage_error(
-        "--lightbar cannot go with --layout=narrow: the bar stands where the "
-        "80-column screen draws each label");
-  Session session{out, files, options, board, environment, *layout};
-  if (options.watch) return watch_menu(session);
-  return make_all(session);
+  const Board* board = options.board.empty() ? nullptr : find_board(options.board);
+  const Layout& layout = options.layout.empty() ? kClassicLayout : *find_layout(options.layout);
+  Session session{out, files, options, board, environment, layout};
+  return options.watch ? watch_menu(session) : make_all(session);
 }
 
 }  // namespace glymora

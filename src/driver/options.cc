@@ -2,8 +2,12 @@
 
 #include <getopt.h>
 
+#include "ansi/sauce.h"
 #include "ascii/ascii.h"
+#include "definitions/definitions.h"
+#include "menu/layout.h"
 #include "message/message.h"
+#include "names/names.h"
 
 namespace glymora {
 
@@ -11,6 +15,51 @@ namespace {
 
 // Long options without a short form.
 enum : int { kUtf8 = 256, kSauce, kAuthor, kGroup, kLayout, kNoHotSpots, kLightbar, kCp437 };
+
+// What the board's package can show and what glymora writes for it.
+std::optional<std::string> board_rules(const Options& options, const Board* board) {
+  const std::string& name = options.board;
+  if (board && options.utf8 && !board->utf8)
+    return "--utf8 cannot go with --board " + name + ": " + name +
+           " looks up no UTF-8 screen, and shows the code page 437 one to every caller";
+  if (board && options.sauce && !board->takes_sauce)
+    return "--sauce cannot go with --board " + name + ": " + name +
+           " sees Ctrl-Z only at a line end, and the ANS file has none, so the record would "
+           "show as text";
+  if (options.lightbar && !board) return "--lightbar goes with --board";
+  if (options.lightbar && !definition_writer(board->name, true))
+    return "--lightbar cannot go with --board " + name + ": glymora writes no lightbar menu for " +
+           name;
+  return std::nullopt;
+}
+
+// The SAUCE record's fields, which must fit it.
+std::optional<std::string> sauce_rules(const Options& options) {
+  if (!options.sauce && (!options.author.empty() || !options.group.empty()))
+    return "--author and --group go with --sauce";
+  if (!options.sauce) return std::nullopt;
+  for (const auto& [option, text] :
+       {std::pair{"--author", &options.author}, std::pair{"--group", &options.group}}) {
+    std::string why;
+    if (sauce_text(*text, why).empty() && !why.empty()) return std::string(option) + " " + why;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> layout_rules(const Options& options, const Board* board) {
+  const Layout* layout = options.layout.empty() ? &kClassicLayout : find_layout(options.layout);
+  if (!layout)
+    return "unknown layout '" + options.layout + "'; the layouts are classic, large and narrow";
+  if (layout->narrow && board && !board->ans40)
+    return "--layout=narrow cannot go with --board " + options.board + ": glymora knows no names " +
+           options.board + " looks up for 40-column screens";
+  // The bar stands where the 80-column screen has each label; a 40-column
+  // caller would see it over another screen.
+  if (layout->narrow && options.lightbar)
+    return "--lightbar cannot go with --layout=narrow: the bar stands where the 80-column screen "
+           "draws each label";
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -118,6 +167,34 @@ Options parse_options(const std::vector<std::string>& args) {
   // tools do; `words` keeps the order they were given in.
   for (int k = optind; k < argc; ++k) options.datafiles.push_back(argv[static_cast<size_t>(k)]);
   return options;
+}
+
+std::optional<std::string> check_options(const Options& options) {
+  if (!options.error.empty()) return options.error;
+  if (options.board == "list") {
+    if (options.datafiles.empty()) return std::nullopt;
+    return "--board=list takes no datafiles";
+  }
+  // --version answers whatever else the line holds.
+  if (options.version && !options.help) return std::nullopt;
+  if (options.watch && options.datafiles.size() > 1) return "--watch takes one datafile";
+  // --help, and a line without datafiles, which gets the usage text, make
+  // nothing that the rest could spoil.
+  if (options.help || options.datafiles.empty()) return std::nullopt;
+#ifndef GLYMORA_PNG
+  if (options.png)
+    return "--png is not in this build of glymora (it was built without zlib or the font "
+           "packages)";
+#endif
+  const Board* board = nullptr;
+  if (!options.board.empty()) {
+    board = find_board(options.board);
+    if (!board)
+      return "unknown board '" + escaped_name(options.board) + "'; glymora --board=list names them";
+  }
+  if (std::optional<std::string> error = board_rules(options, board)) return error;
+  if (std::optional<std::string> error = sauce_rules(options)) return error;
+  return layout_rules(options, board);
 }
 
 }  // namespace glymora

@@ -3,6 +3,7 @@
 // options.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,5 +30,9 @@ struct Options {
 };
 
 Options parse_options(const std::vector<std::string>& args);
+// The first rule of the options that the line breaks, as the one line of
+// its usage error; none when the run can go ahead. The named board and
+// layout must exist and go together, the SAUCE fields fit the record.
+std::optional<std::string> check_options(const Options& options);
 
 }  // namespace glymora
