@@ -18,7 +18,9 @@
 #include "ascii/ascii.h"
 #include "charset/cp437.h"
 #include "definitions/definitions.h"
+#include "driver/board_files.h"
 #include "driver/options.h"
+#include "driver/session.h"
 #include "driver/texts.h"
 #include "files/output.h"
 #include "keys/keys.h"
@@ -81,24 +83,6 @@ int feed_datafile(FileSystem& files, int fd, Menu& menu, int rows, Charset chars
   return 0;
 }
 
-// An output this run has made, or is to make, and for which datafile: by
-// name, and once it exists by the file it is (two names for one file on a
-// volume that ignores case).
-struct Claim {
-  std::string name, datafile;
-  std::optional<FileIdentity> file;
-};
-
-struct Session {
-  Output& out;
-  FileSystem& files;
-  const Options& options;
-  const Board* board;  // the package's names, or none
-  const Environment& environment;
-  const Layout& layout;
-  std::vector<Claim> claims = {};
-};
-
 // The outputs this datafile writes.
 std::vector<const std::string*> written_names(const Session& session, const OutputNames& names) {
   std::vector<const std::string*> list = {&names.rip, &names.txt, &names.ans};
@@ -129,24 +113,6 @@ SauceFields sauce_fields(const Session& session, const Menu& menu) {
           sauce_text(session.options.group, unused), day};
 }
 
-// One datafile made: what the operator saw of it, for the prompt after it.
-struct Made {
-  int code = exit_success;
-  bool shown = false;                    // something was printed for it on standard output
-  std::string preview;                   // the bytes that show its preview again
-  bool picture = false;                  // the preview is the painted screen
-  int picture_columns = kScreenColumns;  // the painted screen's width
-  std::string warnings;                  // its warnings and reasons, for standard error
-  // What the preview is made from, so that a resized terminal gets it again
-  // for its new size; none for a refusal, whose text fits any size.
-  struct Source {
-    Grid screen, narrow_screen;
-    std::string text, narrow_text;
-    bool narrow_layout = false;
-  };
-  std::shared_ptr<const Source> source;
-};
-
 // The preview for a terminal of these abilities: the painted screen, the
 // 40-column one on a narrow terminal when the layout has it, or the text.
 void present_preview(Made& made, const Abilities& abilities) {
@@ -157,14 +123,6 @@ void present_preview(Made& made, const Abilities& abilities) {
   made.picture_columns = narrow ? kNarrowColumns : kScreenColumns;
   made.preview = made.picture ? present_grid(narrow ? from.narrow_screen : from.screen, abilities)
                               : (narrow ? from.narrow_text : from.text) + "\n\n";
-}
-
-// A step that failed: its fixed message on standard output, its reason for
-// standard error, and this datafile's run ends.
-void fail(Output& out, Made& made, const std::string& text, const std::string& why = {}) {
-  print(out, text);
-  made.warnings += why;
-  made.code = exit_failure;
 }
 
 // Claims this datafile's outputs, or says which earlier datafile of the run
@@ -381,134 +339,6 @@ bool write_step(Session& session, const OutputNames& names, const Menu& menu,
   return saved(out, made, committed, kind, committed.name);
 }
 
-// Far beyond any file of keys or menu definition.
-constexpr size_t kBoardFileLimit = size_t{1} << 20;
-
-// NAME.KEYS beside the datafile, in the case of the datafile's extension;
-// empty when there is none.
-struct Keys {
-  std::string name;
-  KeyFile file;
-  bool found = false;
-};
-Keys read_key_file(FileSystem& files, const std::string& datafile, std::string& warnings) {
-  Keys keys;
-  const std::string base = strip_ext(datafile);
-  keys.name = base + ".KEYS";
-  const bool lower_case = datafile.size() > base.size() + 1 &&
-                          ascii_upper(datafile[base.size() + 1]) != datafile[base.size() + 1];
-  for (const char* ext : lower_case ? std::array{".keys", ".KEYS"} : std::array{".KEYS", ".keys"}) {
-    FileStatus st;
-    if (files.status(base + ext, st) == ENOENT) continue;
-    keys.name = base + ext;
-    // A FIFO or a device would be waited on for ever.
-    std::string bytes;
-    const int error = st.regular ? read_file(files, keys.name, bytes, kBoardFileLimit) : EINVAL;
-    if (error == EINVAL && !st.regular) {
-      warnings += message(escaped_name(keys.name) + ": not a regular file; it is not read");
-      return keys;
-    }
-    if (error) {
-      warnings += reason(keys.name, error);
-      return keys;
-    }
-    keys.file = read_keys(bytes);
-    keys.found = true;
-    return keys;
-  }
-  return keys;
-}
-
-// The board's own definition of the menu, beside its art: every hotkey
-// bound, the art as its display file. A definition the operator changed
-// stays; the new one is written beside it. False when a write failed.
-bool write_definition(FileSystem& files, const Board& board, const Menu& menu, const Layout& layout,
-                      bool lightbar, const Keys& keys, const OutputNames& names,
-                      const std::string& base, std::string& warnings, std::string& failure) {
-  const DefinitionWriter* writer = definition_writer(board.name, lightbar);
-  if (!writer) return true;
-  const std::vector<Item> all = items(menu);
-  const std::vector<KeyBinding> bindings = bind_keys(all, keys.file, board.name);
-  const size_t start = name_start(base);
-  const std::string folder = base.substr(0, start);
-  const std::string name =
-      names.ans.substr(start, names.ans.size() - start - std::strlen(board.ans));
-  const std::string art = board.art_by_path ? folder + name : name;
-  MenuFacts facts = menu_facts(menu, layout, bindings, name, art);
-  if (!folder.empty()) {
-    const std::string inner = folder.substr(0, folder.size() - 1);
-    facts.folder = inner.substr(name_start(inner));
-  }
-  if (lightbar) facts.ans = ans_menu(menu, facts.screen, layout);
-  const Definition definition = writer->generate(facts);
-  if (!keys.found && !bindings.empty())
-    warnings += message(escaped_name(keys.name) +
-                        ": warning: there is none, so every choice of the menu gets a "
-                        "placeholder that says it is not set up yet");
-  const std::string& main_name = definition.files.front().name;
-  for (const std::string& w : definition.warnings)
-    warnings += message(escaped_name(folder + main_name) + ": warning: " + w);
-  for (const DefinitionFile& file : definition.files) {
-    std::string path = folder + file.name;
-    std::string existing;
-    const int error = read_file(files, path, existing, kBoardFileLimit);
-    // One that cannot be read is not known to be glymora's: it stays too.
-    if (error != ENOENT) {
-      if (file.keep || (error == 0 && (existing == file.bytes ||
-                                       (file.dos_text && existing == to_dos_text(file.bytes)))))
-        continue;
-      if (!file.art && (error != 0 || !signed_unchanged(existing))) {
-        path += board.upper ? ".NEW" : ".new";
-        warnings += message(escaped_name(folder + file.name) +
-                            ": changed since glymora wrote it, so it stays; the new one is " +
-                            escaped_name(path));
-      }
-    }
-    const SaveOutcome outcome =
-        save_output(files, path, file.bytes, file.dos_text ? Content::dos_text : Content::binary);
-    if (outcome.result != SaveResult::ok) {
-      const char* what = outcome.result == SaveResult::cannot_create ? "create" : "write";
-      failure = "\nCannot " + std::string(what) + " output definition file " + path + "\n";
-      warnings += reason(path, outcome.error);
-      return false;
-    }
-  }
-  return true;
-}
-
-// With --check: what an existing definition binds against what the art
-// shows.
-void compare_definition(FileSystem& files, const Board& board, const Menu& menu,
-                        const Layout& layout, bool lightbar, const OutputNames& names,
-                        const std::string& base, std::string& warnings) {
-  const DefinitionWriter* writer = definition_writer(board.name, lightbar);
-  if (!writer) return;
-  const size_t start = name_start(base);
-  const std::string folder = base.substr(0, start);
-  const std::string name =
-      names.ans.substr(start, names.ans.size() - start - std::strlen(board.ans));
-  const std::vector<Item> all = items(menu);  // the bindings point into it
-  MenuFacts facts = menu_facts(menu, layout, bind_keys(all, {}, board.name), name, name);
-  if (lightbar) facts.ans = ans_menu(menu, facts.screen, layout);
-  const std::string path = folder + writer->generate(facts).files.front().name;
-  std::string bytes;
-  if (read_file(files, path, bytes, kBoardFileLimit) != 0) return;
-  const std::vector<char> bound = writer->bound_keys(bytes);
-  for (const DefinedItem& item : facts.items)
-    if (std::find(bound.begin(), bound.end(), item.key) == bound.end())
-      warnings += message(escaped_name(path) + ": warning: key '" + std::string(1, item.key) +
-                          "' (" + item.label + ") is in the art but not bound here");
-  std::string told;
-  for (char key : bound) {
-    if (told.find(key) != std::string::npos) continue;
-    told += key;
-    if (std::none_of(facts.items.begin(), facts.items.end(),
-                     [&](const DefinedItem& item) { return item.key == key; }))
-      warnings += message(escaped_name(path) + ": warning: key '" + std::string(1, key) +
-                          "' is bound here but the art does not show it");
-  }
-}
-
 // Preview: the menu as the ANS file draws it; a terminal that cannot draw
 // gets the plain-text menu instead, and one narrower than 80 columns the
 // 40-column screen of the narrow layout, as its callers see it.
@@ -541,25 +371,10 @@ Made make_menu(Session& session, const std::string& datafile) {
     layout = with_text_window(layout);
   if (!check_step(session, datafile, *menu, layout, made)) return made;
   const Keys keys = read_key_file(session.files, datafile, made.warnings);
-  if (keys.found) {
-    made.warnings += diagnose_keys(*menu, keys.file, keys.name, definition_boards());
-    // menu NAME is the menu made from NAME.DAT beside this datafile.
-    const std::string folder = datafile.substr(0, name_start(datafile));
-    for (const KeyLine& line : keys.file.lines) {
-      if (line.action != Action::menu) continue;
-      FileStatus st;
-      if (session.files.status(folder + line.argument + ".DAT", st) != 0 &&
-          session.files.status(folder + line.argument + ".dat", st) != 0)
-        made.warnings += message(escaped_name(keys.name) + ":" + std::to_string(line.line) +
-                                 ": warning: menu " + line.argument + ": there is no " +
-                                 line.argument + ".DAT beside " + escaped_name(datafile));
-    }
-  }
+  if (keys.found) made.warnings += diagnose_key_file(session.files, datafile, *menu, keys);
   const std::string base = output_base(datafile, session.options.output_dir);
   if (session.options.check) {
-    if (session.board)
-      compare_definition(session.files, *session.board, *menu, session.layout,
-                         session.options.lightbar, names, base, made.warnings);
+    compare_definition(session, *menu, names, base, made.warnings);
     made.shown = false;
     return made;
   }
@@ -568,14 +383,7 @@ Made make_menu(Session& session, const std::string& datafile) {
   remember_files(session, datafile);
   if (!written) return made;
   // Definition: the board's own menu file, once the art it names is written.
-  if (session.board) {
-    std::string failure;
-    if (!write_definition(session.files, *session.board, *menu, session.layout,
-                          session.options.lightbar, keys, names, base, made.warnings, failure)) {
-      fail(session.out, made, failure);
-      return made;
-    }
-  }
+  if (!write_definition(session, *menu, keys, names, base, made)) return made;
   preview_step(session, *menu, screen, narrow_screen, made);
   return made;
 }

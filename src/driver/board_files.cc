@@ -1,0 +1,171 @@
+#include "driver/board_files.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "ansi/ansi.h"
+#include "ascii/ascii.h"
+#include "definitions/definitions.h"
+#include "files/output.h"
+#include "message/message.h"
+
+namespace glymora {
+
+namespace {
+
+// Far beyond any file of keys or menu definition.
+constexpr size_t kBoardFileLimit = size_t{1} << 20;
+
+// Where the definition goes: the outputs' folder, and the menu's name as
+// the board's files name it, the ANS file's name without its extension.
+struct Place {
+  std::string folder, name;
+};
+Place definition_place(const Board& board, const OutputNames& names, const std::string& base) {
+  const size_t start = name_start(base);
+  return {base.substr(0, start),
+          names.ans.substr(start, names.ans.size() - start - std::strlen(board.ans))};
+}
+
+// One file of the definition, unless it holds these bytes already. A
+// definition the operator changed stays; the new one is written beside it.
+bool save_definition_file(const Session& session, const DefinitionFile& file,
+                          const std::string& folder, Made& made) {
+  std::string path = folder + file.name;
+  std::string existing;
+  const int error = read_file(session.files, path, existing, kBoardFileLimit);
+  // One that cannot be read is not known to be glymora's: it stays too.
+  if (error != ENOENT) {
+    if (file.keep || (error == 0 && (existing == file.bytes ||
+                                     (file.dos_text && existing == to_dos_text(file.bytes)))))
+      return true;
+    if (!file.art && (error != 0 || !signed_unchanged(existing))) {
+      path += session.board->upper ? ".NEW" : ".new";
+      made.warnings += message(escaped_name(folder + file.name) +
+                               ": changed since glymora wrote it, so it stays; the new one is " +
+                               escaped_name(path));
+    }
+  }
+  const SaveOutcome outcome = save_output(session.files, path, file.bytes,
+                                          file.dos_text ? Content::dos_text : Content::binary);
+  if (outcome.result == SaveResult::ok) return true;
+  const char* what = outcome.result == SaveResult::cannot_create ? "create" : "write";
+  fail(session.out, made,
+       "\nCannot " + std::string(what) + " output definition file " + path + "\n",
+       reason(path, outcome.error));
+  return false;
+}
+
+}  // namespace
+
+Keys read_key_file(FileSystem& files, const std::string& datafile, std::string& warnings) {
+  Keys keys;
+  const std::string base = strip_ext(datafile);
+  keys.name = base + ".KEYS";
+  const bool lower_case = datafile.size() > base.size() + 1 &&
+                          ascii_upper(datafile[base.size() + 1]) != datafile[base.size() + 1];
+  for (const char* ext : lower_case ? std::array{".keys", ".KEYS"} : std::array{".KEYS", ".keys"}) {
+    FileStatus st;
+    if (files.status(base + ext, st) == ENOENT) continue;
+    keys.name = base + ext;
+    // A FIFO or a device would be waited on for ever.
+    std::string bytes;
+    const int error = st.regular ? read_file(files, keys.name, bytes, kBoardFileLimit) : EINVAL;
+    if (error == EINVAL && !st.regular) {
+      warnings += message(escaped_name(keys.name) + ": not a regular file; it is not read");
+      return keys;
+    }
+    if (error) {
+      warnings += reason(keys.name, error);
+      return keys;
+    }
+    keys.file = read_keys(bytes);
+    keys.found = true;
+    return keys;
+  }
+  return keys;
+}
+
+std::string diagnose_key_file(FileSystem& files, const std::string& datafile, const Menu& menu,
+                              const Keys& keys) {
+  std::string warnings = diagnose_keys(menu, keys.file, keys.name, definition_boards());
+  // menu NAME is the menu made from NAME.DAT beside this datafile.
+  const std::string folder = datafile.substr(0, name_start(datafile));
+  for (const KeyLine& line : keys.file.lines) {
+    if (line.action != Action::menu) continue;
+    FileStatus st;
+    if (files.status(folder + line.argument + ".DAT", st) != 0 &&
+        files.status(folder + line.argument + ".dat", st) != 0)
+      warnings += message(escaped_name(keys.name) + ":" + std::to_string(line.line) +
+                          ": warning: menu " + line.argument + ": there is no " + line.argument +
+                          ".DAT beside " + escaped_name(datafile));
+  }
+  return warnings;
+}
+
+// Every hotkey bound, the art as its display file.
+bool write_definition(const Session& session, const Menu& menu, const Keys& keys,
+                      const OutputNames& names, const std::string& base, Made& made) {
+  if (!session.board) return true;
+  const Board& board = *session.board;
+  const bool lightbar = session.options.lightbar;
+  const DefinitionWriter* writer = definition_writer(board.name, lightbar);
+  if (!writer) return true;
+  const std::vector<Item> all = items(menu);
+  const std::vector<KeyBinding> bindings = bind_keys(all, keys.file, board.name);
+  const Place place = definition_place(board, names, base);
+  const std::string& folder = place.folder;
+  const std::string art = board.art_by_path ? folder + place.name : place.name;
+  MenuFacts facts = menu_facts(menu, session.layout, bindings, place.name, art);
+  if (!folder.empty()) {
+    const std::string inner = folder.substr(0, folder.size() - 1);
+    facts.folder = inner.substr(name_start(inner));
+  }
+  if (lightbar) facts.ans = ans_menu(menu, facts.screen, session.layout);
+  const Definition definition = writer->generate(facts);
+  if (!keys.found && !bindings.empty())
+    made.warnings += message(escaped_name(keys.name) +
+                             ": warning: there is none, so every choice of the menu gets a "
+                             "placeholder that says it is not set up yet");
+  const std::string& main_name = definition.files.front().name;
+  for (const std::string& w : definition.warnings)
+    made.warnings += message(escaped_name(folder + main_name) + ": warning: " + w);
+  for (const DefinitionFile& file : definition.files)
+    if (!save_definition_file(session, file, folder, made)) return false;
+  return true;
+}
+
+void compare_definition(const Session& session, const Menu& menu, const OutputNames& names,
+                        const std::string& base, std::string& warnings) {
+  if (!session.board) return;
+  const Board& board = *session.board;
+  const DefinitionWriter* writer = definition_writer(board.name, session.options.lightbar);
+  if (!writer) return;
+  const Place place = definition_place(board, names, base);
+  const std::vector<Item> all = items(menu);  // the bindings point into it
+  MenuFacts facts =
+      menu_facts(menu, session.layout, bind_keys(all, {}, board.name), place.name, place.name);
+  if (session.options.lightbar) facts.ans = ans_menu(menu, facts.screen, session.layout);
+  const std::string path = place.folder + writer->generate(facts).files.front().name;
+  std::string bytes;
+  if (read_file(session.files, path, bytes, kBoardFileLimit) != 0) return;
+  const std::vector<char> bound = writer->bound_keys(bytes);
+  for (const DefinedItem& item : facts.items)
+    if (std::find(bound.begin(), bound.end(), item.key) == bound.end())
+      warnings += message(escaped_name(path) + ": warning: key '" + std::string(1, item.key) +
+                          "' (" + item.label + ") is in the art but not bound here");
+  std::string told;
+  for (char key : bound) {
+    if (told.find(key) != std::string::npos) continue;
+    told += key;
+    if (std::none_of(facts.items.begin(), facts.items.end(),
+                     [&](const DefinedItem& item) { return item.key == key; }))
+      warnings += message(escaped_name(path) + ": warning: key '" + std::string(1, key) +
+                          "' is bound here but the art does not show it");
+  }
+}
+
+}  // namespace glymora

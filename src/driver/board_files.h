@@ -1,0 +1,37 @@
+// The board's files beside a menu: NAME.KEYS, what each hotkey does there,
+// and the package's own menu definition, written or held against the art.
+#pragma once
+
+#include <string>
+
+#include "driver/session.h"
+#include "files/files.h"
+#include "keys/keys.h"
+#include "menu/menu.h"
+#include "names/names.h"
+
+namespace glymora {
+
+// NAME.KEYS beside the datafile, in the case of the datafile's extension;
+// empty when there is none.
+struct Keys {
+  std::string name;
+  KeyFile file;
+  bool found = false;
+};
+Keys read_key_file(FileSystem& files, const std::string& datafile, std::string& warnings);
+// What a NAME.KEYS that was found says wrongly of the menu and its board.
+std::string diagnose_key_file(FileSystem& files, const std::string& datafile, const Menu& menu,
+                              const Keys& keys);
+
+// The board's own definition of the menu, beside its art in the outputs'
+// folder (`base` is their base path); nothing without --board. False when
+// a write failed, which `made` then says.
+bool write_definition(const Session& session, const Menu& menu, const Keys& keys,
+                      const OutputNames& names, const std::string& base, Made& made);
+// With --check: what an existing definition binds against what the art
+// shows.
+void compare_definition(const Session& session, const Menu& menu, const OutputNames& names,
+                        const std::string& base, std::string& warnings);
+
+}  // namespace glymora

@@ -1,0 +1,65 @@
+// What the driver's files share: the run's settings and the outputs it has
+// claimed, one datafile's outcome, and how a step fails.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "driver/driver.h"
+#include "driver/options.h"
+#include "environment/environment.h"
+#include "files/files.h"
+#include "menu/layout.h"
+#include "names/names.h"
+#include "screen/screen.h"
+#include "terminal/terminal.h"
+
+namespace glymora {
+
+// An output this run has made, or is to make, and for which datafile: by
+// name, and once it exists by the file it is (two names for one file on a
+// volume that ignores case).
+struct Claim {
+  std::string name, datafile;
+  std::optional<FileIdentity> file;
+};
+
+struct Session {
+  Output& out;
+  FileSystem& files;
+  const Options& options;
+  const Board* board;  // the package's names, or none
+  const Environment& environment;
+  const Layout& layout;
+  std::vector<Claim> claims = {};
+};
+
+// One datafile made: what the operator saw of it, for the prompt after it.
+struct Made {
+  int code = exit_success;
+  bool shown = false;                    // something was printed for it on standard output
+  std::string preview;                   // the bytes that show its preview again
+  bool picture = false;                  // the preview is the painted screen
+  int picture_columns = kScreenColumns;  // the painted screen's width
+  std::string warnings;                  // its warnings and reasons, for standard error
+  // What the preview is made from, so that a resized terminal gets it again
+  // for its new size; none for a refusal, whose text fits any size.
+  struct Source {
+    Grid screen, narrow_screen;
+    std::string text, narrow_text;
+    bool narrow_layout = false;
+  };
+  std::shared_ptr<const Source> source;
+};
+
+// A step that failed: its fixed message on standard output, its reason for
+// standard error, and this datafile's run ends.
+inline void fail(Output& out, Made& made, const std::string& text, const std::string& why = {}) {
+  print(out, text);
+  made.warnings += why;
+  made.code = exit_failure;
+}
+
+}  // namespace glymora
