@@ -1,0 +1,367 @@
+#include "driver/make.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "ansi/ansi.h"
+#include "ansi/hotspots.h"
+#include "ansi/sauce.h"
+#include "charset/cp437.h"
+#include "driver/board_files.h"
+#include "files/output.h"
+#include "lint/lint.h"
+#include "menu/menu.h"
+#include "message/message.h"
+#include "narrow/narrow.h"
+#include "platform/platform.h"
+#include "rip/rip.h"
+#include "screen/places.h"
+#include "screen/present.h"
+#include "text/text.h"
+#ifdef GLYMORA_PNG
+#include "picture/picture.h"
+#include "riprender/riprender.h"
+#endif
+
+namespace glymora {
+
+namespace {
+
+// The file a name stands for now; none when it cannot be looked at.
+std::optional<FileIdentity> file_at(FileSystem& files, const std::string& name) {
+  FileStatus st;
+  if (files.status(name, st) != 0) return std::nullopt;
+  return identity(st);
+}
+
+// Feeds the open datafile to the reader to its end, or until the reader
+// wants no more; 0 or the errno of a failed read.
+int feed_datafile(FileSystem& files, int fd, Menu& menu, int rows, Charset charset) {
+  DatafileReader reader(menu, rows, charset);
+  char buffer[16384];
+  for (;;) {
+    size_t got = 0;
+    if (int error = files.read(fd, buffer, sizeof buffer, got)) return error;
+    if (got == 0) break;
+    if (!reader.feed(std::string_view(buffer, got))) {
+      // Full at the end of a read: one more look tells whether lines follow.
+      if (!reader.left_over() && files.read(fd, buffer, sizeof buffer, got) == 0 && got > 0)
+        reader.feed(std::string_view(buffer, got));
+      return 0;
+    }
+  }
+  reader.finish();
+  return 0;
+}
+
+// The outputs this datafile writes.
+std::vector<const std::string*> written_names(const Session& session, const OutputNames& names) {
+  std::vector<const std::string*> list = {&names.rip, &names.txt, &names.ans};
+  if (session.options.utf8) list.push_back(&names.utf8);
+  if (session.options.png) list.insert(list.end(), {&names.ans_picture, &names.rip_picture});
+  if (session.options.png && session.options.lightbar) list.push_back(&names.lightbar_picture);
+  if (session.layout.narrow) {
+    list.insert(list.end(), {&names.ans40, &names.txt40, &names.ans80, &names.txt80});
+    if (session.options.png) list.push_back(&names.ans40_picture);
+    if (session.options.utf8) list.push_back(&names.utf8_40);
+  }
+  std::erase_if(list, [](const std::string* name) { return name->empty(); });
+  return list;
+}
+
+// The SAUCE record's fields: the date from SOURCE_DATE_EPOCH when set, so
+// that builds of a board's files can be reproduced, else today's.
+SauceFields sauce_fields(const Session& session, const Menu& menu) {
+  const std::optional<std::string>& epoch = session.environment.source_date_epoch;
+  long long seconds = 0;  // checked before the run
+  const bool fixed = epoch && !epoch->empty() && epoch_seconds(*epoch, seconds);
+  const Date date = fixed ? utc_date(seconds) : local_today();
+  char day[16];
+  std::snprintf(day, sizeof day, "%04d%02d%02d", date.year % 10000, date.month % 100,
+                date.day % 100);
+  std::string unused;
+  return {menu.title, sauce_text(session.options.author, unused),
+          sauce_text(session.options.group, unused), day};
+}
+
+// Claims this datafile's outputs, or says which earlier datafile of the run
+// has one of them: the second would silently replace the first's menu.
+bool claim_step(Session& session, const std::string& datafile, const OutputNames& names,
+                Made& made) {
+  const std::vector<const std::string*> written = written_names(session, names);
+  std::vector<Claim> mine;
+  mine.reserve(written.size());
+  for (const std::string* name : written) {
+    Claim claim{*name, datafile, file_at(session.files, *name)};
+    // The same datafile again (a save in --watch) makes the same files.
+    for (const Claim& earlier : session.claims) {
+      if (earlier.datafile == datafile) continue;
+      if (earlier.name == claim.name || (earlier.file && earlier.file == claim.file)) {
+        fail(session.out, made,
+             "\nOutput file " + *name + " is also an output of " + earlier.datafile + "\n");
+        return false;
+      }
+    }
+    mine.push_back(std::move(claim));
+  }
+  std::erase_if(session.claims, [&](const Claim& claim) { return claim.datafile == datafile; });
+  session.claims.insert(session.claims.end(), std::make_move_iterator(mine.begin()),
+                        std::make_move_iterator(mine.end()));
+  return true;
+}
+
+// After a datafile's outputs were written: the files its names now are.
+void remember_files(Session& session, const std::string& datafile) {
+  for (Claim& claim : session.claims) {
+    if (claim.datafile != datafile) continue;
+    if (std::optional<FileIdentity> file = file_at(session.files, claim.name)) claim.file = file;
+  }
+}
+
+// The outcome of one output, in the message's fixed form and its reason;
+// false when it failed.
+bool saved(Output& out, Made& made, const SaveOutcome& outcome, std::string_view kind,
+           const std::string& name) {
+  if (outcome.result == SaveResult::ok) return true;
+  const char* what = outcome.result == SaveResult::cannot_create ? "create" : "write";
+  const std::string shown = escaped_name(name);
+  std::string why = !outcome.same_as.empty()
+                        ? message(shown + ": the same file as " + escaped_name(outcome.same_as))
+                        : reason(name, outcome.error);
+  // A write in place that failed half-way was undone, or says it was not.
+  if (outcome.restored) why += message(shown + ": its old bytes are back");
+  if (outcome.incomplete)
+    why += message(shown + ": left incomplete: its old bytes could not be put back");
+  fail(out, made,
+       "\nCannot " + std::string(what) + " output " + std::string(kind) + "file " + name + "\n",
+       why);
+  return false;
+}
+
+// Read: the datafile into a menu, unless it cannot be read or an output
+// would replace it.
+std::optional<Menu> read_step(Session& session, const std::string& datafile,
+                              const OutputNames& names, Made& made) {
+  FileSystem& files = session.files;
+  // The outputs share the datafile's base name, so one test covers them.
+  if (kDeviceNames && device_name(datafile)) {
+    fail(session.out, made, "\nCannot open input datafile " + datafile + "\n",
+         message(escaped_name(datafile) + ": the name of a device on Windows, not of a file"));
+    return std::nullopt;
+  }
+  // A FIFO, device or socket has no folder of menus beside it (glymora
+  // /dev/stdin would write /dev/stdin.RIP) and may never end: it is read
+  // only into an output folder named with -o, and refused before it is
+  // opened otherwise, so that a batch never waits on one.
+  FileStatus kind;
+  const bool special = files.status(datafile, kind) == 0 && !kind.regular && !kind.directory;
+  const bool system_folder = datafile.rfind("/dev/", 0) == 0 || datafile.rfind("/proc/", 0) == 0;
+  if ((special || system_folder) && session.options.output_dir.empty()) {
+    fail(session.out, made, "\nCannot open input datafile " + datafile + "\n",
+         message(escaped_name(datafile) +
+                 ": not a regular file; glymora -o DIR reads it and writes the menus into DIR"));
+    return std::nullopt;
+  }
+  int in_fd = -1;
+  if (int error = files.open_read(datafile, in_fd)) {
+    fail(session.out, made, "\nCannot open input datafile " + datafile + "\n",
+         reason(datafile, error));
+    return std::nullopt;
+  }
+  FileStatus input;
+  if (files.handle_status(in_fd, input) == 0) {
+    for (const std::string* name : written_names(session, names)) {
+      if (file_at(files, *name) == identity(input)) {
+        files.close(in_fd);
+        fail(session.out, made, "\nOutput file " + *name + " would replace the input datafile\n");
+        return std::nullopt;
+      }
+    }
+  }
+  std::optional<Menu> menu(std::in_place);
+  const int read_error = feed_datafile(files, in_fd, *menu, session.layout.rows_read,
+                                       session.options.cp437 ? Charset::cp437 : Charset::ascii);
+  files.close(in_fd);
+  if (read_error) {
+    fail(session.out, made, "\nCannot read input datafile " + datafile + "\n",
+         reason(datafile, read_error));
+    return std::nullopt;
+  }
+  measure_widths(*menu);
+  return menu;
+}
+
+// Check: the linter's warnings, then the RIP layout, which decides whether
+// the menu fits at all; a refused menu shows its plain text and the error.
+bool check_step(Session& session, const std::string& datafile, const Menu& menu,
+                const RipLayout& layout, Made& made) {
+  Output& out = session.out;
+  // Only shown as a display file is a menu's key the board's.
+  const bool own_menu =
+      session.options.lightbar && session.board && session.board->lightbar_owns_keys;
+  made.warnings = diagnose(menu, datafile, session.layout, own_menu ? nullptr : session.board);
+  const bool narrow_refused = session.layout.narrow && !narrow_fits(menu);
+  if (layout.fit == RipFit::fits && !narrow_refused) return true;
+  const size_t start = out.pending.size();
+  if (!session.options.quiet) {
+    clear_screen(out);
+    print(out, layout.fit == RipFit::fits ? narrow_txt(menu) : preview_txt(menu, session.layout));
+  }
+  // Among several datafiles the refusal says whose it is.
+  const std::string whose =
+      session.options.datafiles.size() > 1 ? escaped_name(datafile) + ": " : std::string();
+  print(out,
+        "\n\n ** ERROR **  " + whose +
+            (layout.fit == RipFit::too_many_buttons ? "Too many buttons to fit on screen\n\n"
+             : layout.fit == RipFit::too_wide ? "Required menu width exceeds display width\n\n"
+                                              : "Label too wide for the 40-column screens\n\n"));
+  made.preview = out.pending.substr(start);
+  made.warnings += layout.fit == RipFit::fits ? narrow_refusal(menu, datafile)
+                                              : refusal_reason(menu, datafile, session.layout);
+  made.code = exit_refused;
+  return false;
+}
+
+// Write: every output is made ready before the first replaces its old file,
+// so that a menu's files change together or not at all. The screen is
+// painted on the way, for the preview.
+bool write_step(Session& session, const OutputNames& names, const Menu& menu,
+                const RipLayout& layout, Grid& screen, Grid& narrow_screen, Made& made) {
+  Output& out = session.out;
+  const Options& options = session.options;
+  std::string ans = ans_menu(menu, screen, session.layout);
+  // Synchronet's callers with a mouse click the labels as they click the
+  // RIP buttons.
+  const bool hot = session.board && session.board->hot_spots && options.hot_spots;
+  if (hot) ans = with_hot_spots(ans, menu, session.layout);
+  OutputBatch batch(session.files);
+  std::vector<std::pair<std::string, std::string_view>> kinds;
+  // A file the board never shows is not written.
+  auto ready = [&](const std::string& name, std::string_view kind, std::string_view bytes,
+                   Content content = Content::dos_text) {
+    if (name.empty()) return true;
+    kinds.emplace_back(name, kind);
+    return saved(out, made, batch.prepare(name, bytes, content), kind, name);
+  };
+  // The SAUCE record goes after the DOS line ends, so that it is the last
+  // 128 bytes whatever its fields hold.
+  std::string ans_file = to_dos_text(ans);
+  if (options.sauce) {
+    const size_t screen_size = ans_file.size();
+    ans_file += sauce_record(sauce_fields(session, menu), screen_size);
+  }
+  const std::string rip = rip_script(menu, layout);
+  if (!ready(names.rip, "RIP", rip) || !ready(names.txt, "TXT", txt_menu(menu, session.layout)) ||
+      !ready(names.ans, "ANS", ans_file, Content::binary) ||
+      (options.utf8 && !ready(names.utf8, "ANS", cp437_to_utf8(ans))))
+    return false;
+  // The 40-column screens beside the 80-column ones, painted apart, the
+  // ANS one with a record of its own width.
+  auto narrow_file = [&] {
+    const std::string bytes = to_dos_text(narrow_ans(menu, narrow_screen));
+    return options.sauce
+               ? bytes + sauce_record(sauce_fields(session, menu), bytes.size(), kNarrowColumns)
+               : bytes;
+  };
+  if (session.layout.narrow && (!ready(names.ans40, "ANS", narrow_file(), Content::binary) ||
+                                !ready(names.txt40, "TXT", narrow_txt(menu)) ||
+                                !ready(names.ans80, "ANS", ans_file, Content::binary) ||
+                                !ready(names.txt80, "TXT", txt_menu(menu, session.layout))))
+    return false;
+#ifdef GLYMORA_PNG
+  // The pictures: the screen as painted, and the RIP file as a client draws it.
+  auto picture = [&](const std::string& name, const Image& image) {
+    const PngBytes png = png_bytes(image);
+    if (png.error.empty()) return ready(name, "PNG", png.bytes, Content::binary);
+    fail(out, made, "\nCannot write output PNGfile " + name + "\n",
+         message(escaped_name(name) + ": " + png.error));
+    return false;
+  };
+  if (options.png && (!picture(names.ans_picture, ans_picture(screen)) ||
+                      !picture(names.rip_picture, draw_rip(to_dos_text(rip))) ||
+                      (session.layout.narrow &&
+                       !picture(names.ans40_picture, ans_picture(narrow_screen, kNarrowColumns)))))
+    return false;
+  // The lightbar as a caller first sees it: the first choice lit over the art.
+  if (options.png && options.lightbar) {
+    Grid lit = screen;
+    const std::vector<ItemPlace> places = item_places(menu, session.layout);
+    if (!places.empty()) show_place(lit, places.front(), kHighlightAttr);
+    if (!picture(names.lightbar_picture, ans_picture(lit))) return false;
+  }
+#endif
+  const SaveOutcome committed = batch.commit();
+  if (committed.result == SaveResult::ok) return true;
+  std::string_view kind;
+  for (const auto& [name, k] : kinds)
+    if (name == committed.name) kind = k;
+  return saved(out, made, committed, kind, committed.name);
+}
+
+// Preview: the menu as the ANS file draws it; a terminal that cannot draw
+// gets the plain-text menu instead, and one narrower than 80 columns the
+// 40-column screen of the narrow layout, as its callers see it.
+void preview_step(Session& session, const Menu& menu, const Grid& screen, const Grid& narrow_screen,
+                  Made& made) {
+  Output& out = session.out;
+  made.shown = !session.options.quiet;
+  if (session.options.quiet || !out.abilities.terminal) return;
+  const bool narrow_layout = session.layout.narrow;
+  made.source = std::make_shared<const Made::Source>(
+      Made::Source{screen, narrow_screen, preview_txt(menu, session.layout),
+                   narrow_layout ? narrow_txt(menu) : std::string(), narrow_layout});
+  present_preview(made, out.abilities);
+  print(out, made.preview);
+}
+
+}  // namespace
+
+void present_preview(Made& made, const Abilities& abilities) {
+  if (!made.source) return;
+  const Made::Source& from = *made.source;
+  made.picture = abilities.draw;
+  const bool narrow = from.narrow_layout && abilities.columns < kScreenColumns;
+  made.picture_columns = narrow ? kNarrowColumns : kScreenColumns;
+  made.preview = made.picture ? present_grid(narrow ? from.narrow_screen : from.screen, abilities)
+                              : (narrow ? from.narrow_text : from.text) + "\n\n";
+}
+
+Made make_menu(Session& session, const std::string& datafile) {
+  Made made;
+  made.shown = true;
+  const std::string base = output_base(datafile, session.options.output_dir);
+  const OutputNames names = output_names(base, session.board);
+  if (!claim_step(session, datafile, names, made)) return made;
+  const std::optional<Menu> menu = read_step(session, datafile, names, made);
+  if (!menu) return made;
+  RipLayout layout = rip_layout(*menu, session.layout);
+  // On a board that shows the RIP file its prompt comes after it, in a text
+  // window of its own under the menu.
+  if (session.board && session.board->rip && layout.fit == RipFit::fits)
+    layout = with_text_window(layout);
+  if (!check_step(session, datafile, *menu, layout, made)) return made;
+  const Keys keys = read_key_file(session.files, datafile, made.warnings);
+  if (keys.found) made.warnings += diagnose_key_file(session.files, datafile, *menu, keys);
+  if (session.options.check) {
+    compare_definition(session, *menu, names, base, made.warnings);
+    made.shown = false;
+    return made;
+  }
+  Grid screen, narrow_screen;
+  const bool written = write_step(session, names, *menu, layout, screen, narrow_screen, made);
+  remember_files(session, datafile);
+  if (!written) return made;
+  // Definition: the board's own menu file, once the art it names is written.
+  if (!write_definition(session, *menu, keys, names, base, made)) return made;
+  preview_step(session, *menu, screen, narrow_screen, made);
+  return made;
+}
+
+}  // namespace glymora
