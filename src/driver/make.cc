@@ -16,6 +16,7 @@
 #include "charset/cp437.h"
 #include "driver/board_files.h"
 #include "files/output.h"
+#include "grid/present.h"
 #include "lint/lint.h"
 #include "menu/menu.h"
 #include "message/message.h"
@@ -23,7 +24,6 @@
 #include "platform/platform.h"
 #include "rip/rip.h"
 #include "screen/places.h"
-#include "screen/present.h"
 #include "text/text.h"
 #ifdef GLYMORA_PNG
 #include "picture/picture.h"

@@ -11,9 +11,9 @@
 #include "driver/options.h"
 #include "environment/environment.h"
 #include "files/files.h"
+#include "grid/grid.h"
 #include "menu/layout.h"
 #include "names/names.h"
-#include "screen/screen.h"
 #include "terminal/terminal.h"
 
 namespace glymora {

@@ -11,8 +11,8 @@
 #include "driver/make.h"
 #include "driver/texts.h"
 #include "files/output.h"
+#include "grid/grid.h"
 #include "message/message.h"
-#include "screen/screen.h"
 
 namespace glymora {
 
