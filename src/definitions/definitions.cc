@@ -90,7 +90,8 @@ bool signed_unchanged(std::string_view bytes) {
 std::string describe(const DefinedItem& item) {
   if (!item.action) return "not set up";
   std::string text(action_word(*item.action));
-  if (!item.argument.empty() && *item.action == Action::menu) text += " " + item.argument;
+  if (!item.argument.empty() && (*item.action == Action::menu || *item.action == Action::door))
+    text += " " + item.argument;
   return text;
 }
 
@@ -194,7 +195,9 @@ Resolved resolve(const DefinedItem& item, const Package& package) {
   }
   for (const Command& c : package.commands)
     if (c.action == *item.action)
-      return {.command = c.name, .data = *item.action == Action::menu ? item.argument : c.data};
+      return {.command = c.name,
+              .data = *item.action == Action::menu || *item.action == Action::door ? item.argument
+                                                                                   : c.data};
   const std::string_view why =
       package.why_none ? package.why_none(*item.action) : "none among its commands";
   return {.placeholder = true, .warning = no_command(item, package.name, why)};

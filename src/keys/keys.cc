@@ -14,7 +14,7 @@ namespace glymora {
 
 namespace {
 
-constexpr std::array<std::pair<Action, std::string_view>, 19> kWords = {{
+constexpr std::array<std::pair<Action, std::string_view>, 20> kWords = {{
     {Action::goodbye, "goodbye"},   {Action::menu, "menu"},
     {Action::back, "back"},         {Action::files, "files"},
     {Action::download, "download"}, {Action::upload, "upload"},
@@ -24,7 +24,7 @@ constexpr std::array<std::pair<Action, std::string_view>, 19> kWords = {{
     {Action::settings, "settings"}, {Action::bulletins, "bulletins"},
     {Action::chat, "chat"},         {Action::info, "info"},
     {Action::feedback, "feedback"}, {Action::lastcallers, "lastcallers"},
-    {Action::raw, "raw"},
+    {Action::door, "door"},         {Action::raw, "raw"},
 }};
 
 bool blank(char c) { return c == ' ' || c == '\t'; }
@@ -169,6 +169,13 @@ Problem read_argument(KeyLineReader& r) {
     if (rest.empty()) return "menu takes the name of a datafile without .DAT: menu FILES";
     if (!menu_name(rest))
       return in_quotes(rest) + " is not a menu name: letters, digits, _ and - only";
+    r.entry.argument = std::string(rest);
+  } else if (r.entry.action == Action::door) {
+    // A board names a door by a word of its own: an internal code, a
+    // chain's key, a menu entry.
+    if (rest.empty()) return "door takes the code the board names the door by: door LORD";
+    if (!menu_name(rest))
+      return in_quotes(rest) + " is not a door code: letters, digits, _ and - only";
     r.entry.argument = std::string(rest);
   } else if (!rest.empty()) {
     return std::string(action_word(r.entry.action)) + " takes no argument, and " + in_quotes(rest) +

@@ -30,7 +30,8 @@ enum class Action {
   info,
   feedback,
   lastcallers,
-  raw,  // package-specific text for one package
+  door,  // one door (an external program) by the code the board names it by
+  raw,   // package-specific text for one package
 };
 
 // The action's word in NAME.KEYS.

@@ -29,10 +29,13 @@ TEST(Keys, EachLineReadOrTold) {
       {"F file\n",
        "1: \"file\" is not an action; the actions are goodbye, menu, back, files, "
        "download, upload, messages, post, mail, doors, who, users, settings, "
-       "bulletins, chat, info, feedback, lastcallers, raw"},
+       "bulletins, chat, info, feedback, lastcallers, door, raw"},
       {"F menu\n", "1: menu takes the name of a datafile without .DAT: menu FILES"},
       {"F menu A.DAT\n", "1: \"A.DAT\" is not a menu name: letters, digits, _ and - only"},
       {"F goodbye now\n", "1: goodbye takes no argument, and \"now\" follows it"},
+      {"L door LORD # the dragon\n", "L door LORD"},
+      {"L door\n", "1: door takes the code the board names the door by: door LORD"},
+      {"L door a;b\n", "1: \"a;b\" is not a door code: letters, digits, _ and - only"},
       {"F raw wwiv\n", "1: raw takes a package and the text to use there: raw wwiv ListFiles"},
       // Beyond ASCII: UTF-8 read as the code page 437 byte, any other line
       // as code page 437 bytes; a character code page 437 lacks is no key.
