@@ -1,5 +1,6 @@
 #include "files/output.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -76,6 +77,42 @@ int write_new_file(FileSystem& files, int fd, const std::string& text, const Fil
   return error;
 }
 
+// Ctrl-Z: the end of a DOS text file, and of a display file for the boards.
+constexpr char kEndOfFile = '\x1a';
+
+// `bytes` with Ctrl-Z's after them up to `length`.
+std::string padded(std::string_view bytes, size_t length) {
+  std::string write(bytes);
+  if (write.size() < length) write.append(length - write.size(), kEndOfFile);
+  return write;
+}
+
+// A file written in place goes from one content to the other by one write
+// from its start, `write`, and then a cut to `size`. A reader may come in
+// between the calls, or a kill may stop the run there, and so the switch
+// never leaves the new bytes on the old tail, nor the new head cut short.
+// The write is as long as the longer of the two contents, the shorter
+// followed in it by Ctrl-Z's, and a file shorter than that is first
+// lengthened with Ctrl-Z's, so that the write never moves the file's end.
+// Between any two calls the file is then one content whole, the old or the
+// new, with nothing after it but Ctrl-Z's, which end a display file for the
+// boards and a DOS text file. Cutting first would show a cut or empty file
+// meanwhile; one Ctrl-Z alone would leave the old tail behind it, and with
+// it the old SAUCE record as the last 128 bytes, there to be read as the
+// new screen's: with Ctrl-Z's to the end an ANS file shows its own screen
+// up to its own Ctrl-Z, and a viewer finds no record rather than a stale
+// one. Putting the old bytes back is the same switch the other way.
+int switch_in_place(FileSystem& files, int fd, const std::string& write, size_t size) {
+  FileStatus now;
+  int error = files.handle_status(fd, now);
+  if (error == 0 && now.size < write.size())
+    error = files.write_at(fd, now.size,
+                           std::string(write.size() - static_cast<size_t>(now.size), kEndOfFile));
+  if (error == 0) error = files.write_at(fd, 0, write);
+  if (error == 0) error = files.truncate(fd, size);
+  return error;
+}
+
 }  // namespace
 
 int resolve_links(FileSystem& files, std::string& path) {
@@ -94,7 +131,10 @@ struct OutputBatch::Pending {
   std::string name, target, text;
   std::string temp;  // the new bytes, for a rename
   int fd = -1;       // the open file, for an in-place write
-  std::string old;   // its bytes before, to put back
+  // What is written in place, to the new bytes and back to the old; both
+  // as long as the longer of the two (see switch_in_place).
+  std::string forward, back;
+  size_t old_size = 0;
   bool written = false;
   bool exists = false;
   FileIdentity file;  // the existing file the target names
@@ -149,12 +189,18 @@ SaveOutcome OutputBatch::Pending::prepare_rename(FileSystem& files, const FileSt
 }
 
 // Nothing is written yet: the old bytes are read to put back, and the room
-// for the new ones is found first.
+// for the longer of the two is found first.
 SaveOutcome OutputBatch::Pending::prepare_in_place(FileSystem& files) {
   if (int error = files.open_existing(target, fd))
     return prepared(name, SaveResult::cannot_create, error, true);
-  int error = read_rest(files, fd, old);
-  if (error == 0) error = files.reserve(fd, text.size());
+  int error = read_rest(files, fd, back);
+  if (error == 0) {
+    old_size = back.size();
+    const size_t length = std::max(old_size, text.size());
+    forward = padded(text, length);
+    back = padded(back, length);
+    error = files.reserve(fd, length);
+  }
   if (error != 0) {
     files.close(fd);
     return prepared(name, SaveResult::cannot_write, error, true);
@@ -208,9 +254,7 @@ SaveOutcome OutputBatch::commit() {
   auto put_back = [&] {
     bool all = true;
     for (Pending& p : pending_) {
-      if (!p.written) continue;
-      if (files_.write_at(p.fd, 0, p.old) != 0 || files_.truncate(p.fd, p.old.size()) != 0)
-        all = false;
+      if (p.written && switch_in_place(files_, p.fd, p.back, p.old_size) != 0) all = false;
     }
     return all;
   };
@@ -228,12 +272,9 @@ SaveOutcome OutputBatch::commit() {
 
   for (Pending& p : pending_) {
     if (p.kind != Pending::Kind::in_place) continue;
-    // Written from the start and cut at the end: a reader meanwhile sees
-    // old bytes or new ones, never an empty file.
     p.written = true;
-    int error = files_.write_at(p.fd, 0, p.text);
-    if (error == 0) error = files_.truncate(p.fd, p.text.size());
-    if (error != 0) return failed(p, error);
+    if (int error = switch_in_place(files_, p.fd, p.forward, p.text.size()))
+      return failed(p, error);
   }
   for (Pending& p : pending_) {
     if (p.kind != Pending::Kind::rename) continue;

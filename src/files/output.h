@@ -5,7 +5,8 @@
 // before in every way the board can see (owner, group, access control
 // list, extended attributes, links, a folder this user may write);
 // otherwise the existing file is written in place, so that what the board
-// set up stays, with its old bytes kept to put back should the write fail.
+// set up stays, with its old bytes kept to put back should the write fail,
+// and never with the new bytes on the old tail (see switch_in_place).
 // A file that holds the new bytes already is left alone.
 #pragma once
 

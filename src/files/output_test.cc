@@ -193,6 +193,56 @@ TEST(Output, PathsAndFailuresThroughTheDouble) {
   }
 }
 
+// A file written in place is, between any two calls, one of its contents
+// whole, the old or the new, with nothing after it but Ctrl-Z's: never the
+// new bytes on the old tail (nor, in an ANS file, the old SAUCE record at
+// its end), never the new head cut short. So it is on the way back too,
+// when the cut fails.
+TEST(Output, InPlaceEveryStepIsOneFileThenCtrlZs) {
+  using support::FileCall;
+  const std::string record = "\x1aSAUCE00" + std::string(121, 'r');
+  struct Case {
+    const char* name;
+    std::string before, after;
+  };
+  const Case cases[] = {
+      {"shorter", "the old menu, which is longer\r\n", "new menu\r\n"},
+      {"longer", "old menu\r\n", "the new menu, which is longer\r\n"},
+      {"as long", "old menu\r\n", "new menu\r\n"},
+      {"from an empty file", "", "new menu\r\n"},
+      {"a screen and record, shorter by more than a record", std::string(400, 'o') + record,
+       std::string(200, 'n') + record},
+      {"a screen and record, shorter by less", std::string(400, 'o') + record,
+       std::string(350, 'n') + record},
+  };
+  for (const Case& c : cases)
+    for (const bool cut_fails : {false, true}) {
+      const std::string name = std::string(c.name) + (cut_fails ? ", the cut failing" : "");
+      ScratchDir dir;
+      const std::string path = dir / "MENU.ANS";
+      write_file(path, c.before);
+      support::FaultyFiles files(system_files());
+      files.report("MENU.ANS", [](FileStatus& st) { st.links = 2; });
+      if (cut_fails) files.fail(FileCall::truncate, EIO);
+      std::vector<std::string> seen;
+      auto look = [&] { seen.push_back(read_file(path)); };
+      for (FileCall call : {FileCall::write_at, FileCall::truncate})
+        files.on(call, look, "MENU.ANS");
+      const SaveOutcome outcome = save_output(files, path, c.after, Content::binary);
+      look();
+      EXPECT_TRUE(outcome.in_place) << name;
+      EXPECT_EQ(outcome.restored, cut_fails) << name;
+      EXPECT_EQ(seen.back(), cut_fails ? c.before : c.after) << name;
+      for (const std::string& bytes : seen) {
+        const std::string& whole =
+            bytes.compare(0, c.after.size(), c.after) == 0 ? c.after : c.before;
+        EXPECT_TRUE(bytes.compare(0, whole.size(), whole) == 0 &&
+                    bytes.find_first_not_of('\x1a', whole.size()) == std::string::npos)
+            << name << ": " << bytes;
+      }
+    }
+}
+
 // Bytes the file holds already are not written again: the same file, the
 // same modification time, no temporary file made.
 TEST(Output, UnchangedBytesAreLeftAlone) {

@@ -12,11 +12,36 @@ void FaultyFiles::report(std::string path_part, std::function<void(FileStatus&)>
   reports_.emplace_back(std::move(path_part), std::move(edit));
 }
 
+namespace {
+
+bool ends_with(const std::string& path, const std::string& part) {
+  return path.size() >= part.size() &&
+         path.compare(path.size() - part.size(), part.size(), part) == 0;
+}
+
+}  // namespace
+
+void FaultyFiles::on(FileCall call, std::function<void()> action, std::string path_part,
+                     size_t after) {
+  hooks_.push_back({call, std::move(action), std::move(path_part), after});
+}
+
+const std::function<void()>* FaultyFiles::within(FileCall call, const std::string& path,
+                                                 size_t& after) const {
+  for (const Hook& hook : hooks_)
+    if (hook.call == call && hook.after > 0 && ends_with(path, hook.path_part)) {
+      after = hook.after;
+      return &hook.action;
+    }
+  return nullptr;
+}
+
 int FaultyFiles::injected(FileCall call, const std::string& path, size_t* after) {
   calls.emplace_back(call, path);
+  for (const Hook& hook : hooks_)
+    if (hook.call == call && hook.after == 0 && ends_with(path, hook.path_part)) hook.action();
   auto fault = std::find_if(faults_.begin(), faults_.end(), [&](const Fault& f) {
-    return f.call == call && path.size() >= f.path_part.size() &&
-           path.compare(path.size() - f.path_part.size(), f.path_part.size(), f.path_part) == 0;
+    return f.call == call && ends_with(path, f.path_part);
   });
   if (fault == faults_.end()) return 0;
   const int error = fault->error;
@@ -27,9 +52,7 @@ int FaultyFiles::injected(FileCall call, const std::string& path, size_t* after)
 
 void FaultyFiles::edited(const std::string& path, FileStatus& status) {
   for (auto& [part, edit] : reports_)
-    if (path.size() >= part.size() &&
-        path.compare(path.size() - part.size(), part.size(), part) == 0)
-      edit(status);
+    if (ends_with(path, part)) edit(status);
 }
 
 int FaultyFiles::status(const std::string& path, FileStatus& st) {
@@ -90,6 +113,12 @@ int FaultyFiles::write(int fd, std::string_view bytes) {
     real_.write(fd, bytes.substr(0, after));
     return e;
   }
+  if (const auto* action = within(FileCall::write, paths_[fd], after);
+      action && after < bytes.size()) {
+    if (int e = real_.write(fd, bytes.substr(0, after))) return e;
+    (*action)();
+    bytes.remove_prefix(after);
+  }
   return real_.write(fd, bytes);
 }
 
@@ -98,6 +127,13 @@ int FaultyFiles::write_at(int fd, unsigned long long offset, std::string_view by
   if (int e = injected(FileCall::write_at, paths_[fd], &after)) {
     real_.write_at(fd, offset, bytes.substr(0, after));
     return e;
+  }
+  if (const auto* action = within(FileCall::write_at, paths_[fd], after);
+      action && after < bytes.size()) {
+    if (int e = real_.write_at(fd, offset, bytes.substr(0, after))) return e;
+    (*action)();
+    offset += after;
+    bytes.remove_prefix(after);
   }
   return real_.write_at(fd, offset, bytes);
 }

@@ -154,6 +154,13 @@ class FaultyFiles : public FileSystem {
   // What status, link_status and handle_status report for paths ending with
   // `path_part`, changed by `edit` after the real call.
   void report(std::string path_part, std::function<void(FileStatus&)> edit);
+  // `action` run at every call of that kind (whose path ends with
+  // `path_part`, when one is given) before the call goes through; in a
+  // write or write_at, with `after`, once its first `after` bytes are
+  // written, before the rest. A test looks at the disk there, or raises a
+  // signal.
+  void on(FileCall call, std::function<void()> action, std::string path_part = {},
+          size_t after = 0);
   // Every call made, in order, with its path where it has one.
   std::vector<std::pair<FileCall, std::string>> calls;
 
@@ -184,6 +191,8 @@ class FaultyFiles : public FileSystem {
 
  private:
   int injected(FileCall call, const std::string& path, size_t* after = nullptr);
+  // The action to run part-way through this write, and after how many bytes.
+  const std::function<void()>* within(FileCall call, const std::string& path, size_t& after) const;
   void edited(const std::string& path, FileStatus& status);
 
   FileSystem& real_;
@@ -194,6 +203,13 @@ class FaultyFiles : public FileSystem {
     size_t after;
   };
   std::vector<Fault> faults_;
+  struct Hook {
+    FileCall call;
+    std::function<void()> action;
+    std::string path_part;
+    size_t after;
+  };
+  std::vector<Hook> hooks_;
   std::vector<std::pair<std::string, std::function<void(FileStatus&)>>> reports_;
   std::map<int, std::string> paths_;  // open descriptors and the paths they came from
 };
