@@ -668,6 +668,84 @@ TEST(Concurrency, AReaderNeverSeesAnEmptyMenuWrittenInPlace) {
   EXPECT_GT(status_size(dir / "NODE.ANS"), 0);
 }
 
+// Whether the file system under `dir` gives write leases, which keep
+// readers out of a file written in place.
+bool leases_under(const std::string& dir) {
+  const std::string path = dir + "/lease";
+  write_file(path, "");
+  const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+  const bool leased = fd >= 0 && fcntl(fd, F_SETLEASE, F_WRLCK) == 0;
+  if (leased) fcntl(fd, F_SETLEASE, F_UNLCK);
+  if (fd >= 0) close(fd);
+  fs::remove(path);
+  return leased;
+}
+
+// A node reading a hard-linked menu, one open and one read of it all at a
+// time, while it is written in place a hundred times, a longer menu and a
+// shorter one by turns: every read is one menu whole (at most followed by
+// Ctrl-Z's, which end a display file), never the new bytes on the old
+// tail, nor a cut file. Readers wait in open() while the file is written;
+// a file system that cannot make them wait lets a read meet the kernel's
+// copy half done, and this is not asked of it.
+TEST(Concurrency, AReaderSeesOneMenuOrTheOtherWrittenInPlace) {
+  const std::vector<std::string> datafiles = {"DOORS.DAT", "MENU.DAT"};
+  support::RunOptions options;
+  options.env = {{"SOURCE_DATE_EPOCH", "762220800"}};
+  auto prepare = [&](const ScratchDir& d) {
+    write_file(d / "MENU.DAT", golden("input.dat"));
+    write_file(d / "DOORS.DAT", read_file(std::string(GLYMORA_SOURCE_DIR) + "/examples/DOORS.DAT"));
+    ASSERT_EQ(symlink("MENU.ANS", (d / "DOORS.ANS").c_str()), 0);
+  };
+  // The two menus as a run writes them, SAUCE record and all.
+  std::vector<std::string> menus;
+  {
+    ScratchDir once;
+    prepare(once);
+    for (const std::string& datafile : datafiles) {
+      support::run_glymora({"-q", "--sauce", datafile}, once.path(), options);
+      menus.push_back(read_file(once / "MENU.ANS"));
+    }
+  }
+  ASSERT_GT(menus[0].size(), menus[1].size()) << "the doors menu is the longer";
+
+  ScratchDir dir;
+  if (!leases_under(dir.path())) GTEST_SKIP() << "no write leases on " << dir.path();
+  prepare(dir);
+  write_file(dir / "MENU.ANS", menus[1]);
+  ASSERT_EQ(link((dir / "MENU.ANS").c_str(), (dir / "NODE.ANS").c_str()), 0);
+  auto whole = [&](const std::string& bytes) {
+    for (const std::string& menu : menus)
+      if (bytes.compare(0, menu.size(), menu) == 0 &&
+          (bytes.size() == menu.size() ||
+           bytes.find_first_not_of('\x1a', menu.size()) == std::string::npos))
+        return true;
+    return false;
+  };
+  std::atomic<bool> done = false;
+  std::atomic<long> reads = 0, torn = 0;
+  std::string first_torn;
+  std::thread reader([&] {
+    std::vector<char> buffer(1 << 16);
+    while (!done) {
+      const int fd = open((dir / "NODE.ANS").c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0) continue;
+      const ssize_t got = read(fd, buffer.data(), buffer.size());
+      close(fd);
+      const std::string bytes(buffer.data(), got > 0 ? static_cast<size_t>(got) : 0);
+      ++reads;
+      if (!whole(bytes) && torn++ == 0) first_torn = bytes;
+    }
+  });
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (int k = 0; k < 100 && std::chrono::steady_clock::now() < until; ++k)
+    support::run_glymora({"-q", "--sauce", datafiles[k % 2]}, dir.path(), options);
+  done = true;
+  reader.join();
+  EXPECT_EQ(torn, 0) << "in " << reads << " reads; the first was " << first_torn.size() << " bytes";
+  EXPECT_EQ(read_file(dir / "NODE.ANS"), menus[1]);
+}
+
 TEST(Concurrency, TwentyRunsAtOnceLeaveWholeFiles) {
   ScratchDir dir;
   datafile_only(dir);

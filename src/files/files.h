@@ -64,6 +64,13 @@ class FileSystem {
   virtual int write_at(int fd, unsigned long long offset, std::string_view bytes) = 0;
   // The file made `size` bytes long.
   virtual int truncate(int fd, unsigned long long size) = 0;
+  // Readers kept out of an open file for a moment, while it is written in
+  // place: one that has it open is waited for, briefly, and one that opens
+  // it meanwhile waits in open() until let_readers_in. 0, or the errno
+  // where that cannot be had: a file system without it, another user's
+  // file, a reader that keeps the file open.
+  virtual int keep_readers_out(int fd) = 0;
+  virtual void let_readers_in(int fd) = 0;
   // Room for `size` bytes, found before any is written: EFBIG past the
   // size limit, ENOSPC or EDQUOT when the volume has no room; 0 where the
   // file system cannot say.

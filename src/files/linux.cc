@@ -1,5 +1,5 @@
-// The POSIX file system's calls that only Linux has: fallocate, its
-// extended attribute calls, inotify.
+// The POSIX file system's calls that only Linux has: fallocate, leases,
+// its extended attribute calls, inotify.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/inotify.h>
@@ -7,8 +7,10 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <utility>
@@ -80,6 +82,31 @@ int reserve_blocks(int fd, unsigned long long size) {
   (void)size;
   return 0;
 #endif
+}
+
+// A write lease is had only while no one else has the file open, and while
+// it is held anyone's open() waits for its end (lease-break-time at most,
+// should this process be stopped meanwhile). Readers that have the file
+// open are given a tenth of a second to close it; a node that keeps a menu
+// open longer is not waited for. A break of the lease is told by SIGURG,
+// ignored by default, not by SIGIO, which would end the run.
+int take_lease(int fd) {
+  if (fcntl(fd, F_SETSIG, SIGURG) != 0) return errno;
+  for (int tries = 0;; ++tries) {
+    if (fcntl(fd, F_SETLEASE, F_WRLCK) == 0) return 0;
+    const int error = errno;
+    if (error != EAGAIN || tries == 100) {
+      fcntl(fd, F_SETSIG, 0);
+      return error;
+    }
+    const struct timespec millisecond = {0, 1000000};
+    nanosleep(&millisecond, nullptr);
+  }
+}
+
+void end_lease(int fd) {
+  fcntl(fd, F_SETLEASE, F_UNLCK);
+  fcntl(fd, F_SETSIG, 0);
 }
 
 int copy_extended_attributes(const std::string& from, int to_fd) {

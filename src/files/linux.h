@@ -1,5 +1,5 @@
 // What the POSIX file system (posix.cc) does with calls only Linux has
-// (linux.cc). A port to another POSIX system starts here: these three,
+// (linux.cc). A port to another POSIX system starts here: these,
 // in a file of its own.
 #pragma once
 
@@ -14,6 +14,10 @@ namespace glymora {
 // ENOSPC, EDQUOT or EFBIG when there is no room, 0 where the file system
 // cannot say.
 int reserve_blocks(int fd, unsigned long long size);
+
+// A write lease on the open file, and its end (see keep_readers_out).
+int take_lease(int fd);
+void end_lease(int fd);
 
 // Every extended attribute of `from`, its access control list among them,
 // set on `to_fd` too; 0 where the file system has none.

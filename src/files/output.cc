@@ -88,21 +88,26 @@ std::string padded(std::string_view bytes, size_t length) {
 }
 
 // A file written in place goes from one content to the other by one write
-// from its start, `write`, and then a cut to `size`. A reader may come in
-// between the calls, or a kill may stop the run there, and so the switch
-// never leaves the new bytes on the old tail, nor the new head cut short.
-// The write is as long as the longer of the two contents, the shorter
-// followed in it by Ctrl-Z's, and a file shorter than that is first
-// lengthened with Ctrl-Z's, so that the write never moves the file's end.
-// Between any two calls the file is then one content whole, the old or the
-// new, with nothing after it but Ctrl-Z's, which end a display file for the
-// boards and a DOS text file. Cutting first would show a cut or empty file
-// meanwhile; one Ctrl-Z alone would leave the old tail behind it, and with
-// it the old SAUCE record as the last 128 bytes, there to be read as the
-// new screen's: with Ctrl-Z's to the end an ANS file shows its own screen
-// up to its own Ctrl-Z, and a viewer finds no record rather than a stale
-// one. Putting the old bytes back is the same switch the other way.
+// from its start, `write`, and then a cut to `size`, with readers kept out
+// meanwhile where the system can: whoever opens the file then waits. Where
+// it cannot, a reader may come in between the calls, or a kill may stop the
+// run there, and so the switch never leaves the new bytes on the old tail,
+// nor the new head cut short. The write is as long as the longer of the two
+// contents, the shorter followed in it by Ctrl-Z's, and a file shorter than
+// that is first lengthened with Ctrl-Z's, so that the write never moves the
+// file's end. Between any two calls the file is then one content whole, the
+// old or the new, with nothing after it but Ctrl-Z's, which end a display
+// file for the boards and a DOS text file. Cutting first would show a cut
+// or empty file meanwhile; one Ctrl-Z alone would leave the old tail behind
+// it, and with it the old SAUCE record as the last 128 bytes, there to be
+// read as the new screen's: with Ctrl-Z's to the end an ANS file shows its
+// own screen up to its own Ctrl-Z, and a viewer finds no record rather than
+// a stale one. Putting the old bytes back is the same switch the other way.
+// Only readers kept out, or a rename, rule out the rest: a reader that
+// copies the bytes while the kernel copies them in (as Linux allows on
+// ext4), and one that reads in pieces across the write.
 int switch_in_place(FileSystem& files, int fd, const std::string& write, size_t size) {
+  const bool alone = files.keep_readers_out(fd) == 0;
   FileStatus now;
   int error = files.handle_status(fd, now);
   if (error == 0 && now.size < write.size())
@@ -110,6 +115,7 @@ int switch_in_place(FileSystem& files, int fd, const std::string& write, size_t 
                            std::string(write.size() - static_cast<size_t>(now.size), kEndOfFile));
   if (error == 0) error = files.write_at(fd, 0, write);
   if (error == 0) error = files.truncate(fd, size);
+  if (alone) files.let_readers_in(fd);
   return error;
 }
 

@@ -193,11 +193,11 @@ TEST(Output, PathsAndFailuresThroughTheDouble) {
   }
 }
 
-// A file written in place is, between any two calls, one of its contents
-// whole, the old or the new, with nothing after it but Ctrl-Z's: never the
-// new bytes on the old tail (nor, in an ANS file, the old SAUCE record at
-// its end), never the new head cut short. So it is on the way back too,
-// when the cut fails.
+// Where readers cannot be kept out, a file written in place is, between
+// any two calls, one of its contents whole, the old or the new, with
+// nothing after it but Ctrl-Z's: never the new bytes on the old tail (nor,
+// in an ANS file, the old SAUCE record at its end), never the new head cut
+// short. So it is on the way back too, when the cut fails.
 TEST(Output, InPlaceEveryStepIsOneFileThenCtrlZs) {
   using support::FileCall;
   const std::string record = "\x1aSAUCE00" + std::string(121, 'r');
@@ -223,6 +223,8 @@ TEST(Output, InPlaceEveryStepIsOneFileThenCtrlZs) {
       write_file(path, c.before);
       support::FaultyFiles files(system_files());
       files.report("MENU.ANS", [](FileStatus& st) { st.links = 2; });
+      // As where no lease can be had; the test's own looks are readers.
+      files.fail_always(FileCall::keep_readers_out, ENOSYS);
       if (cut_fails) files.fail(FileCall::truncate, EIO);
       std::vector<std::string> seen;
       auto look = [&] { seen.push_back(read_file(path)); };

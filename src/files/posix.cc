@@ -1,5 +1,5 @@
 // The file system of a POSIX machine. What only Linux has (fallocate,
-// its extended attribute calls, inotify) is in linux.cc.
+// leases, its extended attribute calls, inotify) is in linux.cc.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -109,6 +109,8 @@ class PosixFileSystem : public FileSystem {
       if (errno != EINTR) return errno;
     }
   }
+  int keep_readers_out(int fd) override { return take_lease(fd); }
+  void let_readers_in(int fd) override { end_lease(fd); }
   int reserve(int fd, unsigned long long size) override {
     struct rlimit limit;
     if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&

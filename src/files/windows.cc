@@ -130,6 +130,9 @@ class WindowsFileSystem : public FileSystem {
   int truncate(int fd, unsigned long long size) override {
     return _chsize_s(fd, static_cast<long long>(size));
   }
+  // The file is open to others as it was (_SH_DENYNO).
+  int keep_readers_out(int) override { return ENOSYS; }
+  void let_readers_in(int) override {}
   // Windows reports a full disk only as the bytes are written.
   int reserve(int, unsigned long long) override { return 0; }
   // ReplaceFileW, at the rename, keeps the access control list and the

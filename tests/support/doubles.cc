@@ -8,6 +8,10 @@ void FaultyFiles::fail(FileCall call, int error, std::string path_part, size_t a
   faults_.push_back({call, error, std::move(path_part), after});
 }
 
+void FaultyFiles::fail_always(FileCall call, int error) {
+  faults_.push_back({call, error, {}, 0, true});
+}
+
 void FaultyFiles::report(std::string path_part, std::function<void(FileStatus&)> edit) {
   reports_.emplace_back(std::move(path_part), std::move(edit));
 }
@@ -46,7 +50,7 @@ int FaultyFiles::injected(FileCall call, const std::string& path, size_t* after)
   if (fault == faults_.end()) return 0;
   const int error = fault->error;
   if (after) *after = fault->after;
-  faults_.erase(fault);
+  if (!fault->always) faults_.erase(fault);
   return error;
 }
 
@@ -141,6 +145,16 @@ int FaultyFiles::write_at(int fd, unsigned long long offset, std::string_view by
 int FaultyFiles::truncate(int fd, unsigned long long size) {
   if (int e = injected(FileCall::truncate, paths_[fd])) return e;
   return real_.truncate(fd, size);
+}
+
+int FaultyFiles::keep_readers_out(int fd) {
+  if (int e = injected(FileCall::keep_readers_out, paths_[fd])) return e;
+  return real_.keep_readers_out(fd);
+}
+
+void FaultyFiles::let_readers_in(int fd) {
+  injected(FileCall::let_readers_in, paths_[fd]);
+  real_.let_readers_in(fd);
 }
 
 int FaultyFiles::reserve(int fd, unsigned long long size) {

@@ -75,6 +75,8 @@ class MemoryFiles : public FileSystem {
   int write(int fd, std::string_view bytes) override;
   int write_at(int fd, unsigned long long offset, std::string_view bytes) override;
   int truncate(int fd, unsigned long long size) override;
+  int keep_readers_out(int) override { return 0; }
+  void let_readers_in(int) override {}
   int reserve(int, unsigned long long) override { return 0; }
   int copy_attributes(const std::string&, int) override { return 0; }
   int close(int fd) override;
@@ -135,6 +137,8 @@ enum class FileCall {
   open_existing,
   write_at,
   truncate,
+  keep_readers_out,
+  let_readers_in,
   reserve,
   copy_attributes,
   watch,
@@ -151,6 +155,8 @@ class FaultyFiles : public FileSystem {
   // is given) fails with `error`; calls with other paths go through. A
   // write or write_at writes its first `after` bytes before it fails.
   void fail(FileCall call, int error, std::string path_part = {}, size_t after = 0);
+  // Every call of that kind fails with `error`, from now on.
+  void fail_always(FileCall call, int error);
   // What status, link_status and handle_status report for paths ending with
   // `path_part`, changed by `edit` after the real call.
   void report(std::string path_part, std::function<void(FileStatus&)> edit);
@@ -178,6 +184,8 @@ class FaultyFiles : public FileSystem {
   int open_existing(const std::string& path, int& fd) override;
   int write_at(int fd, unsigned long long offset, std::string_view bytes) override;
   int truncate(int fd, unsigned long long size) override;
+  int keep_readers_out(int fd) override;
+  void let_readers_in(int fd) override;
   int reserve(int fd, unsigned long long size) override;
   int copy_attributes(const std::string& from, int to_fd) override;
   int rename(const std::string& from, const std::string& to) override;
@@ -201,6 +209,7 @@ class FaultyFiles : public FileSystem {
     int error;
     std::string path_part;
     size_t after;
+    bool always = false;
   };
   std::vector<Fault> faults_;
   struct Hook {
