@@ -71,6 +71,12 @@ class FileSystem {
   // file, a reader that keeps the file open.
   virtual int keep_readers_out(int fd) = 0;
   virtual void let_readers_in(int fd) = 0;
+  // While a file is written in place: should a signal end the run before
+  // forget_old_bytes, `bytes` are written over it from its start (a file
+  // shorter than them first lengthened with Ctrl-Z's) and it is cut to
+  // `size`. The bytes stay the caller's, as they are, until then.
+  virtual void remember_old_bytes(int fd, std::string_view bytes, unsigned long long size) = 0;
+  virtual void forget_old_bytes(int fd) = 0;
   // Room for `size` bytes, found before any is written: EFBIG past the
   // size limit, ENOSPC or EDQUOT when the volume has no room; 0 where the
   // file system cannot say.

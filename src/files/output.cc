@@ -220,6 +220,7 @@ OutputBatch::~OutputBatch() { give_up(); }
 
 void OutputBatch::give_up() {
   for (Pending& p : pending_) {
+    if (p.written) files_.forget_old_bytes(p.fd);
     if (p.fd >= 0) files_.close(p.fd);
     if (!p.temp.empty()) files_.remove(p.temp);
   }
@@ -278,6 +279,9 @@ SaveOutcome OutputBatch::commit() {
 
   for (Pending& p : pending_) {
     if (p.kind != Pending::Kind::in_place) continue;
+    // Until the batch is done, a signal that ends the run puts the old
+    // bytes back, as a failure does.
+    files_.remember_old_bytes(p.fd, p.back, p.old_size);
     p.written = true;
     if (int error = switch_in_place(files_, p.fd, p.forward, p.text.size()))
       return failed(p, error);
@@ -287,6 +291,9 @@ SaveOutcome OutputBatch::commit() {
     if (int error = files_.rename(p.temp, p.target)) return failed(p, error);
     p.temp.clear();
   }
+  // All are in place: from here a signal leaves the new menu.
+  for (Pending& p : pending_)
+    if (p.written) files_.forget_old_bytes(p.fd);
   for (Pending& p : pending_) {
     if (p.fd < 0) continue;
     const int error = files_.close(p.fd);

@@ -4,11 +4,14 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 
+#include "platform/signals.h"
 #include "support/doubles.h"
 #include "support/run.h"
 
@@ -318,6 +321,73 @@ TEST(Output, ABatchChangesAllOrNone) {
     EXPECT_NE(outcome.result, SaveResult::ok) << c.name;
     for (const char* name : {"A.RIP", "B.TXT", "C.ANS"})
       EXPECT_EQ(read_file(dir / name), "old") << c.name << ": " << name;
+    int entries = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir.path())) (void)e, ++entries;
+    EXPECT_EQ(entries, 3) << c.name << ": a temporary file left";
+  }
+}
+
+// A signal that ends the run while a menu's files are written in place
+// puts their old bytes back before the process ends by it, wherever it
+// comes: part-way through a write, between the write and the cut, in the
+// next file's write once the first is done, at the rename of a third. The
+// temporary file goes too. The signal is raised in a child, at that call,
+// with the run's own signal policy in force.
+TEST(Output, ASignalPutsBackTheFilesWrittenInPlace) {
+  using support::FileCall;
+  struct Case {
+    const char* name;
+    FileCall call;
+    const char* file;
+    int nth;       // at that call of the file's
+    size_t after;  // bytes into the write
+    int signal;
+  };
+  const Case cases[] = {
+      {"part-way through a shorter file's write", FileCall::write_at, "A.ANS", 1, 5, SIGTERM},
+      {"between the write and the cut", FileCall::truncate, "A.ANS", 1, 0, SIGINT},
+      {"part-way through the next, longer, file's write", FileCall::write_at, "B.TXT", 2, 5,
+       SIGHUP},
+      {"at the rename of the third", FileCall::rename, "C.RIP", 1, 0, SIGTERM},
+  };
+  struct File {
+    const char* name;
+    std::string before, after;
+  };
+  // The first two are hard-linked, written in place: one grows shorter,
+  // one longer.
+  const File files[] = {
+      {"A.ANS", "the old screen, which is longer\r\n", "new screen\r\n"},
+      {"B.TXT", "old text\r\n", "the new text, which is longer\r\n"},
+      {"C.RIP", "old script\r\n", "new script\r\n"},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    for (const File& f : files) write_file(dir / f.name, f.before);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      install_signal_policy();
+      support::FaultyFiles faulty(system_files());
+      for (const char* name : {"A.ANS", "B.TXT"})
+        faulty.report(name, [](FileStatus& st) { st.links = 2; });
+      int calls = 0;
+      faulty.on(
+          c.call,
+          [&] {
+            if (++calls == c.nth) raise(c.signal);
+          },
+          c.file, c.after);
+      OutputBatch batch(faulty);
+      for (const File& f : files)
+        if (batch.prepare(dir / f.name, f.after, Content::binary).result != SaveResult::ok)
+          _exit(2);
+      batch.commit();
+      _exit(0);  // the signal did not end the run
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid) << c.name;
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << c.name << ": " << status;
+    for (const File& f : files) EXPECT_EQ(read_file(dir / f.name), f.before) << c.name;
     int entries = 0;
     for (auto& e : std::filesystem::directory_iterator(dir.path())) (void)e, ++entries;
     EXPECT_EQ(entries, 3) << c.name << ": a temporary file left";

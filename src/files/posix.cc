@@ -111,6 +111,10 @@ class PosixFileSystem : public FileSystem {
   }
   int keep_readers_out(int fd) override { return take_lease(fd); }
   void let_readers_in(int fd) override { end_lease(fd); }
+  void remember_old_bytes(int fd, std::string_view bytes, unsigned long long size) override {
+    remember_in_place(fd, bytes, size);
+  }
+  void forget_old_bytes(int fd) override { forget_in_place(fd); }
   int reserve(int fd, unsigned long long size) override {
     struct rlimit limit;
     if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&

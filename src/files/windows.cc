@@ -133,6 +133,10 @@ class WindowsFileSystem : public FileSystem {
   // The file is open to others as it was (_SH_DENYNO).
   int keep_readers_out(int) override { return ENOSYS; }
   void let_readers_in(int) override {}
+  // Nothing to keep: no file is written in place here, as no hard link is
+  // seen and every folder may be written.
+  void remember_old_bytes(int, std::string_view, unsigned long long) override {}
+  void forget_old_bytes(int) override {}
   // Windows reports a full disk only as the bytes are written.
   int reserve(int, unsigned long long) override { return 0; }
   // ReplaceFileW, at the rename, keeps the access control list and the

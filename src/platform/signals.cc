@@ -1,6 +1,10 @@
 #include "platform/signals.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
+#include <array>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <iterator>
@@ -15,6 +19,53 @@ namespace {
 constexpr int kTemporarySlots = 8;
 char pending_temp[kTemporarySlots][PATH_MAX + 16];
 volatile sig_atomic_t temp_pending[kTemporarySlots] = {};
+
+// The files being written in place, and how each is put back, made ready
+// before its first byte is written, so that the handler only writes.
+struct InPlace {
+  int fd = -1;
+  const char* bytes = nullptr;
+  size_t count = 0;
+  off_t size = 0;
+};
+constexpr int kInPlaceSlots = 16;
+InPlace in_place[kInPlaceSlots];
+volatile sig_atomic_t in_place_pending[kInPlaceSlots] = {};
+
+// Every one of `count` bytes at `offset`, with calls a handler may make.
+bool write_at(int fd, const char* bytes, size_t count, off_t offset) {
+  while (count > 0) {
+    const ssize_t n = pwrite(fd, bytes, count, offset);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes += n;
+    count -= static_cast<size_t>(n);
+    offset += n;
+  }
+  return true;
+}
+
+// The switch of files/output.cc back to the old bytes: Ctrl-Z's to their
+// length, then the bytes from the start, then the cut. A step that fails
+// leaves the rest undone; the run ends either way.
+void put_back(const InPlace& file) {
+  static constexpr auto kMarks = [] {
+    std::array<char, 512> marks{};
+    marks.fill('\x1a');
+    return marks;
+  }();
+  const auto length = static_cast<off_t>(file.count);
+  struct stat st;
+  if (fstat(file.fd, &st) != 0) return;
+  for (off_t at = st.st_size; at < length;) {
+    const auto n = static_cast<size_t>(std::min<off_t>(length - at, kMarks.size()));
+    if (!write_at(file.fd, kMarks.data(), n, at)) return;
+    at += static_cast<off_t>(n);
+  }
+  if (!write_at(file.fd, file.bytes, file.count, 0)) return;
+  while (ftruncate(file.fd, file.size) != 0 && errno == EINTR) {
+  }
+}
 
 KeyWaitHooks hooks = {};
 volatile sig_atomic_t waiting = 0;  // `hooks` are in force
@@ -38,6 +89,8 @@ void on_ending(int sig) {
     interrupted_flag = 1;
     return;
   }
+  for (int k = 0; k < kInPlaceSlots; ++k)
+    if (in_place_pending[k]) put_back(in_place[k]);
   for (int k = 0; k < kTemporarySlots; ++k)
     if (temp_pending[k]) unlink(pending_temp[k]);
   if (waiting) hooks.give_back();
@@ -109,6 +162,23 @@ void remember_temporary(const std::string& path) {
 void forget_temporary(const std::string& path) {
   for (int k = 0; k < kTemporarySlots; ++k)
     if (temp_pending[k] && path == pending_temp[k]) temp_pending[k] = 0;
+}
+
+// A slot is taken only once it is filled in, for a handler may run at any
+// point in between.
+void remember_in_place(int fd, std::string_view bytes, unsigned long long size) {
+  for (int k = 0; k < kInPlaceSlots; ++k) {
+    if (in_place_pending[k]) continue;
+    in_place[k] = {fd, bytes.data(), bytes.size(), static_cast<off_t>(size)};
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    in_place_pending[k] = 1;
+    return;
+  }
+}
+
+void forget_in_place(int fd) {
+  for (int k = 0; k < kInPlaceSlots; ++k)
+    if (in_place_pending[k] && in_place[k].fd == fd) in_place_pending[k] = 0;
 }
 
 SignalsHeld::SignalsHeld() {

@@ -1,25 +1,36 @@
 // The process's one signal policy (POSIX). A signal that would end the run
-// first undoes what the run has half done, a temporary file not yet renamed
-// into place or the terminal left in one-key mode, and then ends the process
-// by the same signal, so that the shell sees the usual 128 + signal status.
+// first undoes what the run has half done, a file being written in place, a
+// temporary file not yet renamed into place or the terminal left in one-key
+// mode, and then ends the process by the same signal, so that the shell
+// sees the usual 128 + signal status.
 #pragma once
 
 #include <signal.h>
 
 #include <string>
+#include <string_view>
 
 namespace glymora {
 
 // From main, before the run: the signals that end a run (SIGINT, SIGTERM,
-// SIGHUP, SIGQUIT) remove the pending temporary file, unless the process
-// inherited them ignored; a file-size limit fails a write with EFBIG,
-// reported as any other write error, instead of killing the run mid-file;
-// so does a closed pipe on standard output, with EPIPE.
+// SIGHUP, SIGQUIT) put back the files being written in place and remove
+// the pending temporary files, unless the process inherited them ignored;
+// a file-size limit fails a write with EFBIG, reported as any other write
+// error, instead of killing the run mid-file; so does a closed pipe on
+// standard output, with EPIPE.
 void install_signal_policy();
 
 // The temporary files such a signal removes: a menu's, up to eight at once.
 void remember_temporary(const std::string& path);
 void forget_temporary(const std::string& path);
+
+// The files being written in place that such a signal puts back first:
+// `bytes` written over the file from its start, and the file then cut to
+// `size`; a file shorter than `bytes` is first lengthened with Ctrl-Z's,
+// as files/output.cc switches a file. The bytes stay the caller's, as
+// they are, until forget_in_place; up to sixteen files at once.
+void remember_in_place(int fd, std::string_view bytes, unsigned long long size);
+void forget_in_place(int fd);
 
 // Those signals wait while a temporary file comes into being or goes, so
 // that none is left behind between the two steps.

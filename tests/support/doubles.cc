@@ -157,6 +157,16 @@ void FaultyFiles::let_readers_in(int fd) {
   real_.let_readers_in(fd);
 }
 
+void FaultyFiles::remember_old_bytes(int fd, std::string_view bytes, unsigned long long size) {
+  injected(FileCall::remember_old_bytes, paths_[fd]);
+  real_.remember_old_bytes(fd, bytes, size);
+}
+
+void FaultyFiles::forget_old_bytes(int fd) {
+  injected(FileCall::forget_old_bytes, paths_[fd]);
+  real_.forget_old_bytes(fd);
+}
+
 int FaultyFiles::reserve(int fd, unsigned long long size) {
   if (int e = injected(FileCall::reserve, paths_[fd])) return e;
   return real_.reserve(fd, size);

@@ -77,6 +77,8 @@ class MemoryFiles : public FileSystem {
   int truncate(int fd, unsigned long long size) override;
   int keep_readers_out(int) override { return 0; }
   void let_readers_in(int) override {}
+  void remember_old_bytes(int, std::string_view, unsigned long long) override {}
+  void forget_old_bytes(int) override {}
   int reserve(int, unsigned long long) override { return 0; }
   int copy_attributes(const std::string&, int) override { return 0; }
   int close(int fd) override;
@@ -139,6 +141,8 @@ enum class FileCall {
   truncate,
   keep_readers_out,
   let_readers_in,
+  remember_old_bytes,
+  forget_old_bytes,
   reserve,
   copy_attributes,
   watch,
@@ -186,6 +190,8 @@ class FaultyFiles : public FileSystem {
   int truncate(int fd, unsigned long long size) override;
   int keep_readers_out(int fd) override;
   void let_readers_in(int fd) override;
+  void remember_old_bytes(int fd, std::string_view bytes, unsigned long long size) override;
+  void forget_old_bytes(int fd) override;
   int reserve(int fd, unsigned long long size) override;
   int copy_attributes(const std::string& from, int to_fd) override;
   int rename(const std::string& from, const std::string& to) override;
