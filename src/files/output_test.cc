@@ -394,6 +394,30 @@ TEST(Output, ASignalPutsBackTheFilesWrittenInPlace) {
   }
 }
 
+// A menu with every extra file has twelve outputs at most (with --board,
+// --layout=narrow, --utf8 and --png): a signal at the first rename removes
+// every one of their temporary files.
+TEST(Output, ASignalRemovesEveryTemporaryFileOfABatch) {
+  ScratchDir dir;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    install_signal_policy();
+    support::FaultyFiles faulty(system_files());
+    faulty.on(support::FileCall::rename, [] { raise(SIGTERM); });
+    OutputBatch batch(faulty);
+    for (int k = 0; k < 12; ++k)
+      if (batch.prepare(dir / ("MENU" + std::to_string(k)), "new\n").result != SaveResult::ok)
+        _exit(2);
+    batch.commit();
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  for (auto& e : std::filesystem::directory_iterator(dir.path()))
+    ADD_FAILURE() << e.path().filename() << " left";
+}
+
 // Two names for one file are refused, naming the first.
 TEST(Output, TwoOutputsThatAreOneFileAreRefused) {
   ScratchDir dir;

@@ -16,7 +16,7 @@ namespace {
 // The temporary files being written (a menu's outputs are all written
 // before the first is moved into place), removed if a signal ends the run
 // before they are renamed into place.
-constexpr int kTemporarySlots = 8;
+constexpr int kTemporarySlots = 16;
 char pending_temp[kTemporarySlots][PATH_MAX + 16];
 volatile sig_atomic_t temp_pending[kTemporarySlots] = {};
 

@@ -20,7 +20,8 @@ namespace glymora {
 // standard output, with EPIPE.
 void install_signal_policy();
 
-// The temporary files such a signal removes: a menu's, up to eight at once.
+// The temporary files such a signal removes: a menu's, up to sixteen at
+// once (a menu has twelve outputs at most).
 void remember_temporary(const std::string& path);
 void forget_temporary(const std::string& path);
 
