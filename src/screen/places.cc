@@ -56,16 +56,20 @@ std::vector<ItemPlace> item_places(const Menu& menu, const Layout& layout) {
     place(items.left, Column::left);
     if (items.right) place(*items.right, Column::right);
   }
+  link_places(places);
+  return places;
+}
+
+void link_places(std::vector<ItemPlace>& places) {
   for (size_t k = 0; k < places.size(); ++k) {
     ItemPlace& p = places[k];
     p.up = along_column(places, k, -1);
     p.down = along_column(places, k, 1);
     p.left = p.right = k;
-    if (p.side == Column::right) p.left = k - 1;
+    if (p.side == Column::right && k > 0 && places[k - 1].row == p.row) p.left = k - 1;
     if (p.side == Column::left && k + 1 < places.size() && places[k + 1].row == p.row)
       p.right = k + 1;
   }
-  return places;
 }
 
 void show_place(Grid& grid, const ItemPlace& place, uint8_t attr) {

@@ -45,6 +45,10 @@ struct ItemPlace {
 // left item before the right one.
 std::vector<ItemPlace> item_places(const Menu& menu, const Layout& layout);
 
+// Sets where the cursor keys lead among these places, kept in that order:
+// a bar that passes some places by links the others alone.
+void link_places(std::vector<ItemPlace>& places);
+
 // Paints the place's label cell over the screen in the given colours.
 void show_place(Grid& grid, const ItemPlace& place, uint8_t attr);
 
