@@ -112,25 +112,35 @@ MenuFacts menu_facts(const Menu& menu, const Layout& layout,
     }
     facts.items.push_back(std::move(item));
   }
-  // Places name their neighbours by place; the facts name them by item.
-  const std::vector<ItemPlace> places = item_places(menu, layout);
-  auto item_of = [&](size_t place) {
-    for (size_t k = 0; k < bindings.size(); ++k)
-      if (bindings[k].item->number == places[place].item.number) return k;
-    return bindings.size();
-  };
+  // The bar moves over the choices a key reaches alone: a place whose
+  // choice has no key of its own (a hidden one, or an earlier choice's) is
+  // art it passes by. Places name their neighbours by place, the facts by
+  // item.
+  std::vector<ItemPlace> places;
+  std::vector<size_t> item_at;  // each bound place's item
+  for (ItemPlace& place : item_places(menu, layout)) {
+    const auto bound = std::find_if(bindings.begin(), bindings.end(), [&](const KeyBinding& b) {
+      return b.item->number == place.item.number;
+    });
+    if (bound == bindings.end()) {
+      facts.unbound.push_back(
+          {place.item.hotkey, std::string(place.item.label), place.row, place.column});
+      continue;
+    }
+    item_at.push_back(static_cast<size_t>(bound - bindings.begin()));
+    places.push_back(std::move(place));
+  }
+  link_places(places);
   for (size_t k = 0; k < places.size(); ++k) {
-    const size_t at = item_of(k);
-    if (at == bindings.size()) continue;
-    DefinedItem& item = facts.items[at];
+    DefinedItem& item = facts.items[item_at[k]];
     item.placed = true;
     item.row = places[k].row;
     item.column = places[k].column;
-    item.cell = places[k].cell;
-    item.up = item_of(places[k].up);
-    item.down = item_of(places[k].down);
-    item.left = item_of(places[k].left);
-    item.right = item_of(places[k].right);
+    item.cell = std::move(places[k].cell);
+    item.up = item_at[places[k].up];
+    item.down = item_at[places[k].down];
+    item.left = item_at[places[k].left];
+    item.right = item_at[places[k].right];
   }
   return facts;
 }

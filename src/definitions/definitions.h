@@ -28,8 +28,17 @@ struct DefinedItem {
   int row = 0, column = 0;  // the label cell on the ANS screen, from 1
   std::string cell;         // the label cell as the ANS file draws it
   // The items (indexes into MenuFacts::items) a lightbar's cursor keys
-  // lead to from this one.
+  // lead to from this one: placed ones, or this one where a key leads
+  // nowhere.
   size_t up = 0, down = 0, left = 0, right = 0;
+};
+
+// A choice the ANS screen shows that no key reaches: its key is hidden, or
+// an earlier choice has it. The bar passes it by.
+struct UnboundChoice {
+  char hotkey = '\0';  // as the datafile has it
+  std::string label;
+  int row = 0, column = 0;  // its label cell, from 1
 };
 
 struct MenuFacts {
@@ -37,6 +46,7 @@ struct MenuFacts {
   std::string title;  // the datafile's title
   std::string art;    // the display file as the package names it
   std::vector<DefinedItem> items;
+  std::vector<UnboundChoice> unbound;  // in the order the screen draws them
   std::string folder;  // the name of the folder the files go to, if known (WWIV's menu set)
   // For a lightbar: the ANS screen's bytes as written (no SAUCE record),
   // and the screen they draw.

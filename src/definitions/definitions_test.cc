@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "ansi/ansi.h"
 #include "definitions/generators.h"
 #include "names/names.h"
 #include "support/menu.h"
@@ -149,6 +150,84 @@ TEST(Definitions, RefusedWhereItsFormatCannotHoldAName) {
     ASSERT_EQ(def.files.size(), 1u) << c.board;
     EXPECT_TRUE(def.files[0].bytes.empty() && def.files[0].keep) << c.board;
   }
+}
+
+// A datafile of the keys given, its choices two to a row, or one to a row
+// where the descriptions are long.
+std::string datafile(std::string_view keys, bool two_to_a_row) {
+  std::string text = "15\nMain\n";
+  const std::string about = two_to_a_row ? "d" : std::string(40, 'd');
+  for (char key : keys)
+    text += std::string("(") + key + ")\n" + (key == ' ' ? "Heading" : key + std::string("lbl")) +
+            "\n" + (key == ' ' ? "" : about) + "\n";
+  return text;
+}
+
+// The nearest choice of the facts from `from` one way: up and down in the
+// same column, left and right on the same row; `from` itself where none is.
+size_t nearest(const MenuFacts& facts, size_t from, int rows, int columns) {
+  const DefinedItem& here = facts.items[from];
+  size_t best = from;
+  int best_distance = 0;
+  for (size_t k = 0; k < facts.items.size(); ++k) {
+    const DefinedItem& there = facts.items[k];
+    if (!there.placed) continue;
+    const int along =
+        rows != 0 ? (there.row - here.row) * rows : (there.column - here.column) * columns;
+    const bool in_line = rows != 0 ? there.column == here.column : there.row == here.row;
+    if (in_line && along > 0 && (best == from || along < best_distance)) {
+      best = k;
+      best_distance = along;
+    }
+  }
+  return best;
+}
+
+// A choice no key reaches, a ( ) heading or a key an earlier choice has
+// already, is art the bar passes over: each cursor key leads to the nearest
+// bound choice that way, and every lightbar form binds each key once.
+TEST(Definitions, LightbarMovesOverBoundChoicesOnly) {
+  const struct {
+    const char* what;
+    std::string_view keys, bound;
+  } cases[] = {
+      {"hidden keys", " ABCD F", "ABCDF"},
+      {"repeated keys", "ABCDaEb", "ABCDE"},
+  };
+  for (const auto& c : cases)
+    for (bool paired : {true, false})
+      for (const Layout* layout : {&kClassicLayout, &kLargeLayout}) {
+        const std::string where = std::string(c.what) + (paired ? ", paired, " : ", singles, ") +
+                                  std::string(layout->name);
+        const Menu menu = support::menu_from(datafile(c.keys, paired), layout->rows_read);
+        const std::vector<Item> all = items(menu);
+        for (const Generator& g : generators()) {
+          if (!g.lightbar.generate) continue;
+          const std::vector<KeyBinding> bound = bind_keys(all, {}, g.board);
+          MenuFacts facts = menu_facts(menu, *layout, bound, "main", "main");
+          facts.ans = ans_menu(menu, facts.screen, *layout);
+          std::string keys;
+          for (size_t k = 0; k < facts.items.size(); ++k) {
+            const DefinedItem& item = facts.items[k];
+            keys += item.key;
+            if (!item.placed) continue;
+            for (size_t to : {item.up, item.down, item.left, item.right}) {
+              ASSERT_LT(to, facts.items.size()) << where << " " << item.key;
+              EXPECT_TRUE(facts.items[to].placed) << where << " " << item.key;
+            }
+            EXPECT_EQ(item.up, nearest(facts, k, -1, 0)) << where << " " << item.key;
+            EXPECT_EQ(item.down, nearest(facts, k, 1, 0)) << where << " " << item.key;
+            EXPECT_EQ(item.left, nearest(facts, k, 0, -1)) << where << " " << item.key;
+            EXPECT_EQ(item.right, nearest(facts, k, 0, 1)) << where << " " << item.key;
+          }
+          EXPECT_EQ(keys, c.bound) << where;
+          const Definition def = g.lightbar.generate(facts);
+          ASSERT_FALSE(def.files.empty()) << where << " " << g.board;
+          std::vector<char> read = g.lightbar.bound_keys(def.files.front().bytes);
+          std::sort(read.begin(), read.end());
+          EXPECT_EQ(std::string(read.begin(), read.end()), c.bound) << where << " " << g.board;
+        }
+      }
 }
 
 }  // namespace

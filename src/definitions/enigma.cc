@@ -111,17 +111,41 @@ std::string pipe_text(const Grid& screen, int row, int first, int last, int lit_
 constexpr int kViewColumn = 2;
 constexpr int kViewWidth = kScreenColumns - kViewColumn;
 
-// The places of the view's two columns, or none when the right column has
-// a gap: the view fills a column from its top.
-bool view_columns(const MenuFacts& menu, std::vector<size_t>& left, std::vector<size_t>& right) {
-  int first = kScreenColumns;
-  for (const DefinedItem& item : menu.items)
-    if (item.placed) first = std::min(first, item.column);
+// The places of the view's two columns. The view fills a column from its
+// top and blanks its whole rectangle first, so it can neither leave a row
+// of a column out nor keep art among its rows: none, and why, where it
+// would have to.
+bool view_columns(const MenuFacts& menu, std::vector<size_t>& left, std::vector<size_t>& right,
+                  std::string& why) {
+  int first = kScreenColumns, top = kScreenRows, bottom = 0;
+  for (const DefinedItem& item : menu.items) {
+    if (!item.placed) continue;
+    first = std::min(first, item.column);
+    top = std::min(top, item.row);
+    bottom = std::max(bottom, item.row);
+  }
   for (size_t k = 0; k < menu.items.size(); ++k)
     if (menu.items[k].placed) (menu.items[k].column == first ? left : right).push_back(k);
+  if (left.empty()) {
+    why = "no choice the screen shows has a key of its own to light";
+    return false;
+  }
+  for (const UnboundChoice& choice : menu.unbound) {
+    if (choice.row < top || choice.row > bottom) continue;
+    why = "the choice \"" + cp437_to_utf8(choice.label) + "\" has " +
+          (visible_hotkey(choice.hotkey) ? "the key of an earlier choice" : "no key") +
+          ", and ENiGMA's full-menu view blanks every row it spans (core/full_menu_view.js:"
+          "50-68)";
+    return false;
+  }
   for (size_t j = 0; j < right.size(); ++j)
-    if (menu.items[right[j]].row != menu.items[left[j]].row) return false;
-  return !left.empty();
+    if (j >= left.size() || menu.items[right[j]].row != menu.items[left[j]].row) {
+      why =
+          "a choice of the right column is not shown, and ENiGMA's full-menu view fills a column "
+          "from the top (core/full_menu_view.js:70-201)";
+      return false;
+    }
+  return true;
 }
 
 std::string lightbar_view(const MenuFacts& menu, const std::vector<size_t>& left,
@@ -243,11 +267,10 @@ Definition enigma_definition(const MenuFacts& menu) { return enigma_menu(menu, f
 
 Definition enigma_lightbar(const MenuFacts& menu) {
   std::vector<size_t> left, right;
-  if (view_columns(menu, left, right)) return enigma_menu(menu, true, left, right);
+  std::string why;
+  if (view_columns(menu, left, right, why)) return enigma_menu(menu, true, left, right);
   Definition def = enigma_menu(menu, false);
-  def.warnings.push_back(
-      "a choice of the right column is not shown, and ENiGMA's full-menu view fills a column "
-      "from the top (core/full_menu_view.js:70-201); the menu is the one without a lightbar");
+  def.warnings.push_back(why + "; the menu is the one without a lightbar");
   return def;
 }
 

@@ -961,5 +961,54 @@ TEST(BoardDefinitions, LightbarArtBesideThePlainArt) {
   }
 }
 
+// A ( ) heading and a key an earlier choice has are art no key reaches:
+// every package's lightbar moves over the other choices, or, where the
+// package's view cannot leave them out, the menu is written without one.
+TEST(BoardDefinitions, LightbarPassesOverChoicesWithoutAKey) {
+  const std::string datafile =
+      "15\nMain\n(A)\nAlpha\nd\n(B)\nBeta\nd\n(C)\nCost\nd\n(D)\nDelta\nd\n(b)\nbits\nd\n"
+      "(E)\nEcho\nd\n( )\nChoose one\n\n(F)\nFox\nd\n";
+  const struct {
+    const char* board;
+    const char* definition;
+    std::string err;
+  } cases[] = {
+      {"enigma", "x.hjson",
+       "glymora: x.hjson: warning: the choice \"bits\" has the key of an earlier choice, and "
+       "ENiGMA's full-menu view blanks every row it spans (core/full_menu_view.js:50-68); the "
+       "menu is the one without a lightbar\n"},
+      {"synchronet", "x.js", ""},
+      {"mystic", "x.mnu", ""},
+      {"icyboard", "x.mnu", ""},
+  };
+  for (const auto& c : cases)
+    for (const char* layout : {"--layout=classic", "--layout=large"}) {
+      MemoryFiles files;
+      files.add_file("X.DAT", datafile);
+      files.add_file("X.KEYS", "A files\nB messages\nC mail\nD goodbye\nE who\nF users\n");
+      // The second run replaces the art the first one wrote.
+      for (int pass = 0; pass < 2; ++pass) {
+        auto run = run_on(files, {"-q", "--board", c.board, "--lightbar", layout, "X.DAT"});
+        EXPECT_EQ(run.status, 0) << c.board << " " << layout;
+        EXPECT_EQ(run.err,
+                  "glymora: X.KEYS: warning: hotkeys 'B' and 'b' are one key on the board, "
+                  "which reads keys upper-cased; \"bits\" gets none\n" +
+                      c.err)
+            << c.board << " " << layout;
+        EXPECT_TRUE(exists(files, c.definition)) << c.board << " " << layout;
+      }
+    }
+  // A heading above the choices stands outside ENiGMA's view, which begins
+  // on the first choice's row.
+  MemoryFiles files;
+  files.add_file("X.DAT", "15\nMain\n( )\nChoose one\n\n(A)\nAlpha\n" + std::string(40, 'a') +
+                              "\n(B)\nBeta\nb\n");
+  files.add_file("X.KEYS", "A files\nB messages\n");
+  auto run = run_on(files, {"-q", "--board=enigma", "--lightbar", "--layout=large", "X.DAT"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(files.contents("xlb.ans"), files.contents("x.ans").value_or("-") + "\x1b[7;2H%FM1");
+}
+
 }  // namespace
 }  // namespace glymora
