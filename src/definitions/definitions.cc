@@ -233,6 +233,11 @@ std::string no_command(const DefinedItem& item, std::string_view package, std::s
                                    " (" + std::string(why) + ")");
 }
 
+bool any_placed(const MenuFacts& menu) {
+  return std::any_of(menu.items.begin(), menu.items.end(),
+                     [](const DefinedItem& item) { return item.placed; });
+}
+
 std::string capitalized(std::string_view name) {
   std::string out = ascii_lower(name);
   if (!out.empty()) out[0] = ascii_upper(out[0]);

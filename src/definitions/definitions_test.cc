@@ -230,5 +230,22 @@ TEST(Definitions, LightbarMovesOverBoundChoicesOnly) {
       }
 }
 
+// A menu of headings alone leaves a bar nothing to light: each lightbar
+// form says so, and writes its menu without one where it has that form.
+TEST(Definitions, LightbarWithNothingToLight) {
+  const Menu menu = support::menu_from("15\nMain\n( )\nChoose one\n\n( )\nOr this\n\n");
+  const std::vector<Item> all = items(menu);
+  for (const Generator& g : generators()) {
+    if (!g.lightbar.generate) continue;
+    MenuFacts facts = menu_facts(menu, kClassicLayout, bind_keys(all, {}, g.board), "main", "main");
+    facts.ans = ans_menu(menu, facts.screen, kClassicLayout);
+    const Definition def = g.lightbar.generate(facts);
+    ASSERT_EQ(def.warnings.size(), 1u) << g.board;
+    EXPECT_EQ(def.warnings[0].rfind(kNothingToLight, 0), 0u) << g.board << ": " << def.warnings[0];
+    if (g.plain.generate)
+      EXPECT_EQ(def.files.front().bytes, g.plain.generate(facts).files.front().bytes) << g.board;
+  }
+}
+
 }  // namespace
 }  // namespace glymora

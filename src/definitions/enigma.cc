@@ -127,7 +127,7 @@ bool view_columns(const MenuFacts& menu, std::vector<size_t>& left, std::vector<
   for (size_t k = 0; k < menu.items.size(); ++k)
     if (menu.items[k].placed) (menu.items[k].column == first ? left : right).push_back(k);
   if (left.empty()) {
-    why = "no choice the screen shows has a key of its own to light";
+    why = kNothingToLight;
     return false;
   }
   for (const UnboundChoice& choice : menu.unbound) {

@@ -84,6 +84,12 @@ Resolved resolve(const DefinedItem& item, const Package& package);
 // The number a line starts with, read from at most `digits` digits.
 size_t leading_number(std::string_view line, size_t digits);
 
+// Whether a bar has a choice to light: one the screen shows, with a key of
+// its own; and what a lightbar form says where none is.
+bool any_placed(const MenuFacts& menu);
+inline constexpr std::string_view kNothingToLight =
+    "no choice the screen shows has a key of its own to light";
+
 // A placeholder's words to the caller.
 inline constexpr std::string_view kNotSetUp = "This choice is not set up yet.";
 

@@ -97,6 +97,8 @@ Definition icyboard_lightbar(const MenuFacts& menu) {
       "\nmenu_type = \"Hotkey\"\nprompt = " + kQuote.text("\r\n" + menu.title + ": ") + "\n" +
       commands;
   def.files.push_back({file, sign(std::move(out)), false, false});
+  if (!any_placed(menu))
+    def.warnings.push_back(std::string(kNothingToLight) + "; the menu draws no bar");
   return def;
 }
 

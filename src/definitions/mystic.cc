@@ -140,7 +140,13 @@ Definition mystic_menu(const MenuFacts& menu, bool lightbar) {
 
 Definition mystic_definition(const MenuFacts& menu) { return mystic_menu(menu, false); }
 
-Definition mystic_lightbar(const MenuFacts& menu) { return mystic_menu(menu, true); }
+Definition mystic_lightbar(const MenuFacts& menu) {
+  // A grid with no bar would have none to light first.
+  if (any_placed(menu)) return mystic_menu(menu, true);
+  Definition def = mystic_menu(menu, false);
+  def.warnings.push_back(std::string(kNothingToLight) + "; the menu is the one without a lightbar");
+  return def;
+}
 
 std::vector<char> mystic_keys(std::string_view bytes) {
   // Fourteen header lines, then items of 23 lines and 6 per command.

@@ -160,7 +160,14 @@ Definition synchronet_menu(const MenuFacts& menu, bool lightbar) {
 
 Definition synchronet_definition(const MenuFacts& menu) { return synchronet_menu(menu, false); }
 
-Definition synchronet_lightbar(const MenuFacts& menu) { return synchronet_menu(menu, true); }
+Definition synchronet_lightbar(const MenuFacts& menu) {
+  // The bar's show and cursor keys read its current item: there must be one.
+  if (any_placed(menu)) return synchronet_menu(menu, true);
+  Definition def = synchronet_menu(menu, false);
+  def.warnings.push_back(std::string(kNothingToLight) +
+                         "; the shell is the one without a lightbar");
+  return def;
+}
 
 std::vector<char> synchronet_keys(std::string_view bytes) {
   // The command table's keys: a quoted character, then a colon.
