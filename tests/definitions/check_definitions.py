@@ -127,6 +127,17 @@ def synchronet(path, name, out, lightbar):
         for item in bar["items"]:
             if item["text"].strip() not in ansi:
                 raise ValueError(f"{item['text']!r} is not in the art")
+        # Every cursor key leads to a choice of the bar, along its row or
+        # its column.
+        for item in bar["items"]:
+            if item["key"] not in menu["keys"]:
+                raise ValueError(f"the bar's {item['key']!r} is not in the command table")
+            for way, keep in (("up", "x"), ("down", "x"), ("left", "y"), ("right", "y")):
+                to = item[way]
+                if not (isinstance(to, int) and 0 <= to < len(bar["items"])):
+                    raise ValueError(f"{way} from {item['key']!r} leads to {to!r}")
+                if bar["items"][to][keep] != item[keep]:
+                    raise ValueError(f"{way} from {item['key']!r} leaves its line")
         moves = list(zip(bar["drawn"], bar["drawn"][1:]))
         for (a, b), axis in zip(moves, ("y", "x", "y", "x", "y")):
             other = "x" if axis == "y" else "y"
@@ -195,6 +206,8 @@ def mystic(path, name, out, lightbar):
             if plain[0] != plain[1] or low == high or plain[0].strip() not in ansi:
                 raise ValueError(f"item at {x},{y}: {low!r} and {high!r}")
             for jump, keep in zip(jumps, (2, 2, 3, 3)):  # up, down keep X; left, right keep Y
+                if not 1 <= jump <= len(bars):
+                    raise ValueError(f"item at {x},{y} jumps to item {jump} of {len(bars)}")
                 target = bars[jump - 1]
                 if not target[0] or target[keep] != (x, y)[keep - 2]:
                     raise ValueError(f"item at {x},{y} jumps to {target[2]},{target[3]}")
@@ -288,6 +301,50 @@ for menu, with_keys, board, lightbar in cases:
                     fail(case, f"binds {bound}, the menu's keys are {wanted}")
                 if not os.path.exists(os.path.join(out, art + extension)):
                     fail(case, f"names the display file {art!r}, which is not the art written")
+
+# Choices no key reaches, a ( ) heading and a key an earlier choice has, in
+# both columns and one to a row: each lightbar passes them by, and
+# ENiGMA's view, which blanks every row it spans, stands only where none is
+# among its rows; elsewhere ENiGMA gets the plain menu.
+def keyless_datafile(keys, wide):
+    text = "15\nMain\n"
+    for key in keys:
+        label, about = ("Choose one", "") if key == " " else (key + " choice", "d" * (40 if wide else 1))
+        text += f"({key})\n{label}\n{about}\n"
+    return text
+
+
+keyless = [  # the keys, descriptions too wide for two to a row, the layout, ENiGMA's view
+    ("ABCD F", False, "classic", False),
+    ("ABCD F", True, "large", False),
+    ("ABCDaEb", False, "large", False),
+    ("ABCDaEb", True, "large", False),
+    (" ABCD", True, "large", True),
+]
+for keys, wide, layout, view in keyless:
+    for board in sorted(lightbars):
+        pattern, read, extension, encoding = packages[board]
+        case = f"{board} --lightbar --layout={layout}, keys {keys!r}{' one to a row' if wide else ''}"
+        with tempfile.TemporaryDirectory() as scratch:
+            open(os.path.join(scratch, "KEYLESS.DAT"), "w").write(keyless_datafile(keys, wide))
+            run = subprocess.run([glymora, "-q", "--board", board, "--lightbar",
+                                  f"--layout={layout}", "KEYLESS.DAT"],
+                                 cwd=scratch, capture_output=True, text=True)
+            if run.returncode != 0:
+                fail(case, f"exit {run.returncode}: {run.stderr}")
+                continue
+            lit = board != "enigma" or view
+            if lit == ("the one without a lightbar" in run.stderr):
+                fail(case, f"the lightbar {'is' if lit else 'is not'} wanted: {run.stderr}")
+            path = os.path.join(scratch, pattern.format("keyless"))
+            try:
+                bound, art = read(path, "keyless", scratch, lit)
+            except Exception as error:  # the parser's own complaint
+                fail(case, f"{os.path.basename(path)} does not read: {error!r}")
+                continue
+            wanted = hotkeys(os.path.join(scratch, "KEYLESS.DAT"))
+            if sorted(bound) != sorted(wanted) or len(bound) != len(set(bound)):
+                fail(case, f"binds {bound}, the menu's keys are {wanted}")
 
 # Letters beyond ASCII kept in code page 437 (--cp437) reach a TOML file as
 # UTF-8, which is all TOML may hold.
