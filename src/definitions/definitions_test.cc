@@ -51,6 +51,28 @@ TEST(Definitions, EveryKeyBoundInEveryForm) {
   }
 }
 
+// A definition's keys are read back whatever the menu's texts hold: words
+// and marks of the definition's own syntax in its title and labels are not
+// taken for its table.
+TEST(Definitions, KeysReadBackWhateverTheTextsSay) {
+  for (const char* text : {"nav", "command: { \"Z\": 1 }", "keyword = \"Z\"", "// }", "'\"\\"}) {
+    const std::string t(text);
+    const Menu menu =
+        support::menu_from("15\n" + t + "\n(F)\nF " + t + "\n" + t + "\n(M)\nMail\nd\n");
+    const std::vector<Item> all = items(menu);
+    for (const Generator& g : generators())
+      for (const DefinitionWriter* w : {&g.plain, &g.lightbar}) {
+        if (!w->generate) continue;
+        MenuFacts facts =
+            menu_facts(menu, kClassicLayout, bind_keys(all, {}, g.board), "main", "main");
+        facts.ans = ans_menu(menu, facts.screen, kClassicLayout);
+        std::vector<char> read = w->bound_keys(w->generate(facts).files.front().bytes);
+        std::sort(read.begin(), read.end());
+        EXPECT_EQ(std::string(read.begin(), read.end()), "FM") << g.board << ": " << text;
+      }
+  }
+}
+
 // Every board has a generator and every generator a board, each form with
 // its key reader.
 TEST(Definitions, OneGeneratorForEachBoard) {
