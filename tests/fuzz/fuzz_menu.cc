@@ -1,6 +1,7 @@
 // libFuzzer target: arbitrary bytes as a datafile, through the reader, the
-// linter, all three writers, the console preview and the painters, in
-// memory, in every layout. Checks what must hold for every input. The rasterizer has a
+// linter, all three writers, the console preview, the painters and every
+// board's definitions with and without a lightbar, in memory, in every
+// layout. Checks what must hold for every input. The rasterizer has a
 // target of its own (fuzz_rip), so that this one stays fast.
 #include <algorithm>
 #include <cstddef>
@@ -10,7 +11,9 @@
 #include <string>
 
 #include "ansi/ansi.h"
+#include "definitions/definitions.h"
 #include "files/output.h"
+#include "keys/keys.h"
 #include "lint/lint.h"
 #include "menu/layout.h"
 #include "menu/menu.h"
@@ -121,9 +124,57 @@ void check_rows(const Menu& menu) {
     }
 }
 
+// A line for every action, a raw one for every package, and keys left
+// without a line: the generators' every way of taking a choice.
+const KeyFile& fuzz_keys() {
+  static const KeyFile keys = [] {
+    std::string text;
+    const char* actions[] = {"goodbye",  "menu FILES", "back", "files", "download", "upload",
+                             "messages", "post",       "mail", "doors", "who",      "users",
+                             "settings", "bulletins",  "chat", "info",  "feedback", "lastcallers"};
+    char key = 'A';
+    for (const char* action : actions) text += std::string(1, key++) + " " + action + "\n";
+    for (std::string_view board : definition_boards())
+      text += "R raw " + std::string(board) + " GT \"a\\b\" 'c'\n";
+    return read_keys(text);
+  }();
+  return keys;
+}
+
+// Every board's definition from the menu, each form: every cursor key leads
+// to an item the screen shows, and every ASCII key bound is read back from
+// the file.
+void check_definitions(const Menu& menu, const Layout& layout, const Grid& screen,
+                       const std::string& ans) {
+  const std::vector<Item> all = items(menu);
+  for (const Generator& g : generators()) {
+    const std::vector<KeyBinding> bound = bind_keys(all, fuzz_keys(), g.board);
+    MenuFacts facts = menu_facts(menu, layout, bound, "main", "main");
+    require(facts.items.size() == bound.size(), "one item for each binding");
+    for (const DefinedItem& item : facts.items) {
+      if (!item.placed) continue;
+      for (size_t to : {item.up, item.down, item.left, item.right})
+        require(to < facts.items.size() && facts.items[to].placed,
+                "every cursor key leads to a placed item");
+    }
+    facts.ans = ans;
+    facts.screen = screen;
+    for (const DefinitionWriter* writer : {&g.plain, &g.lightbar}) {
+      if (!writer->generate) continue;
+      const Definition def = writer->generate(facts);
+      require(!def.files.empty(), "every definition writes its file");
+      const std::vector<char> read = writer->bound_keys(def.files.front().bytes);
+      for (const DefinedItem& item : facts.items)
+        require(static_cast<unsigned char>(item.key) >= 0x80 ||
+                    std::find(read.begin(), read.end(), item.key) != read.end(),
+                "every key bound is read back");
+    }
+  }
+}
+
 // The large and the narrow layouts: what holds for the classic one, and
 // their own limits: every row and button on its screen.
-void check_layout(std::string_view bytes, const Layout& chosen, Charset charset) {
+void check_layout(std::string_view bytes, const Layout& chosen, Charset charset, bool definitions) {
   Menu menu;
   read_datafile(bytes, menu, chosen.rows_read, charset);
   measure_widths(menu);
@@ -149,6 +200,7 @@ void check_layout(std::string_view bytes, const Layout& chosen, Charset charset)
   const std::string ans = ans_menu(menu, guarded.grid, chosen);
   check_ans(ans);
   check_guards(guarded);
+  if (definitions) check_definitions(menu, chosen, guarded.grid, ans);
   if (chosen.kind == LayoutKind::large) {
     check_width(txt, kScreenColumns, 2);
     require(item_rows(menu, chosen).size() <= 18, "the large layout's rows end on row 23");
@@ -167,7 +219,7 @@ void check_layout(std::string_view bytes, const Layout& chosen, Charset charset)
 }
 
 // The classic layout, every board's.
-void check_classic(std::string_view bytes, Charset charset) {
+void check_classic(std::string_view bytes, Charset charset, bool definitions) {
   Menu menu;
   read_datafile(bytes, menu, kClassicRows, charset);
   measure_widths(menu);
@@ -186,7 +238,9 @@ void check_classic(std::string_view bytes, Charset charset) {
   check_txt(txt_menu(menu));
 
   Guarded& guarded = fresh_grid();
-  check_ans(ans_menu(menu, guarded.grid));
+  const std::string ans = ans_menu(menu, guarded.grid);
+  check_ans(ans);
+  if (definitions) check_definitions(menu, kClassicLayout, guarded.grid, ans);
   // A cell that a long label runs into, painted on the last rows.
   show_item(guarded.grid, 25, hotkey(menu, 2), menu.row(3), menu.row(4), Column::right,
             menu.label_width);
@@ -196,12 +250,15 @@ void check_classic(std::string_view bytes, Charset charset) {
 }  // namespace
 
 // Every input read both ways: as every board's datafile, and with --cp437.
+// The definitions, the costliest part, are made in one of the two, the one
+// the input's length picks, so that both are fuzzed at half the cost.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   for (Charset charset : {Charset::ascii, Charset::cp437}) {
-    check_layout(bytes, kLargeLayout, charset);
-    check_layout(bytes, kNarrowLayout, charset);
-    check_classic(bytes, charset);
+    const bool definitions = (charset == Charset::cp437) == (size % 2 == 1);
+    check_layout(bytes, kLargeLayout, charset, definitions);
+    check_layout(bytes, kNarrowLayout, charset, definitions);
+    check_classic(bytes, charset, definitions);
   }
   return 0;
 }
