@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "charset/cp437.h"
 #include "definitions/generators.h"
 #include "message/message.h"
 #include "names/names.h"
@@ -164,10 +165,16 @@ std::vector<char> quoted_keys_after(std::string_view bytes, std::string_view fie
     skip();
     if (k + 2 < bytes.size() && (bytes[k] == '"' || bytes[k] == '\'')) {
       const char q = bytes[k];
+      // A UTF-8 file's key beyond ASCII is one character of several bytes:
+      // the menu's code page 437 byte.
+      const Utf8Char c = next_utf8(bytes.substr(k + 1));
       if (bytes[k + 1] == '\\' && k + 3 < bytes.size() && bytes[k + 3] == q)
         keys.push_back(bytes[k + 2]);
       else if (bytes[k + 2] == q)
         keys.push_back(bytes[k + 1]);
+      else if (c.length > 1 && k + 1 + c.length < bytes.size() && bytes[k + 1 + c.length] == q &&
+               cp437_byte(c.code_point) != 0)
+        keys.push_back(static_cast<char>(cp437_byte(c.code_point)));
     }
   }
   return keys;

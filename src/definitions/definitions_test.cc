@@ -73,6 +73,24 @@ TEST(Definitions, KeysReadBackWhateverTheTextsSay) {
   }
 }
 
+// A --cp437 menu's key beyond ASCII is read back as its code page 437 byte,
+// from the packages that read UTF-8 as from those that read the bytes.
+TEST(Definitions, KeysBeyondAsciiReadBack) {
+  const Menu menu =
+      support::cp437_menu_from("15\nCaf\xc3\xa9\n(\xc3\xa9)\n\xc3\xa9t\xc3\xa9\nd\n(M)\nMail\nd\n");
+  const std::vector<Item> all = items(menu);
+  for (const Generator& g : generators())
+    for (const DefinitionWriter* w : {&g.plain, &g.lightbar}) {
+      if (!w->generate) continue;
+      MenuFacts facts =
+          menu_facts(menu, kClassicLayout, bind_keys(all, {}, g.board), "main", "main");
+      facts.ans = ans_menu(menu, facts.screen, kClassicLayout);
+      EXPECT_EQ(w->bound_keys(w->generate(facts).files.front().bytes),
+                (std::vector<char>{'\x82', 'M'}))
+          << g.board;
+    }
+}
+
 // Every board has a generator and every generator a board, each form with
 // its key reader.
 TEST(Definitions, OneGeneratorForEachBoard) {
