@@ -142,8 +142,8 @@ const KeyFile& fuzz_keys() {
 }
 
 // Every board's definition from the menu, each form: every cursor key leads
-// to an item the screen shows, and every ASCII key bound is read back from
-// the file.
+// to an item the screen shows, and every key bound is read back from the
+// file.
 void check_definitions(const Menu& menu, const Layout& layout, const Grid& screen,
                        const std::string& ans) {
   const std::vector<Item> all = items(menu);
@@ -165,8 +165,7 @@ void check_definitions(const Menu& menu, const Layout& layout, const Grid& scree
       require(!def.files.empty(), "every definition writes its file");
       const std::vector<char> read = writer->bound_keys(def.files.front().bytes);
       for (const DefinedItem& item : facts.items)
-        require(static_cast<unsigned char>(item.key) >= 0x80 ||
-                    std::find(read.begin(), read.end(), item.key) != read.end(),
+        require(std::find(read.begin(), read.end(), item.key) != read.end(),
                 "every key bound is read back");
     }
   }
