@@ -143,7 +143,7 @@ const KeyFile& fuzz_keys() {
 
 // Every board's definition from the menu, each form: every cursor key leads
 // to an item the screen shows, and every key bound is read back from the
-// file.
+// file, where the format can hold the menu, or left out with a warning.
 void check_definitions(const Menu& menu, const Layout& layout, const Grid& screen,
                        const std::string& ans) {
   const std::vector<Item> all = items(menu);
@@ -162,11 +162,17 @@ void check_definitions(const Menu& menu, const Layout& layout, const Grid& scree
     for (const DefinitionWriter* writer : {&g.plain, &g.lightbar}) {
       if (!writer->generate) continue;
       const Definition def = writer->generate(facts);
-      require(!def.files.empty(), "every definition writes its file");
+      require(!def.files.empty(), "every definition names its file");
+      // One its format cannot hold is refused, with nothing written.
+      if (!def.error.empty()) continue;
       const std::vector<char> read = writer->bound_keys(def.files.front().bytes);
-      for (const DefinedItem& item : facts.items)
-        require(std::find(read.begin(), read.end(), item.key) != read.end(),
-                "every key bound is read back");
+      for (const DefinedItem& item : facts.items) {
+        const std::string told = "key '" + std::string(1, item.key) + "'";
+        require(std::find(read.begin(), read.end(), item.key) != read.end() ||
+                    std::any_of(def.warnings.begin(), def.warnings.end(),
+                                [&](const std::string& w) { return w.rfind(told, 0) == 0; }),
+                "every key bound is read back, or a warning says why not");
+      }
     }
   }
 }
