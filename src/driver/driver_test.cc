@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "charset/cp437.h"
+#include "definitions/definitions.h"
 #include "support/doubles.h"
 #include "support/run.h"
 
@@ -884,6 +885,33 @@ TEST(BoardDefinitions, ChangedByHandStaysAndCheckComparesWithTheArt) {
             "glymora: main.mnu.json: warning: key 'X' is bound here but the art does not show "
             "it\n");
   EXPECT_EQ(files.all_files(), before);
+}
+
+// A --cp437 menu in UTF-8 whose hotkey is beyond ASCII: Ü, the menu's code
+// page 437 byte 0x9A.
+const std::string kUmlautMenu =
+    "15\n\xC3\x9C"
+    "bersicht\n(\xC3\x9C)\n\xC3\x9C"
+    "bersicht\nAlles\n(M)\nMail\nd\n";
+
+// A hotkey beyond ASCII that a definition binds is read back by -n from
+// every package's every form, whether it holds UTF-8 or bytes.
+TEST(BoardDefinitions, CheckReadsBackKeysBeyondAscii) {
+  for (const Generator& g : generators())
+    for (const bool lightbar : {false, true}) {
+      if (!(lightbar ? g.lightbar : g.plain).generate) continue;
+      MemoryFiles files;
+      files.add_file("HAUPT.DAT", kUmlautMenu);
+      files.add_file("HAUPT.KEYS", "M mail\n\xC3\x9C who\n");
+      std::vector<std::string> args = {"-q", "--cp437", "--board=" + std::string(g.board)};
+      if (lightbar) args.push_back("--lightbar");
+      args.push_back("HAUPT.DAT");
+      ASSERT_EQ(run_on(files, args).status, 0) << g.board;
+      args.front() = "-n";
+      const auto check = run_on(files, args);
+      EXPECT_EQ(check.status, 0) << g.board;
+      EXPECT_EQ(check.err.find("bound here"), std::string::npos) << g.board << ": " << check.err;
+    }
 }
 
 // A definition too big to be glymora's is not read to its end, and stays.
