@@ -227,8 +227,11 @@ size_t leading_number(std::string_view line, size_t digits) {
   return n;
 }
 
+// The key and label are the menu's code page 437 bytes; the operator's
+// terminal shows UTF-8.
 std::string key_warning(const DefinedItem& item, std::string_view text) {
-  return "key '" + std::string(1, item.key) + "' (" + item.label + "): " + std::string(text);
+  return "key '" + cp437_to_utf8(std::string(1, item.key)) + "' (" + cp437_to_utf8(item.label) +
+         "): " + std::string(text);
 }
 
 std::string placeholder_for(const DefinedItem& item, std::string_view why) {

@@ -8,6 +8,7 @@
 
 #include "ansi/ansi.h"
 #include "ascii/ascii.h"
+#include "charset/cp437.h"
 #include "definitions/definitions.h"
 #include "files/output.h"
 #include "message/message.h"
@@ -153,18 +154,21 @@ void compare_definition(const Session& session, const Menu& menu, const OutputNa
   std::string bytes;
   if (read_file(session.files, path, bytes, kBoardFileLimit) != 0) return;
   const std::vector<char> bound = writer->bound_keys(bytes);
+  // Keys and labels are the menu's code page 437 bytes: shown as the
+  // operator's terminal shows them, in UTF-8.
+  auto shown_key = [](char k) { return "key '" + cp437_to_utf8(std::string(1, k)) + "'"; };
   for (const DefinedItem& item : facts.items)
     if (std::find(bound.begin(), bound.end(), item.key) == bound.end())
-      warnings += message(escaped_name(path) + ": warning: key '" + std::string(1, item.key) +
-                          "' (" + item.label + ") is in the art but not bound here");
+      warnings += message(escaped_name(path) + ": warning: " + shown_key(item.key) + " (" +
+                          cp437_to_utf8(item.label) + ") is in the art but not bound here");
   std::string told;
-  for (char key : bound) {
-    if (told.find(key) != std::string::npos) continue;
-    told += key;
+  for (char k : bound) {
+    if (told.find(k) != std::string::npos) continue;
+    told += k;
     if (std::none_of(facts.items.begin(), facts.items.end(),
-                     [&](const DefinedItem& item) { return item.key == key; }))
-      warnings += message(escaped_name(path) + ": warning: key '" + std::string(1, key) +
-                          "' is bound here but the art does not show it");
+                     [&](const DefinedItem& item) { return item.key == k; }))
+      warnings += message(escaped_name(path) + ": warning: " + shown_key(k) +
+                          " is bound here but the art does not show it");
   }
 }
 

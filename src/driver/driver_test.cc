@@ -914,6 +914,39 @@ TEST(BoardDefinitions, CheckReadsBackKeysBeyondAscii) {
     }
 }
 
+// A key beyond ASCII and its label are named in the definition's warnings
+// as the operator's terminal shows them, whether the package's file holds
+// UTF-8 (Talisman) or code page 437 bytes (Mystic).
+TEST(BoardDefinitions, KeysBeyondAsciiNamedAsTheTerminalShowsThem) {
+  const std::string u = "'\xC3\x9C'", a = "'\xC3\x84'";  // 'Ü' and 'Ä'
+  for (const char* board : {"talisman", "mystic"}) {
+    MemoryFiles files;
+    files.add_file("HAUPT.DAT", kUmlautMenu);
+    files.add_file("HAUPT.KEYS", "M mail\n\xC3\x9C who\n");
+    const auto made = run_on(files, {"-q", "--cp437", "--board", board, "HAUPT.DAT"});
+    ASSERT_EQ(made.status, 0) << board;
+    if (std::string(board) == "talisman")
+      EXPECT_NE(made.err.find("glymora: haupt.toml: warning: key " + u +
+                              " (\xC3\x9C"
+                              "bersicht): talisman has no command for who"),
+                std::string::npos)
+          << made.err;
+    // The art now shows another key than the one its definition binds.
+    files.add_file("HAUPT.DAT",
+                   "15\nMen\xC3\xBC\n(\xC3\x84)\n\xC3\x84"
+                   "ndern\nd\n(M)\nMail\nd\n");
+    const auto check = run_on(files, {"-n", "--cp437", "--board", board, "HAUPT.DAT"});
+    const std::string file = std::string("glymora: haupt.") + (board[0] == 't' ? "toml" : "mnu");
+    EXPECT_NE(check.err.find(file + ": warning: key " + a +
+                             " (\xC3\x84"
+                             "ndern) is in the art but not bound here\n" +
+                             file + ": warning: key " + u +
+                             " is bound here but the art does not show it\n"),
+              std::string::npos)
+        << board << ": " << check.err;
+  }
+}
+
 // A definition too big to be glymora's is not read to its end, and stays.
 TEST(BoardDefinitions, OneThatCannotBeReadStays) {
   MemoryFiles files;
