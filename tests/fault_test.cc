@@ -495,16 +495,18 @@ TEST(Faults, APipeClosedEarly) {
   EXPECT_EQ(read_file(dir / "MENU.ANS"), golden("MENU.ANS"));
 }
 
-// A NAME.KEYS that is a FIFO nobody writes is not waited on.
+// A NAME.KEYS that is a FIFO nobody writes is not waited on; the
+// definition made from it cannot be, so nothing of the menu is written.
 TEST(Faults, KeysThatAreNotARegularFile) {
   ScratchDir dir;
   datafile_only(dir);
   ASSERT_EQ(mkfifo((dir / "MENU.KEYS").c_str(), 0644), 0);
   const support::Run run = support::run_glymora({"-q", "--board=wwiv", "MENU.DAT"}, dir.path());
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.err.rfind("glymora: MENU.KEYS: not a regular file; it is not read\n", 0), 0u)
-      << run.err;
-  EXPECT_TRUE(exists(dir / "menu.mnu.json"));
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "\nCannot read input key file MENU.KEYS\n");
+  EXPECT_EQ(run.err, "glymora: MENU.KEYS: not a regular file\n");
+  EXPECT_FALSE(exists(dir / "menu.mnu.json"));
+  EXPECT_FALSE(exists(dir / "menu.ans"));
 }
 
 // Whether a child waits in a FIFO's open() for a reader, as /proc tells,

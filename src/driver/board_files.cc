@@ -62,7 +62,7 @@ bool save_definition_file(const Session& session, const DefinitionFile& file,
 
 }  // namespace
 
-Keys read_key_file(FileSystem& files, const std::string& datafile, std::string& warnings) {
+Keys read_key_file(FileSystem& files, const std::string& datafile) {
   Keys keys;
   const std::string base = strip_ext(datafile);
   keys.name = base + ".KEYS";
@@ -70,17 +70,18 @@ Keys read_key_file(FileSystem& files, const std::string& datafile, std::string& 
                           ascii_upper(datafile[base.size() + 1]) != datafile[base.size() + 1];
   for (const char* ext : lower_case ? std::array{".keys", ".KEYS"} : std::array{".KEYS", ".keys"}) {
     FileStatus st;
-    if (files.status(base + ext, st) == ENOENT) continue;
+    int error = files.status(base + ext, st);
+    if (error == ENOENT) continue;
     keys.name = base + ext;
-    // A FIFO or a device would be waited on for ever.
-    std::string bytes;
-    const int error = st.regular ? read_file(files, keys.name, bytes, kBoardFileLimit) : EINVAL;
-    if (error == EINVAL && !st.regular) {
-      warnings += message(escaped_name(keys.name) + ": not a regular file; it is not read");
+    if (error == 0 && st.directory) error = EISDIR;
+    if (error == 0 && !st.regular) {
+      keys.unreadable = message(keys.name + ": not a regular file");
       return keys;
     }
+    std::string bytes;
+    if (error == 0) error = read_file(files, keys.name, bytes, kBoardFileLimit);
     if (error) {
-      warnings += reason(keys.name, error);
+      keys.unreadable = reason(keys.name, error);
       return keys;
     }
     keys.file = read_keys(bytes);
@@ -105,6 +106,21 @@ std::string diagnose_key_file(FileSystem& files, const std::string& datafile, co
                           ".DAT beside " + escaped_name(datafile));
   }
   return warnings;
+}
+
+bool keys_step(const Session& session, const std::string& datafile, const Menu& menu, Keys& keys,
+               Made& made) {
+  keys = read_key_file(session.files, datafile);
+  if (!keys.unreadable.empty()) {
+    // A definition without its keys would say that no choice is set up.
+    if (session.board && definition_writer(session.board->name, session.options.lightbar)) {
+      fail(session.out, made, "\nCannot read input key file " + keys.name + "\n", keys.unreadable);
+      return false;
+    }
+    made.warnings += keys.unreadable;
+  }
+  if (keys.found) made.warnings += diagnose_key_file(session.files, datafile, menu, keys);
+  return true;
 }
 
 // Every hotkey bound, the art as its display file.

@@ -18,11 +18,22 @@ struct Keys {
   std::string name;
   KeyFile file;
   bool found = false;
+  // Why the one that is there cannot be read, as the reason's line
+  // ("glymora: NAME.KEYS: Permission denied\n"); empty when it was read or
+  // there is none. A FIFO or a device is not opened: it could be waited on
+  // for ever.
+  std::string unreadable;
 };
-Keys read_key_file(FileSystem& files, const std::string& datafile, std::string& warnings);
+Keys read_key_file(FileSystem& files, const std::string& datafile);
 // What a NAME.KEYS that was found says wrongly of the menu and its board.
 std::string diagnose_key_file(FileSystem& files, const std::string& datafile, const Menu& menu,
                               const Keys& keys);
+// NAME.KEYS read into `keys`, its warnings into `made`. Where the run
+// writes or compares the board's definition, which is made from it, one
+// that is there and cannot be read fails the menu (false, and `made` says
+// why); elsewhere it only feeds warnings, and its reason is one.
+bool keys_step(const Session& session, const std::string& datafile, const Menu& menu, Keys& keys,
+               Made& made);
 
 // The board's own definition of the menu, beside its art in the outputs'
 // folder (`base` is their base path); nothing without --board. False when

@@ -23,7 +23,7 @@ using support::ScratchDir;
 
 // One run in this process, on files in memory; standard output is not a
 // terminal and standard input is at its end, as for the binary in a pipe.
-support::Run run_on(MemoryFiles& files, const std::vector<std::string>& args,
+support::Run run_on(FileSystem& files, const std::vector<std::string>& args,
                     const Environment& env = {}) {
   support::RecordingTerminal terminal;
   terminal.env = env;
@@ -945,6 +945,81 @@ TEST(BoardDefinitions, KeysBeyondAsciiNamedAsTheTerminalShowsThem) {
               std::string::npos)
         << board << ": " << check.err;
   }
+}
+
+// A NAME.KEYS that is there and cannot be read is no empty one: where the
+// board's definition is made or compared, the menu fails and nothing of it
+// is written, so the working definition stays; elsewhere it only feeds
+// warnings, and its reason is one.
+TEST(BoardDefinitions, KeysThatCannotBeReadFailTheMenu) {
+  using support::FaultyFiles;
+  using support::FileCall;
+  struct Case {
+    const char* name;
+    std::string datafile, keys;
+    void (*unreadable)(MemoryFiles&, FaultyFiles&, const std::string& keys);
+    std::string why;
+  };
+  const Case cases[] = {
+      {"permission denied", "MAIN.DAT", "MAIN.KEYS",
+       [](MemoryFiles&, FaultyFiles& f, const std::string& k) {
+         f.fail(FileCall::open_read, EACCES, k);
+       },
+       "Permission denied"},
+      {"a read that fails", "MAIN.DAT", "MAIN.KEYS",
+       [](MemoryFiles&, FaultyFiles& f, const std::string& k) { f.fail(FileCall::read, EIO, k); },
+       "Input/output error"},
+      {"a directory, named in the datafile's case", "main.dat", "main.keys",
+       [](MemoryFiles& m, FaultyFiles&, const std::string& k) { m.add_folder(k); },
+       "Is a directory"},
+      // Never opened: a FIFO nobody writes would be waited on for ever.
+      {"a FIFO or a device", "MAIN.DAT", "MAIN.KEYS",
+       [](MemoryFiles&, FaultyFiles& f, const std::string& k) {
+         f.report(k, [](FileStatus& st) { st.regular = false; });
+         f.fail(FileCall::open_read, ENXIO, k);
+       },
+       "not a regular file"},
+      {"over the size limit", "MAIN.DAT", "MAIN.KEYS",
+       [](MemoryFiles& m, FaultyFiles&, const std::string& k) {
+         m.add_file(k, std::string((1u << 20) + 1, '#'));
+       },
+       "File too large"},
+  };
+  for (const Case& c : cases)
+    for (const std::vector<std::string>& board : {std::vector<std::string>{"-q", "--board=wwiv"},
+                                                  {"-n", "--board=wwiv"},
+                                                  {"-q", "--board=enigma", "--lightbar"},
+                                                  {"-q"}}) {
+      const std::string what = std::string(c.name) + ", " + board.back();
+      MemoryFiles memory;
+      memory.add_file(c.datafile, support::kWorkedExample);
+      memory.add_file(c.keys, "F files\nM messages\n");
+      std::vector<std::string> args = board;
+      args.push_back(c.datafile);
+      const bool definition = board.size() > 1;
+      if (definition) {  // the working definition, and its art
+        args.front() = "-q";
+        ASSERT_EQ(run_on(memory, args).status, 0) << what;
+        args.front() = board.front();
+      }
+      FaultyFiles files(memory);
+      c.unreadable(memory, files, c.keys);
+      const auto before = memory.all_files();
+      memory.written.clear();
+      const auto run = run_on(files, args);
+      const std::string reason = "glymora: " + c.keys + ": " + c.why + "\n";
+      if (!definition) {
+        EXPECT_EQ(run.status, 0) << what;
+        EXPECT_EQ(run.err, reason) << what;
+        EXPECT_FALSE(memory.written.empty()) << what;
+        continue;
+      }
+      EXPECT_EQ(run.status, 2) << what;
+      EXPECT_EQ(run.out, "\nCannot read input key file " + c.keys + "\n") << what;
+      EXPECT_EQ(run.err, reason) << what;
+      EXPECT_TRUE(memory.all_files() == before) << what;
+      EXPECT_TRUE(memory.written.empty()) << what;
+    }
 }
 
 // A definition too big to be glymora's is not read to its end, and stays.

@@ -347,8 +347,8 @@ Made make_menu(Session& session, const std::string& datafile) {
   if (session.board && session.board->rip && layout.fit == RipFit::fits)
     layout = with_text_window(layout);
   if (!check_step(session, datafile, *menu, layout, made)) return made;
-  const Keys keys = read_key_file(session.files, datafile, made.warnings);
-  if (keys.found) made.warnings += diagnose_key_file(session.files, datafile, *menu, keys);
+  Keys keys;
+  if (!keys_step(session, datafile, *menu, keys, made)) return made;
   if (session.options.check) {
     compare_definition(session, *menu, names, base, made.warnings);
     made.shown = false;
