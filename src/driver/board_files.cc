@@ -60,14 +60,33 @@ bool save_definition_file(const Session& session, const DefinitionFile& file,
   return false;
 }
 
+// Whether the datafile's extension is in lower case (main.dat): the files
+// beside it that belong to its menu are looked for in that case first.
+bool lower_case_extension(const std::string& datafile, const std::string& base) {
+  return datafile.size() > base.size() + 1 &&
+         ascii_upper(datafile[base.size() + 1]) != datafile[base.size() + 1];
+}
+
+// The names the datafile of `menu NAME` may have in `folder`: the boards
+// fold the case of menu names, so NAME as written, upper- and lower-cased,
+// each with .DAT and .dat, the datafile's case first.
+std::vector<std::string> menu_datafiles(const std::string& folder, const std::string& name,
+                                        bool lower_case) {
+  std::vector<std::string> names;
+  for (const std::string& stem : {name, ascii_upper(name), ascii_lower(name)})
+    for (const char* ext : lower_case ? std::array{".dat", ".DAT"} : std::array{".DAT", ".dat"})
+      if (std::find(names.begin(), names.end(), folder + stem + ext) == names.end())
+        names.push_back(folder + stem + ext);
+  return names;
+}
+
 }  // namespace
 
 Keys read_key_file(FileSystem& files, const std::string& datafile) {
   Keys keys;
   const std::string base = strip_ext(datafile);
   keys.name = base + ".KEYS";
-  const bool lower_case = datafile.size() > base.size() + 1 &&
-                          ascii_upper(datafile[base.size() + 1]) != datafile[base.size() + 1];
+  const bool lower_case = lower_case_extension(datafile, base);
   for (const char* ext : lower_case ? std::array{".keys", ".KEYS"} : std::array{".KEYS", ".keys"}) {
     FileStatus st;
     int error = files.status(base + ext, st);
@@ -95,15 +114,21 @@ std::string diagnose_key_file(FileSystem& files, const std::string& datafile, co
                               const Keys& keys) {
   std::string warnings = diagnose_keys(menu, keys.file, keys.name, definition_boards());
   // menu NAME is the menu made from NAME.DAT beside this datafile.
-  const std::string folder = datafile.substr(0, name_start(datafile));
+  const size_t start = name_start(datafile);
+  const std::string folder = datafile.substr(0, start);
+  const bool lower_case = lower_case_extension(datafile, strip_ext(datafile));
   for (const KeyLine& line : keys.file.lines) {
     if (line.action != Action::menu) continue;
+    const std::vector<std::string> names = menu_datafiles(folder, line.argument, lower_case);
     FileStatus st;
-    if (files.status(folder + line.argument + ".DAT", st) != 0 &&
-        files.status(folder + line.argument + ".dat", st) != 0)
-      warnings += message(escaped_name(keys.name) + ":" + std::to_string(line.line) +
-                          ": warning: menu " + line.argument + ": there is no " + line.argument +
-                          ".DAT beside " + escaped_name(datafile));
+    if (std::any_of(names.begin(), names.end(),
+                    [&](const std::string& name) { return files.status(name, st) == 0; }))
+      continue;
+    std::string tried;
+    for (size_t k = 0; k < names.size(); ++k)
+      tried += (k == 0 ? "" : k + 1 == names.size() ? " or " : ", ") + names[k].substr(start);
+    warnings += message(keys.name + ":" + std::to_string(line.line) + ": warning: menu " +
+                        line.argument + ": none of " + tried + " is beside " + datafile);
   }
   return warnings;
 }

@@ -12,6 +12,7 @@
 
 #include "charset/cp437.h"
 #include "definitions/definitions.h"
+#include "names/names.h"
 #include "support/doubles.h"
 #include "support/run.h"
 
@@ -1038,17 +1039,34 @@ TEST(BoardDefinitions, OneThatCannotBeReadStays) {
   EXPECT_TRUE(exists(files, "main.mnu.json.new"));
 }
 
-// menu NAME names a datafile beside this one.
+// menu NAME names a datafile beside this one, found as the boards fold the
+// case of menu names: as written, upper- or lower-cased, with .DAT or .dat.
 TEST(BoardDefinitions, MenuOfADatafileThatIsNotThere) {
-  MemoryFiles files;
-  files.add_file("MAIN.DAT", support::kWorkedExample);
-  files.add_file("FILES.DAT", support::kWorkedExample);
-  files.add_file("MAIN.KEYS", "F menu FILES\nM menu MESSAGES\n");
-  auto run = run_on(files, {"-n", "MAIN.DAT"});
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.err,
-            "glymora: MAIN.KEYS:2: warning: menu MESSAGES: there is no MESSAGES.DAT beside "
-            "MAIN.DAT\n");
+  struct Case {
+    std::string datafile, there, keys, warning;
+  };
+  const Case cases[] = {
+      {"MAIN.DAT", "FILES.DAT", "F menu files\nM messages\n", ""},
+      {"MAIN.DAT", "files.dat", "F menu FILES\nM messages\n", ""},
+      {"MAIN.DAT", "Files.DAT", "F menu Files\nM messages\n", ""},
+      {"main.dat", "FILES.dat", "f menu files\nm messages\n", ""},
+      {"MAIN.DAT", "FILES.DAT", "F menu FILES\nM menu MESSAGES\n",
+       "glymora: MAIN.KEYS:2: warning: menu MESSAGES: none of MESSAGES.DAT, MESSAGES.dat, "
+       "messages.DAT or messages.dat is beside MAIN.DAT\n"},
+      // The names in the datafile's case first, as for NAME.KEYS.
+      {"main.dat", "Files.dat", "f menu files\nm messages\n",
+       "glymora: main.keys:1: warning: menu files: none of files.dat, files.DAT, FILES.dat or "
+       "FILES.DAT is beside main.dat\n"},
+  };
+  for (const Case& c : cases) {
+    MemoryFiles files;
+    files.add_file(c.datafile, support::kWorkedExample);
+    files.add_file(c.there, support::kWorkedExample);
+    files.add_file(strip_ext(c.datafile) + (c.datafile[0] == 'm' ? ".keys" : ".KEYS"), c.keys);
+    auto run = run_on(files, {"-n", c.datafile});
+    EXPECT_EQ(run.status, 0) << c.there << ": " << c.keys;
+    EXPECT_EQ(run.err, c.warning) << c.there << ": " << c.keys;
+  }
 }
 
 // --lightbar: the board's lightbar menu over an art file of its own; the
