@@ -184,6 +184,15 @@ Problem read_argument(KeyLineReader& r) {
   return {};
 }
 
+// A raw line's package names a --board one in any case, as --board does.
+bool same_package(std::string_view raw, std::string_view board) {
+  return ascii_equal_ignoring_case(raw, board);
+}
+bool known_package(std::span<const std::string_view> packages, std::string_view raw) {
+  return std::any_of(packages.begin(), packages.end(),
+                     [&](std::string_view p) { return same_package(raw, p); });
+}
+
 // The parts of a line, in the order they stand.
 using LineStep = Problem (*)(KeyLineReader&);
 constexpr LineStep kLineSteps[] = {read_key, read_action, read_argument};
@@ -246,7 +255,7 @@ std::vector<KeyBinding> bind_keys(const std::vector<Item>& items, const KeyFile&
     for (const KeyLine& line : keys.lines) {
       if (board_key(line.key) != key) continue;
       if (line.action == Action::raw) {
-        if (line.package == package) {
+        if (same_package(line.package, package)) {
           binding.line = &line;
           break;
         }
@@ -270,8 +279,7 @@ std::string diagnose_keys(const Menu& menu, const KeyFile& keys, const std::stri
   };
   for (size_t k = 0; k < keys.lines.size(); ++k) {
     const KeyLine& line = keys.lines[k];
-    if (line.action == Action::raw &&
-        std::find(packages.begin(), packages.end(), line.package) == packages.end()) {
+    if (line.action == Action::raw && !known_package(packages, line.package)) {
       std::string names;
       for (std::string_view p : packages) names += (names.empty() ? "" : ", ") + std::string(p);
       findings.emplace_back(line.line, "raw is for " + in_quotes(line.package) +
@@ -283,7 +291,7 @@ std::string diagnose_keys(const Menu& menu, const KeyFile& keys, const std::stri
       const KeyLine& before = keys.lines[j];
       if (board_key(before.key) != board_key(line.key) ||
           (before.action == Action::raw) != (line.action == Action::raw) ||
-          before.package != line.package)
+          !same_package(before.package, line.package))
         continue;
       findings.emplace_back(line.line, "key " + quoted_hotkey(line.key) + " is bound on line " +
                                            std::to_string(before.line) +
@@ -309,8 +317,7 @@ std::string diagnose_keys(const Menu& menu, const KeyFile& keys, const std::stri
   for (const KeyBinding& b : bound) {
     const bool any = std::any_of(keys.lines.begin(), keys.lines.end(), [&](const KeyLine& l) {
       return board_key(l.key) == board_key(b.item->hotkey) &&
-             (l.action != Action::raw ||
-              std::find(packages.begin(), packages.end(), l.package) != packages.end());
+             (l.action != Action::raw || known_package(packages, l.package));
     });
     if (!any) {
       const int row = b.item->key_row;

@@ -47,7 +47,7 @@ struct KeyLine {
   char key = '\0';
   Action action = Action::goodbye;
   std::string argument;  // the menu's name, or the raw text
-  std::string package;   // for raw: the --board name it is for
+  std::string package;   // for raw: the --board name it is for, in any case
 };
 
 struct KeyFile {

@@ -106,5 +106,24 @@ TEST(Keys, BindingsForEachPackage) {
   }
 }
 
+// A raw line names its package in any case, as --board does: it binds
+// for that package, is known, and is the same line twice for one key.
+TEST(Keys, RawPackageInAnyCase) {
+  const Menu menu = support::menu_from("15\nMain\n(F)\nFiles\nd\n(M)\nMessages\nd\n");
+  const KeyFile file =
+      read_keys("F raw WWIV ListFiles\nF raw wwiv Upload\nM raw EniGMA @menu:messages\n");
+  EXPECT_EQ(diagnose_keys(menu, file, "MAIN.KEYS", kPackages),
+            "glymora: MAIN.KEYS:2: warning: key 'F' is bound on line 1 already; this line is not "
+            "used\n");
+  const std::vector<Item> all = items(menu);
+  for (const auto& [package, f, m] :
+       {std::tuple{"wwiv", "ListFiles", ""}, std::tuple{"enigma", "", "@menu:messages"}}) {
+    const std::vector<KeyBinding> bound = bind_keys(all, file, package);
+    ASSERT_EQ(bound.size(), 2u);
+    EXPECT_EQ(bound[0].line ? bound[0].line->argument : "", f) << package;
+    EXPECT_EQ(bound[1].line ? bound[1].line->argument : "", m) << package;
+  }
+}
+
 }  // namespace
 }  // namespace glymora
