@@ -305,6 +305,33 @@ TEST(Driver, CommandLines) {
        "",
        "",
        "glymora: option '-o' needs a folder, and '' names none\n" + kTryHelp},
+      {"an empty board's name",
+       {"--board=", "MAIN.DAT"},
+       2,
+       {},
+       "",
+       "",
+       "glymora: option '--board' needs a package's name, and '' names none; glymora "
+       "--board=list names them\n" +
+           kTryHelp},
+      {"an empty board's name after -b",
+       {"-b", "", "MAIN.DAT"},
+       2,
+       {},
+       "",
+       "",
+       "glymora: option '--board' needs a package's name, and '' names none; glymora "
+       "--board=list names them\n" +
+           kTryHelp},
+      {"an empty layout's name",
+       {"-q", "--layout=", "MAIN.DAT"},
+       2,
+       {},
+       "",
+       "",
+       "glymora: option '--layout' needs a layout's name, and '' names none; the layouts are "
+       "classic, large and narrow\n" +
+           kTryHelp},
       {"--board=list with datafiles",
        {"--board=list", "MAIN.DAT"},
        2,

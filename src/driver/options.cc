@@ -119,6 +119,11 @@ Options parse_options(const std::vector<std::string>& args) {
       case 'b':
         // Board names are the packages' own, in any case.
         options.board = ascii_lower(optarg);
+        // An empty name would quietly mean no board at all.
+        if (options.board.empty() && options.error.empty())
+          options.error =
+              "option '--board' needs a package's name, and '' names none; glymora --board=list "
+              "names them";
         break;
       case kUtf8:
         options.utf8 = true;
@@ -140,6 +145,11 @@ Options parse_options(const std::vector<std::string>& args) {
         break;
       case kLayout:
         options.layout = optarg;
+        // An empty name would quietly mean the classic layout.
+        if (options.layout.empty() && options.error.empty())
+          options.error =
+              "option '--layout' needs a layout's name, and '' names none; the layouts are "
+              "classic, large and narrow";
         break;
       case kLightbar:
         options.lightbar = true;
