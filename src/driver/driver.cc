@@ -60,7 +60,7 @@ int run(const std::vector<std::string>& args, Terminal& terminal, FileSystem& fi
     terminal.write_error(kTryHelp);
     return exit_failure;
   }
-  if (options.board == "list") {
+  if (lists_boards(options)) {
     print(out, board_list());
     return finish(out, exit_success, {});
   }

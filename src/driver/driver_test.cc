@@ -332,6 +332,30 @@ TEST(Driver, CommandLines) {
        "glymora: option '--layout' needs a layout's name, and '' names none; the layouts are "
        "classic, large and narrow\n" +
            kTryHelp},
+      // As typed, its bytes escaped; not lower-cased on the way.
+      {"an unknown board's name, as typed",
+       {"--board=X\x1b[2J", "MAIN.DAT"},
+       2,
+       {},
+       "",
+       "",
+       "glymora: unknown board 'X\\x1B[2J'; glymora --board=list names them\n" + kTryHelp},
+      {"a board's name in any case, in its usage error as typed",
+       {"--utf8", "--board=WWIV", "MAIN.DAT"},
+       2,
+       {},
+       "",
+       "",
+       "glymora: --utf8 cannot go with --board WWIV: WWIV looks up no UTF-8 screen, and shows "
+       "the code page 437 one to every caller\n" +
+           kTryHelp},
+      {"--board=list in any case",
+       {"--board=List"},
+       0,
+       {},
+       "synchronet  main.rip main.ans main.asc in mods/text/menu/",
+       "talisman    main.ans main.asc in gfiles/",
+       ""},
       {"--board=list with datafiles",
        {"--board=list", "MAIN.DAT"},
        2,

@@ -117,8 +117,7 @@ Options parse_options(const std::vector<std::string>& args) {
         options.watch = true;
         break;
       case 'b':
-        // Board names are the packages' own, in any case.
-        options.board = ascii_lower(optarg);
+        options.board = optarg;
         // An empty name would quietly mean no board at all.
         if (options.board.empty() && options.error.empty())
           options.error =
@@ -179,9 +178,13 @@ Options parse_options(const std::vector<std::string>& args) {
   return options;
 }
 
+bool lists_boards(const Options& options) {
+  return ascii_equal_ignoring_case(options.board, "list");
+}
+
 std::optional<std::string> check_options(const Options& options) {
   if (!options.error.empty()) return options.error;
-  if (options.board == "list") {
+  if (lists_boards(options)) {
     if (options.datafiles.empty()) return std::nullopt;
     return "--board=list takes no datafiles";
   }
@@ -199,8 +202,7 @@ std::optional<std::string> check_options(const Options& options) {
   const Board* board = nullptr;
   if (!options.board.empty()) {
     board = find_board(options.board);
-    if (!board)
-      return "unknown board '" + escaped_name(options.board) + "'; glymora --board=list names them";
+    if (!board) return "unknown board '" + options.board + "'; glymora --board=list names them";
   }
   if (std::optional<std::string> error = board_rules(options, board)) return error;
   if (std::optional<std::string> error = sauce_rules(options)) return error;

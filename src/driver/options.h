@@ -16,7 +16,7 @@ struct Options {
   bool check = false;  // read and diagnose, write nothing; quiet as well
   bool watch = false;  // make the menu again at every save
   std::string output_dir;
-  std::string board;          // a package's names, or "list", in lower case
+  std::string board;          // a package's names, or "list", in any case, as typed
   bool cp437 = false;         // datafiles may hold every letter code page 437 has
   bool utf8 = false;          // also the ANS screen in UTF-8
   bool sauce = false;         // a SAUCE record after the ANS screen
@@ -30,6 +30,8 @@ struct Options {
 };
 
 Options parse_options(const std::vector<std::string>& args);
+// Whether the line asks for the list of boards (--board=list).
+bool lists_boards(const Options& options);
 // The first rule of the options that the line breaks, as the one line of
 // its usage error; none when the run can go ahead. The named board and
 // layout must exist and go together, the SAUCE fields fit the record.

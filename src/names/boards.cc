@@ -142,7 +142,7 @@ std::span<const Board> boards() { return kBoards; }
 
 const Board* find_board(std::string_view name) {
   for (const Board& board : kBoards)
-    if (name == board.name) return &board;
+    if (ascii_equal_ignoring_case(name, board.name)) return &board;
   return nullptr;
 }
 

@@ -81,7 +81,8 @@ struct Board {
 
 // Every board glymora writes for, in the order --board=list shows them.
 std::span<const Board> boards();
-// Synchronet, Mystic, WWIV, ENiGMA½, PCBoard, Icy Board and Talisman.
+// Synchronet, Mystic, WWIV, ENiGMA½, PCBoard, Icy Board and Talisman, by
+// their --board names in any case.
 const Board* find_board(std::string_view name);
 // One line for each: its name and what it is given for MAIN.DAT.
 std::string board_list();
