@@ -4,6 +4,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "ansi/ansi.h"
@@ -30,33 +31,36 @@ Place definition_place(const Board& board, const OutputNames& names, const std::
           names.ans.substr(start, names.ans.size() - start - std::strlen(board.ans))};
 }
 
-// One file of the definition, unless it holds these bytes already. A
-// definition the operator changed stays; the new one is written beside it.
-bool save_definition_file(const Session& session, const DefinitionFile& file,
-                          const std::string& folder, Made& made) {
-  std::string path = folder + file.name;
+// One file of the definition: written where none is, or over glymora's
+// own; a helper only where none is; bytes that are there already not
+// again. A definition the operator changed stays, and the new one goes
+// beside it.
+void plan_file(const Session& session, const DefinitionFile& file, const std::string& folder,
+               DefinitionPlan& plan) {
+  BoardFile planned{.path = folder + file.name,
+                    .bytes = file.bytes,
+                    .content = file.dos_text ? Content::dos_text : Content::binary,
+                    .helper = file.keep};
   std::string existing;
-  const int error = read_file(session.files, path, existing, kBoardFileLimit);
+  const int error = read_file(session.files, planned.path, existing, kBoardFileLimit);
+  const bool same = error == 0 && (existing == file.bytes ||
+                                   (file.dos_text && existing == to_dos_text(file.bytes)));
+  if (error != ENOENT && (file.keep || same)) planned.write = false;
   // One that cannot be read is not known to be glymora's: it stays too.
-  if (error != ENOENT) {
-    if (file.keep || (error == 0 && (existing == file.bytes ||
-                                     (file.dos_text && existing == to_dos_text(file.bytes)))))
-      return true;
-    if (!file.art && (error != 0 || !signed_unchanged(existing))) {
-      path += session.board->upper ? ".NEW" : ".new";
-      made.warnings += message(escaped_name(folder + file.name) +
-                               ": changed since glymora wrote it, so it stays; the new one is " +
-                               escaped_name(path));
-    }
+  const bool stays =
+      error != ENOENT && planned.write && !file.art && (error != 0 || !signed_unchanged(existing));
+  if (!stays) {
+    plan.files.push_back(std::move(planned));
+    return;
   }
-  const SaveOutcome outcome = save_output(session.files, path, file.bytes,
-                                          file.dos_text ? Content::dos_text : Content::binary);
-  if (outcome.result == SaveResult::ok) return true;
-  const char* what = outcome.result == SaveResult::cannot_create ? "create" : "write";
-  fail(session.out, made,
-       "\nCannot " + std::string(what) + " output definition file " + path + "\n",
-       reason(path, outcome.error));
-  return false;
+  BoardFile beside = planned;
+  beside.path += session.board->upper ? ".NEW" : ".new";
+  plan.notes += message(escaped_name(planned.path) +
+                        ": changed since glymora wrote it, so it stays; the new one is " +
+                        escaped_name(beside.path));
+  planned.write = false;
+  plan.files.push_back(std::move(planned));
+  plan.files.push_back(std::move(beside));
 }
 
 }  // namespace
@@ -107,8 +111,9 @@ std::string diagnose_key_file(FileSystem& files, const std::string& datafile, co
 }
 
 // Every hotkey bound, the art as its display file.
-bool write_definition(const Session& session, const Menu& menu, const Keys& keys,
-                      const OutputNames& names, const std::string& base, Made& made) {
+bool plan_definition(const Session& session, const Menu& menu, const Keys& keys,
+                     const OutputNames& names, const std::string& base, DefinitionPlan& plan,
+                     Made& made) {
   if (!session.board) return true;
   const Board& board = *session.board;
   const bool lightbar = session.options.lightbar;
@@ -130,11 +135,10 @@ bool write_definition(const Session& session, const Menu& menu, const Keys& keys
     made.warnings += message(escaped_name(keys.name) +
                              ": warning: there is none, so every choice of the menu gets a "
                              "placeholder that says it is not set up yet");
-  const std::string& main_name = definition.files.front().name;
+  const std::string path = folder + definition.files.front().name;
   for (const std::string& w : definition.warnings)
-    made.warnings += message(escaped_name(folder + main_name) + ": warning: " + w);
-  for (const DefinitionFile& file : definition.files)
-    if (!save_definition_file(session, file, folder, made)) return false;
+    made.warnings += message(escaped_name(path) + ": warning: " + w);
+  for (const DefinitionFile& file : definition.files) plan_file(session, file, folder, plan);
   return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -22,7 +23,7 @@ using support::ScratchDir;
 
 // One run in this process, on files in memory; standard output is not a
 // terminal and standard input is at its end, as for the binary in a pipe.
-support::Run run_on(MemoryFiles& files, const std::vector<std::string>& args,
+support::Run run_on(FileSystem& files, const std::vector<std::string>& args,
                     const Environment& env = {}) {
   support::RecordingTerminal terminal;
   terminal.env = env;
@@ -900,6 +901,67 @@ TEST(BoardDefinitions, OneThatCannotBeReadStays) {
       << run.err;
   EXPECT_EQ(files.contents("main.mnu.json"), big);
   EXPECT_TRUE(exists(files, "main.mnu.json.new"));
+}
+
+// A menu's files change together, its definition included: when one of
+// them cannot be made, no file of the menu is replaced and the run says
+// which and why.
+TEST(BoardDefinitions, OneThatCannotBeWrittenChangesNoFileOfTheMenu) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string folder;  // where the outputs go, "" or ending in /
+    std::string art;     // the ANS file, which holds the menu's old bytes
+    std::function<void(MemoryFiles&, support::FaultyFiles&)> setup;
+    std::string out, err;
+  };
+  const Case cases[] = {
+      {"the new one's name is a folder",
+       {"--board=wwiv"},
+       "",
+       "main.ans",
+       [](MemoryFiles& files, support::FaultyFiles&) {
+         files.add_file("main.mnu.json", "{}\n");
+         files.add_folder("main.mnu.json.new");
+       },
+       "Cannot create output definition file main.mnu.json.new",
+       "glymora: main.mnu.json.new: Is a directory\n"},
+      {"no room for it, written in place",
+       {"--board=wwiv"},
+       "",
+       "main.ans",
+       [](MemoryFiles& files, support::FaultyFiles& faulty) {
+         // glymora's own from an earlier run, hard-linked into the board.
+         ASSERT_EQ(run_on(files, {"-q", "--board=wwiv", "MAIN.DAT"}).status, 0);
+         files.add_file("MAIN.KEYS", "F download\nM messages\n");
+         faulty.report("main.mnu.json", [](FileStatus& st) { st.links = 2; });
+         faulty.fail(support::FileCall::reserve, ENOSPC, "main.mnu.json");
+       },
+       "Cannot write output definition file main.mnu.json",
+       "glymora: main.mnu.json: No space left on device\n"},
+  };
+  for (const Case& c : cases) {
+    MemoryFiles files;
+    support::FaultyFiles faulty(files);
+    files.add_file("MAIN.DAT", support::kWorkedExample);
+    files.add_file("MAIN.KEYS", "F files\nM messages\n");
+    c.setup(files, faulty);
+    // The art a caller sees now, which the run would change.
+    files.add_file(c.folder + c.art, "the board's menu");
+    files.add_file("MAIN.DAT",
+                   "15\nStarport\n(F)\nFiles\nFile areas\n(M)\nMessages\nMessage areas\n");
+    const auto before = files.all_files();
+    files.written.clear();
+    std::vector<std::string> args = {"-q"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    args.push_back("MAIN.DAT");
+    const auto run = run_on(faulty, args);
+    EXPECT_EQ(run.status, 2) << c.name;
+    EXPECT_EQ(run.out, "\n" + c.out + "\n") << c.name;
+    EXPECT_EQ(run.err, c.err) << c.name;
+    EXPECT_TRUE(files.written.empty()) << c.name;
+    EXPECT_EQ(files.all_files(), before) << c.name;
+  }
 }
 
 // menu NAME names a datafile beside this one.

@@ -229,11 +229,13 @@ bool check_step(Session& session, const std::string& datafile, const Menu& menu,
   return false;
 }
 
-// Write: every output is made ready before the first replaces its old file,
-// so that a menu's files change together or not at all. The screen is
-// painted on the way, for the preview.
+// Write: every output, the board's definition and its helpers included,
+// is made ready before the first replaces its old file, so that a menu's
+// files change together or not at all: new art never goes over old
+// bindings. The screen is painted on the way, for the preview.
 bool write_step(Session& session, const OutputNames& names, const Menu& menu,
-                const RipLayout& layout, Grid& screen, Grid& narrow_screen, Made& made) {
+                const RipLayout& layout, const std::vector<BoardFile>& board_files, Grid& screen,
+                Grid& narrow_screen, Made& made) {
   Output& out = session.out;
   const Options& options = session.options;
   std::string ans = ans_menu(menu, screen, session.layout);
@@ -297,6 +299,8 @@ bool write_step(Session& session, const OutputNames& names, const Menu& menu,
     if (!picture(names.lightbar_picture, ans_picture(lit))) return false;
   }
 #endif
+  for (const BoardFile& file : board_files)
+    if (file.write && !ready(file.path, "definition ", file.bytes, file.content)) return false;
   const SaveOutcome committed = batch.commit();
   if (committed.result == SaveResult::ok) return true;
   std::string_view kind;
@@ -354,12 +358,16 @@ Made make_menu(Session& session, const std::string& datafile) {
     made.shown = false;
     return made;
   }
+  // Definition: the board's own menu file, decided before anything is
+  // written, and written with the art it names.
+  DefinitionPlan plan;
+  if (!plan_definition(session, *menu, keys, names, base, plan, made)) return made;
   Grid screen, narrow_screen;
-  const bool written = write_step(session, names, *menu, layout, screen, narrow_screen, made);
+  const bool written =
+      write_step(session, names, *menu, layout, plan.files, screen, narrow_screen, made);
   remember_files(session, datafile);
   if (!written) return made;
-  // Definition: the board's own menu file, once the art it names is written.
-  if (!write_definition(session, *menu, keys, names, base, made)) return made;
+  made.warnings += plan.notes;
   preview_step(session, *menu, screen, narrow_screen, made);
   return made;
 }
