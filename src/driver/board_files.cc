@@ -136,6 +136,13 @@ bool plan_definition(const Session& session, const Menu& menu, const Keys& keys,
                              ": warning: there is none, so every choice of the menu gets a "
                              "placeholder that says it is not set up yet");
   const std::string path = folder + definition.files.front().name;
+  // A name or text its format cannot hold: the menu is not made at all,
+  // for art without its definition would show keys the board lacks.
+  if (!definition.error.empty()) {
+    fail(session.out, made, "\nCannot write output definition file " + path + "\n",
+         message(escaped_name(path) + ": " + definition.error));
+    return false;
+  }
   for (const std::string& w : definition.warnings)
     made.warnings += message(escaped_name(path) + ": warning: " + w);
   for (const DefinitionFile& file : definition.files) plan_file(session, file, folder, plan);

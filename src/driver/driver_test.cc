@@ -904,8 +904,8 @@ TEST(BoardDefinitions, OneThatCannotBeReadStays) {
 }
 
 // A menu's files change together, its definition included: when one of
-// them cannot be made, no file of the menu is replaced and the run says
-// which and why.
+// them cannot be made, or the generator cannot hold the menu in its
+// format, no file of the menu is replaced and the run says which and why.
 TEST(BoardDefinitions, OneThatCannotBeWrittenChangesNoFileOfTheMenu) {
   struct Case {
     const char* name;
@@ -939,6 +939,14 @@ TEST(BoardDefinitions, OneThatCannotBeWrittenChangesNoFileOfTheMenu) {
        },
        "Cannot write output definition file main.mnu.json",
        "glymora: main.mnu.json: No space left on device\n"},
+      {"a folder's comma, which ends a field of PCBoard's option line",
+       {"--board=pcboard", "-o", "out,x"},
+       "out,x/",
+       "MAING",
+       [](MemoryFiles& files, support::FaultyFiles&) { files.add_folder("out,x"); },
+       "Cannot write output definition file out,x/MAIN.MNU",
+       "glymora: out,x/MAIN.MNU: the display file's path holds a comma, which ends a field of "
+       "a .MNU line\n"},
   };
   for (const Case& c : cases) {
     MemoryFiles files;
