@@ -333,6 +333,35 @@ TEST(Driver, CommandLines) {
        "Output file main.rip is also an output of MAIN.DAT",
        "glymora: MAIN.KEYS: warning: there is none, so every choice of the menu gets a "
        "placeholder that says it is not set up yet\n"},
+      // PCBoard's text menu has no extension: MAIN.MNU.DAT's is MAIN.MNU.
+      {"a text menu named as another menu's definition",
+       {"-q", "--board=pcboard", "MAIN.DAT", "MAIN.MNU.DAT"},
+       2,
+       {"MAINR", "MAING", "MAIN", "MAIN.MNU", "NOTSET"},
+       "Output file MAIN.MNU is also an output of MAIN.DAT",
+       "Output file MAIN.MNU is also an output of MAIN.DAT",
+       "glymora: MAIN.KEYS: warning: there is none, so every choice of the menu gets a "
+       "placeholder that says it is not set up yet\n"},
+      {"a definition named as another menu's text menu",
+       {"-q", "--board=pcboard", "MAIN.MNU.DAT", "MAIN.DAT"},
+       2,
+       {"MAIN.MNUR", "MAIN.MNUG", "MAIN.MNU", "MAIN.MNU.MNU", "NOTSET"},
+       "Output file MAIN.MNU is also an output of MAIN.MNU.DAT",
+       "Output file MAIN.MNU is also an output of MAIN.MNU.DAT",
+       "glymora: MAIN.MNU.KEYS: warning: there is none, so every choice of the menu gets a "
+       "placeholder that says it is not set up yet\n"
+       "glymora: MAIN.KEYS: warning: there is none, so every choice of the menu gets a "
+       "placeholder that says it is not set up yet\n"},
+      {"two menus share the placeholder's file",
+       {"-q", "--board=pcboard", "MAIN.DAT", "FILES.DAT"},
+       0,
+       {"MAINR", "MAING", "MAIN", "MAIN.MNU", "FILESR", "FILESG", "FILES", "FILES.MNU", "NOTSET"},
+       "",
+       "",
+       "glymora: MAIN.KEYS: warning: there is none, so every choice of the menu gets a "
+       "placeholder that says it is not set up yet\n"
+       "glymora: FILES.KEYS: warning: there is none, so every choice of the menu gets a "
+       "placeholder that says it is not set up yet\n"},
   };
   std::string wide = "1\nWide\n";
   for (char k : std::string("ABCDE"))
@@ -341,7 +370,8 @@ TEST(Driver, CommandLines) {
     MemoryFiles files;
     files.add_folder("out");
     files.add_folder("sub");
-    for (const char* name : {"MAIN.DAT", "-odd.dat", "sub/MAIN.DAT", "main.dat"})
+    for (const char* name :
+         {"MAIN.DAT", "-odd.dat", "sub/MAIN.DAT", "main.dat", "MAIN.MNU.DAT", "FILES.DAT"})
       files.add_file(name, support::kWorkedExample);
     files.add_file("WIDE.DAT", wide);
     files.add_file("LONG.DAT", "1\nLong\n(L)\n" + std::string(40, 'L') + "\nd\n");
@@ -406,6 +436,61 @@ TEST(Driver, NeverWritesOverTheDatafile) {
   EXPECT_EQ(linked.status, 2);
   EXPECT_EQ(linked.out, kBanner + "\nOutput file LINK.RIP would replace the input datafile\n");
   EXPECT_TRUE(files.written.empty());
+}
+
+// No output of a run is written through a link to one of its inputs: the
+// art, the board's definition and its new one beside an edited one, the
+// lightbar's art; the datafile and NAME.KEYS stay as they were.
+TEST(Driver, NeverWritesThroughALinkToAnInput) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string link, target;
+    std::string existing;  // an edited main.js or main.mnu.json, if any
+    std::string out;
+  };
+  const Case cases[] = {
+      {"the lightbar's art",
+       {"--board=enigma", "--lightbar"},
+       "mainlb.ans",
+       "MAIN.DAT",
+       "",
+       "Output file mainlb.ans would replace the input datafile"},
+      {"the new definition beside an edited one",
+       {"--board=synchronet"},
+       "main.js.new",
+       "MAIN.DAT",
+       "main.js",
+       "Output file main.js.new would replace the input datafile"},
+      {"the new definition, at the key file",
+       {"--board=wwiv"},
+       "main.mnu.json.new",
+       "MAIN.KEYS",
+       "main.mnu.json",
+       "Output file main.mnu.json.new would replace the input key file MAIN.KEYS"},
+      {"the art, at the key file",
+       {},
+       "MAIN.TXT",
+       "MAIN.KEYS",
+       "",
+       "Output file MAIN.TXT would replace the input key file MAIN.KEYS"},
+  };
+  for (const Case& c : cases) {
+    MemoryFiles files;
+    files.add_file("MAIN.DAT", support::kWorkedExample);
+    files.add_file("MAIN.KEYS", "F files\nM messages\n");
+    if (!c.existing.empty()) files.add_file(c.existing, "// the operator's own\n");
+    files.add_link(c.link, c.target);
+    std::vector<std::string> args = {"-q"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    args.push_back("MAIN.DAT");
+    const auto before = files.all_files();
+    const auto run = run_on(files, args);
+    EXPECT_EQ(run.status, 2) << c.name;
+    EXPECT_EQ(run.out, "\n" + c.out + "\n") << c.name;
+    EXPECT_TRUE(files.written.empty()) << c.name;
+    EXPECT_EQ(files.all_files(), before) << c.name;
+  }
 }
 
 std::string dashes() { return std::string(79, '-'); }
