@@ -31,33 +31,55 @@ Place definition_place(const Board& board, const OutputNames& names, const std::
           names.ans.substr(start, names.ans.size() - start - std::strlen(board.ans))};
 }
 
+// What stands where a file of the definition goes.
+enum class Found { none, same, glymora, edited, foreign, unreadable };
+Found look(FileSystem& files, const std::string& path, const DefinitionFile& file, int& error) {
+  std::string bytes;
+  error = read_file(files, path, bytes, kBoardFileLimit);
+  if (error == ENOENT) return Found::none;
+  // Far bigger than any definition glymora writes.
+  if (error == EFBIG) return Found::foreign;
+  if (error != 0) return Found::unreadable;
+  if (bytes == file.bytes || (file.dos_text && bytes == to_dos_text(file.bytes)))
+    return Found::same;
+  if (signed_unchanged(bytes)) return Found::glymora;
+  return bytes.find(kMarker) != std::string::npos ? Found::edited : Found::foreign;
+}
+
 // One file of the definition: written where none is, or over glymora's
 // own; a helper only where none is; bytes that are there already not
-// again. A definition the operator changed stays, and the new one goes
-// beside it.
+// again. A definition glymora did not write, or that was changed since,
+// stays, and the new one goes beside it.
 void plan_file(const Session& session, const DefinitionFile& file, const std::string& folder,
                DefinitionPlan& plan) {
   BoardFile planned{.path = folder + file.name,
                     .bytes = file.bytes,
                     .content = file.dos_text ? Content::dos_text : Content::binary,
                     .helper = file.keep};
-  std::string existing;
-  const int error = read_file(session.files, planned.path, existing, kBoardFileLimit);
-  const bool same = error == 0 && (existing == file.bytes ||
-                                   (file.dos_text && existing == to_dos_text(file.bytes)));
-  if (error != ENOENT && (file.keep || same)) planned.write = false;
-  // One that cannot be read is not known to be glymora's: it stays too.
-  const bool stays =
-      error != ENOENT && planned.write && !file.art && (error != 0 || !signed_unchanged(existing));
-  if (!stays) {
+  int error = 0;
+  const Found found = look(session.files, planned.path, file, error);
+  if (found == Found::same || (file.keep && found != Found::none)) planned.write = false;
+  if (!planned.write || file.art || found == Found::none || found == Found::glymora) {
     plan.files.push_back(std::move(planned));
     return;
   }
   BoardFile beside = planned;
   beside.path += session.board->upper ? ".NEW" : ".new";
-  plan.notes += message(escaped_name(planned.path) +
-                        ": changed since glymora wrote it, so it stays; the new one is " +
-                        escaped_name(beside.path));
+  const std::string shown = escaped_name(planned.path);
+  if (found == Found::edited) {
+    plan.notes += message(shown + ": changed since glymora wrote it, so it stays; the new one is " +
+                          escaped_name(beside.path));
+  } else {
+    // The board's stock menu, say: the new art goes over its keys.
+    plan.notes +=
+        message(shown + ": " +
+                (found == Found::foreign
+                     ? std::string("not glymora's (changed by hand, or the board's own)")
+                     : "cannot be read (" + std::string(std::strerror(error)) + ")") +
+                ", so it stays and the board shows the new art with its old keys; compare " +
+                escaped_name(beside.path.substr(name_start(beside.path))));
+    plan.kept = true;
+  }
   planned.write = false;
   plan.files.push_back(std::move(planned));
   plan.files.push_back(std::move(beside));

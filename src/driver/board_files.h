@@ -41,6 +41,7 @@ struct BoardFile {
 struct DefinitionPlan {
   std::vector<BoardFile> files;
   std::string notes;  // what stays and why, for standard error once the files are written
+  bool kept = false;  // the definition there is not glymora's: the board keeps its keys
 };
 // The plan for the menu's definition beside its art in the outputs' folder
 // (`base` is their base path); nothing without --board. False when the

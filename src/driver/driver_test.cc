@@ -972,6 +972,110 @@ TEST(BoardDefinitions, ChangedByHandStaysAndCheckComparesWithTheArt) {
   EXPECT_EQ(files.all_files(), before);
 }
 
+// A definition that is not glymora's (the board's stock one, or one made by
+// hand) stays, and the board shows the new art with its old keys: said
+// plainly, and with a NAME.KEYS, whose keys the board then lacks, exit 3.
+// Among several datafiles a failure outranks it, and it a refusal.
+TEST(BoardDefinitions, OneNotGlymorasStaysAndTheExitCodeSaysSo) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> datafiles;
+    bool keys;  // MAIN.KEYS says what each key does
+    std::function<void(MemoryFiles&)> setup;
+    int status;
+    std::string err;
+  };
+  const std::string definition = "menus/wwiv/main.mnu.json";
+  auto stock = [&](MemoryFiles& files) { files.add_file(definition, "{ \"menu\": {} }\n"); };
+  const std::string stays =
+      "so it stays and the board shows the new art with its old keys; "
+      "compare main.mnu.json.new\n";
+  const std::string foreign =
+      "glymora: " + definition + ": not glymora's (changed by hand, or the board's own), " + stays;
+  const Case cases[] = {
+      {"the board's own", {"MAIN.DAT"}, true, stock, 3, foreign},
+      {"the board's own, and no NAME.KEYS",
+       {"MAIN.DAT"},
+       false,
+       stock,
+       0,
+       "glymora: MAIN.KEYS: warning: there is none, so every choice of the menu gets a "
+       "placeholder that says it is not set up yet\n" +
+           foreign},
+      {"a link to the datafile",
+       {"MAIN.DAT"},
+       true,
+       [&](MemoryFiles& files) { files.add_link(definition, "../../MAIN.DAT"); },
+       3,
+       foreign},
+      {"a folder",
+       {"MAIN.DAT"},
+       true,
+       [&](MemoryFiles& files) { files.add_folder(definition); },
+       3,
+       "glymora: " + definition + ": cannot be read (Is a directory), " + stays},
+      {"glymora's, changed by hand",
+       {"MAIN.DAT"},
+       true,
+       [&](MemoryFiles& files) {
+         ASSERT_EQ(run_on(files, {"-q", "--board=wwiv", "-o", "menus/wwiv", "MAIN.DAT"}).status, 0);
+         std::string edited = files.contents(definition).value_or("");
+         edited.replace(edited.find("ListFiles"), 9, "Upload");
+         files.add_file(definition, edited);
+       },
+       0,
+       "glymora: " + definition + ": changed since glymora wrote it, so it stays; the new one is " +
+           definition + ".new\n"},
+      {"after a refused menu", {"WIDE.DAT", "MAIN.DAT"}, true, stock, 3, kWideWarning + foreign},
+      {"before a failed one",
+       {"MAIN.DAT", "NONE.DAT"},
+       true,
+       stock,
+       2,
+       foreign + "glymora: NONE.DAT: No such file or directory\n"},
+      {"after a failed one",
+       {"NONE.DAT", "MAIN.DAT"},
+       true,
+       stock,
+       2,
+       "glymora: NONE.DAT: No such file or directory\n" + foreign},
+  };
+  std::string wide = "1\nWide\n";
+  for (char k : std::string("ABCDE"))
+    wide += std::string("(") + k + ")\n" + k + "bcdefgh\n" + std::string(20, 'd') + "\n";
+  for (const Case& c : cases) {
+    MemoryFiles files;
+    files.add_folder("menus");
+    files.add_folder("menus/wwiv");
+    files.add_file("MAIN.DAT", support::kWorkedExample);
+    files.add_file("WIDE.DAT", wide);
+    if (c.keys) files.add_file("MAIN.KEYS", "F files\nM messages\n");
+    c.setup(files);
+    const std::optional<std::string> before = files.contents(definition);
+    std::vector<std::string> args = {"-q", "--board=wwiv", "-o", "menus/wwiv"};
+    args.insert(args.end(), c.datafiles.begin(), c.datafiles.end());
+    const auto run = run_on(files, args);
+    EXPECT_EQ(run.status, c.status) << c.name;
+    EXPECT_EQ(run.err, c.err) << c.name;
+    EXPECT_EQ(files.contents(definition), before) << c.name;
+    EXPECT_EQ(files.contents("MAIN.DAT"), support::kWorkedExample) << c.name;
+    EXPECT_NE(files.contents(definition + ".new").value_or("").find("glymora-hash:"),
+              std::string::npos)
+        << c.name;
+    EXPECT_TRUE(exists(files, "menus/wwiv/main.ans")) << c.name;
+  }
+  // Standard output that cannot be written is a failure, which outranks it.
+  MemoryFiles files;
+  files.add_folder("menus");
+  files.add_folder("menus/wwiv");
+  files.add_file("MAIN.DAT", support::kWorkedExample);
+  files.add_file("MAIN.KEYS", "F files\nM messages\n");
+  stock(files);
+  support::RecordingTerminal terminal;
+  terminal.output_error = EPIPE;
+  EXPECT_EQ(run({"--board=wwiv", "-o", "menus/wwiv", "MAIN.DAT"}, terminal, files), 2);
+}
+
 // A definition too big to be glymora's is not read to its end, and stays.
 TEST(BoardDefinitions, OneThatCannotBeReadStays) {
   MemoryFiles files;
@@ -980,8 +1084,9 @@ TEST(BoardDefinitions, OneThatCannotBeReadStays) {
   files.add_file("main.mnu.json", big);
   auto run = run_on(files, {"-q", "--board=wwiv", "MAIN.DAT"});
   EXPECT_EQ(run.status, 0);
-  EXPECT_NE(run.err.find("main.mnu.json: changed since glymora wrote it, so it stays; the new one "
-                         "is main.mnu.json.new\n"),
+  EXPECT_NE(run.err.find("main.mnu.json: not glymora's (changed by hand, or the board's own), so "
+                         "it stays and the board shows the new art with its old keys; compare "
+                         "main.mnu.json.new\n"),
             std::string::npos)
       << run.err;
   EXPECT_EQ(files.contents("main.mnu.json"), big);
@@ -1090,10 +1195,10 @@ TEST(BoardDefinitions, LightbarArtBesideThePlainArt) {
   lit.add_file("MAIN.KEYS", "F files\n");
   lit.add_file("main.hjson", "// the operator's own\n");
   auto run = run_on(lit, {"-q", "--board=enigma", "--lightbar", "MAIN.DAT"});
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, 3);
   EXPECT_EQ(run.err,
-            "glymora: main.hjson: changed since glymora wrote it, so it stays; the new one is "
-            "main.hjson.new\n");
+            "glymora: main.hjson: not glymora's (changed by hand, or the board's own), so it stays "
+            "and the board shows the new art with its old keys; compare main.hjson.new\n");
   EXPECT_EQ(lit.contents("mainlb.ans"), lit.contents("main.ans").value_or("-") + "\x1b[6;2H%FM1");
   EXPECT_FALSE(exists(lit, "mainlb.ans.new"));
 

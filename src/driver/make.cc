@@ -403,6 +403,8 @@ Made make_menu(Session& session, const std::string& datafile) {
   remember_files(session, datafile);
   if (!written) return made;
   made.warnings += plan.notes;
+  // NAME.KEYS says what the keys do, and the board does something else.
+  if (plan.kept && keys.found) made.code = exit_kept;
   preview_step(session, *menu, screen, narrow_screen, made);
   return made;
 }
