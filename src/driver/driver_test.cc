@@ -438,9 +438,10 @@ TEST(Driver, NeverWritesOverTheDatafile) {
   EXPECT_TRUE(files.written.empty());
 }
 
-// No output of a run is written through a link to one of its inputs: the
-// art, the board's definition and its new one beside an edited one, the
-// lightbar's art; the datafile and NAME.KEYS stay as they were.
+// No output name of a run is a link to one of its inputs: the art, the
+// board's definition and its new one beside an edited one, the lightbar's
+// art, the placeholder's file; the datafile and NAME.KEYS stay as they
+// were.
 TEST(Driver, NeverWritesThroughALinkToAnInput) {
   struct Case {
     const char* name;
@@ -474,11 +475,23 @@ TEST(Driver, NeverWritesThroughALinkToAnInput) {
        "MAIN.KEYS",
        "",
        "Output file MAIN.TXT would replace the input key file MAIN.KEYS"},
+      {"the definition, at the datafile",
+       {"--board=wwiv"},
+       "main.mnu.json",
+       "MAIN.DAT",
+       "",
+       "Output file main.mnu.json would replace the input datafile"},
+      {"the placeholder's file, at the key file",
+       {"--board=pcboard"},
+       "NOTSET",
+       "MAIN.KEYS",
+       "",
+       "Output file NOTSET would replace the input key file MAIN.KEYS"},
   };
   for (const Case& c : cases) {
     MemoryFiles files;
     files.add_file("MAIN.DAT", support::kWorkedExample);
-    files.add_file("MAIN.KEYS", "F files\nM messages\n");
+    files.add_file("MAIN.KEYS", "F files\n");  // M gets the placeholder
     if (!c.existing.empty()) files.add_file(c.existing, "// the operator's own\n");
     files.add_link(c.link, c.target);
     std::vector<std::string> args = {"-q"};
@@ -1002,12 +1015,6 @@ TEST(BoardDefinitions, OneNotGlymorasStaysAndTheExitCodeSaysSo) {
        "glymora: MAIN.KEYS: warning: there is none, so every choice of the menu gets a "
        "placeholder that says it is not set up yet\n" +
            foreign},
-      {"a link to the datafile",
-       {"MAIN.DAT"},
-       true,
-       [&](MemoryFiles& files) { files.add_link(definition, "../../MAIN.DAT"); },
-       3,
-       foreign},
       {"a folder",
        {"MAIN.DAT"},
        true,

@@ -147,11 +147,11 @@ bool saved(Output& out, Made& made, const SaveOutcome& outcome, std::string_view
   return false;
 }
 
-// Whether no output of `written` is the input file `input`, which `made`
+// Whether no output of `names` is the input file `input`, which `made`
 // says otherwise.
-bool spares_input(Session& session, const std::vector<const std::string*>& written,
+bool spares_input(Session& session, const std::vector<const std::string*>& names,
                   const FileIdentity& input, const std::string& what, Made& made) {
-  for (const std::string* name : written) {
+  for (const std::string* name : names) {
     if (file_at(session.files, *name) != input) continue;
     fail(session.out, made, "\nOutput file " + *name + " would replace the input " + what + "\n");
     return false;
@@ -242,18 +242,18 @@ bool check_step(Session& session, const std::string& datafile, const Menu& menu,
   return false;
 }
 
-// Guard: no output of the menu, the board's files included, is the
-// datafile or NAME.KEYS, through a link or a second name; the board's
-// files claimed like the art, so that no two menus of the run write one.
+// Guard: no output name of the menu, the board's files included, is the
+// datafile or NAME.KEYS, through a link or a second name, also where the
+// file there stays; the board's files claimed like the art, so that no
+// two menus of the run write one.
 bool guard_step(Session& session, const std::string& datafile, const OutputNames& names,
                 const std::optional<FileIdentity>& input, const Keys& keys,
                 const DefinitionPlan& plan, Made& made) {
-  std::vector<const std::string*> written = written_names(session, names);
-  for (const BoardFile& file : plan.files)
-    if (file.write) written.push_back(&file.path);
-  if (input && !spares_input(session, written, *input, "datafile", made)) return false;
+  std::vector<const std::string*> taken = written_names(session, names);
+  for (const BoardFile& file : plan.files) taken.push_back(&file.path);
+  if (input && !spares_input(session, taken, *input, "datafile", made)) return false;
   const std::optional<FileIdentity> key_file = file_at(session.files, keys.name);
-  if (key_file && !spares_input(session, written, *key_file, "key file " + keys.name, made))
+  if (key_file && !spares_input(session, taken, *key_file, "key file " + keys.name, made))
     return false;
   std::vector<Claim> mine;
   for (const BoardFile& file : plan.files)
