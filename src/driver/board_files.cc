@@ -46,12 +46,39 @@ Found look(FileSystem& files, const std::string& path, const DefinitionFile& fil
   return bytes.find(kMarker) != std::string::npos ? Found::edited : Found::foreign;
 }
 
+// Where the new definition goes beside one that stays: NAME.new, unless
+// the operator changed that one too (merging it by hand, say), then the
+// first of NAME.new.1 to .9 that is free or glymora's own; `changed` says
+// which stay. False when every one was changed, which `made` then says.
+bool beside_it(const Session& session, const DefinitionFile& file, BoardFile& beside,
+               DefinitionPlan& plan, std::string& changed, Made& made) {
+  const std::string first = beside.path + (session.board->upper ? ".NEW" : ".new");
+  constexpr int kLast = 9;
+  for (int k = 0; k <= kLast; ++k) {
+    beside.path = k == 0 ? first : first + "." + std::to_string(k);
+    int error = 0;
+    const Found found = look(session.files, beside.path, file, error);
+    if (found != Found::edited && found != Found::foreign) {
+      beside.write = found != Found::same;
+      return true;
+    }
+    changed += message(escaped_name(beside.path) + ": changed by hand, so it stays too");
+    plan.files.push_back({.path = beside.path, .bytes = {}, .write = false});
+  }
+  fail(session.out, made, "\nCannot create output definition file " + first + "\n",
+       message(escaped_name(first) + ": changed by hand, as are " +
+               escaped_name(first.substr(name_start(first))) + ".1 to ." + std::to_string(kLast) +
+               ": move one away"));
+  return false;
+}
+
 // One file of the definition: written where none is, or over glymora's
 // own; a helper only where none is; bytes that are there already not
 // again. A definition glymora did not write, or that was changed since,
-// stays, and the new one goes beside it.
-void plan_file(const Session& session, const DefinitionFile& file, const std::string& folder,
-               DefinitionPlan& plan) {
+// stays, and the new one goes beside it. False when there is no room
+// beside it, which `made` then says.
+bool plan_file(const Session& session, const DefinitionFile& file, const std::string& folder,
+               DefinitionPlan& plan, Made& made) {
   BoardFile planned{.path = folder + file.name,
                     .bytes = file.bytes,
                     .content = file.dos_text ? Content::dos_text : Content::binary,
@@ -61,10 +88,13 @@ void plan_file(const Session& session, const DefinitionFile& file, const std::st
   if (found == Found::same || (file.keep && found != Found::none)) planned.write = false;
   if (!planned.write || file.art || found == Found::none || found == Found::glymora) {
     plan.files.push_back(std::move(planned));
-    return;
+    return true;
   }
   BoardFile beside = planned;
-  beside.path += session.board->upper ? ".NEW" : ".new";
+  planned.write = false;
+  plan.files.push_back(planned);
+  std::string changed;
+  if (!beside_it(session, file, beside, plan, changed, made)) return false;
   const std::string shown = escaped_name(planned.path);
   if (found == Found::edited) {
     plan.notes += message(shown + ": changed since glymora wrote it, so it stays; the new one is " +
@@ -80,9 +110,9 @@ void plan_file(const Session& session, const DefinitionFile& file, const std::st
                 escaped_name(beside.path.substr(name_start(beside.path))));
     plan.kept = true;
   }
-  planned.write = false;
-  plan.files.push_back(std::move(planned));
+  plan.notes += changed;
   plan.files.push_back(std::move(beside));
+  return true;
 }
 
 }  // namespace
@@ -167,7 +197,8 @@ bool plan_definition(const Session& session, const Menu& menu, const Keys& keys,
   }
   for (const std::string& w : definition.warnings)
     made.warnings += message(escaped_name(path) + ": warning: " + w);
-  for (const DefinitionFile& file : definition.files) plan_file(session, file, folder, plan);
+  for (const DefinitionFile& file : definition.files)
+    if (!plan_file(session, file, folder, plan, made)) return false;
   return true;
 }
 

@@ -1083,6 +1083,56 @@ TEST(BoardDefinitions, OneNotGlymorasStaysAndTheExitCodeSaysSo) {
   EXPECT_EQ(run({"--board=wwiv", "-o", "menus/wwiv", "MAIN.DAT"}, terminal, files), 2);
 }
 
+// A NAME.new the operator changed (merging it by hand, say) stays too: the
+// new one goes to the first of NAME.new.1 to .9 that is free or glymora's
+// own; with every one of them changed no file of the menu is replaced.
+TEST(BoardDefinitions, AnEditedNewOneStaysToo) {
+  MemoryFiles files;
+  files.add_file("MAIN.DAT", support::kWorkedExample);
+  files.add_file("MAIN.KEYS", "F files\nM messages\n");
+  files.add_file("main.mnu.json", "{ \"menu\": {} }\n");
+  ASSERT_EQ(run_on(files, {"-q", "--board=wwiv", "MAIN.DAT"}).status, 3);
+  std::string merged = files.contents("main.mnu.json.new").value_or("");
+  ASSERT_NE(merged.find("ListFiles"), std::string::npos);
+  merged.replace(merged.find("ListFiles"), 9, "Upload");
+  files.add_file("main.mnu.json.new", merged);
+
+  files.add_file("MAIN.KEYS", "F download\nM messages\n");
+  auto run = run_on(files, {"-q", "--board=wwiv", "MAIN.DAT"});
+  EXPECT_EQ(run.status, 3);
+  EXPECT_EQ(run.err,
+            "glymora: main.mnu.json: not glymora's (changed by hand, or the board's own), so it "
+            "stays and the board shows the new art with its old keys; compare "
+            "main.mnu.json.new.1\n"
+            "glymora: main.mnu.json.new: changed by hand, so it stays too\n");
+  EXPECT_EQ(files.contents("main.mnu.json.new"), merged);
+  const std::string next = files.contents("main.mnu.json.new.1").value_or("");
+  EXPECT_NE(next.find("Download"), std::string::npos);
+
+  // glymora's own NAME.new.1 is replaced the next time.
+  files.add_file("MAIN.KEYS", "F who\nM messages\n");
+  run = run_on(files, {"-q", "--board=wwiv", "MAIN.DAT"});
+  EXPECT_EQ(run.status, 3);
+  EXPECT_EQ(files.contents("main.mnu.json.new"), merged);
+  EXPECT_NE(files.contents("main.mnu.json.new.1"), next);
+  EXPECT_FALSE(exists(files, "main.mnu.json.new.2"));
+
+  for (int k = 1; k <= 9; ++k)
+    files.add_file("main.mnu.json.new." + std::to_string(k), "// the operator's own\n");
+  files.add_file("MAIN.DAT",
+                 "15\nStarport\n(F)\nFiles\nFile areas\n(M)\nMessages\nMessage areas\n");
+  const auto before = files.all_files();
+  files.written.clear();
+  run = run_on(files, {"-q", "--board=wwiv", "MAIN.DAT"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "\nCannot create output definition file main.mnu.json.new\n");
+  EXPECT_EQ(run.err,
+            "glymora: main.mnu.json.new: changed by hand, as are main.mnu.json.new.1 to .9: move "
+            "one away\n");
+  EXPECT_TRUE(files.written.empty());
+  EXPECT_EQ(files.all_files(), before);
+}
+
 // A definition too big to be glymora's is not read to its end, and stays.
 TEST(BoardDefinitions, OneThatCannotBeReadStays) {
   MemoryFiles files;
