@@ -4,6 +4,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "ansi/ansi.h"
@@ -31,32 +32,44 @@ Place definition_place(const Board& board, const OutputNames& names, const std::
           names.ans.substr(start, names.ans.size() - start - std::strlen(board.ans))};
 }
 
-// One file of the definition, unless it holds these bytes already. A
-// definition the operator changed stays; the new one is written beside it.
-bool save_definition_file(const Session& session, const DefinitionFile& file,
-                          const std::string& folder, Made& made) {
-  std::string path = folder + file.name;
-  std::string existing;
-  const int error = read_file(session.files, path, existing, kBoardFileLimit);
-  // One that cannot be read is not known to be glymora's: it stays too.
-  if (error != ENOENT) {
-    if (file.keep || (error == 0 && (existing == file.bytes ||
-                                     (file.dos_text && existing == to_dos_text(file.bytes)))))
+// What stands where a file of the definition goes.
+enum class Found { none, same, glymora, edited, foreign, unreadable };
+Found look(FileSystem& files, const std::string& path, const DefinitionFile& file, int& error) {
+  std::string bytes;
+  error = read_file(files, path, bytes, kBoardFileLimit);
+  if (error == ENOENT) return Found::none;
+  // Far bigger than any definition glymora writes.
+  if (error == EFBIG) return Found::foreign;
+  if (error != 0) return Found::unreadable;
+  if (bytes == file.bytes || (file.dos_text && bytes == to_dos_text(file.bytes)))
+    return Found::same;
+  if (signed_unchanged(bytes)) return Found::glymora;
+  return bytes.find(kMarker) != std::string::npos ? Found::edited : Found::foreign;
+}
+
+// Where the new definition goes beside one that stays: NAME.new, unless
+// the operator changed that one too (merging it by hand, say), then the
+// first of NAME.new.1 to .9 that is free or glymora's own; `changed` says
+// which stay. False when every one was changed, which `made` then says.
+bool beside_it(const Session& session, const DefinitionFile& file, BoardFile& beside,
+               DefinitionPlan& plan, std::string& changed, Made& made) {
+  const std::string first = beside.path + (session.board->upper ? ".NEW" : ".new");
+  constexpr int kLast = 9;
+  for (int k = 0; k <= kLast; ++k) {
+    beside.path = k == 0 ? first : first + "." + std::to_string(k);
+    int error = 0;
+    const Found found = look(session.files, beside.path, file, error);
+    if (found != Found::edited && found != Found::foreign) {
+      beside.write = found != Found::same;
       return true;
-    if (!file.art && (error != 0 || !signed_unchanged(existing))) {
-      path += session.board->upper ? ".NEW" : ".new";
-      made.warnings += message(escaped_name(folder + file.name) +
-                               ": changed since glymora wrote it, so it stays; the new one is " +
-                               escaped_name(path));
     }
+    changed += message(escaped_name(beside.path) + ": changed by hand, so it stays too");
+    plan.files.push_back({.path = beside.path, .bytes = {}, .write = false});
   }
-  const SaveOutcome outcome = save_output(session.files, path, file.bytes,
-                                          file.dos_text ? Content::dos_text : Content::binary);
-  if (outcome.result == SaveResult::ok) return true;
-  const char* what = outcome.result == SaveResult::cannot_create ? "create" : "write";
-  fail(session.out, made,
-       "\nCannot " + std::string(what) + " output definition file " + path + "\n",
-       reason(path, outcome.error));
+  fail(session.out, made, "\nCannot create output definition file " + first + "\n",
+       message(escaped_name(first) + ": changed by hand, as are " +
+               escaped_name(first.substr(name_start(first))) + ".1 to ." + std::to_string(kLast) +
+               ": move one away"));
   return false;
 }
 
@@ -78,6 +91,49 @@ std::vector<std::string> menu_datafiles(const std::string& folder, const std::st
       if (std::find(names.begin(), names.end(), folder + stem + ext) == names.end())
         names.push_back(folder + stem + ext);
   return names;
+}
+
+// One file of the definition: written where none is, or over glymora's
+// own; a helper only where none is; bytes that are there already not
+// again. A definition glymora did not write, or that was changed since,
+// stays, and the new one goes beside it. False when there is no room
+// beside it, which `made` then says.
+bool plan_file(const Session& session, const DefinitionFile& file, const std::string& folder,
+               DefinitionPlan& plan, Made& made) {
+  BoardFile planned{.path = folder + file.name,
+                    .bytes = file.bytes,
+                    .content = file.dos_text ? Content::dos_text : Content::binary,
+                    .helper = file.keep};
+  int error = 0;
+  const Found found = look(session.files, planned.path, file, error);
+  if (found == Found::same || (file.keep && found != Found::none)) planned.write = false;
+  if (!planned.write || file.art || found == Found::none || found == Found::glymora) {
+    plan.files.push_back(std::move(planned));
+    return true;
+  }
+  BoardFile beside = planned;
+  planned.write = false;
+  plan.files.push_back(planned);
+  std::string changed;
+  if (!beside_it(session, file, beside, plan, changed, made)) return false;
+  const std::string shown = escaped_name(planned.path);
+  if (found == Found::edited) {
+    plan.notes += message(shown + ": changed since glymora wrote it, so it stays; the new one is " +
+                          escaped_name(beside.path));
+  } else {
+    // The board's stock menu, say: the new art goes over its keys.
+    plan.notes +=
+        message(shown + ": " +
+                (found == Found::foreign
+                     ? std::string("not glymora's (changed by hand, or the board's own)")
+                     : "cannot be read (" + std::string(std::strerror(error)) + ")") +
+                ", so it stays and the board shows the new art with its old keys; compare " +
+                escaped_name(beside.path.substr(name_start(beside.path))));
+    plan.kept = true;
+  }
+  plan.notes += changed;
+  plan.files.push_back(std::move(beside));
+  return true;
 }
 
 }  // namespace
@@ -149,8 +205,9 @@ bool keys_step(const Session& session, const std::string& datafile, const Menu& 
 }
 
 // Every hotkey bound, the art as its display file.
-bool write_definition(const Session& session, const Menu& menu, const Keys& keys,
-                      const OutputNames& names, const std::string& base, Made& made) {
+bool plan_definition(const Session& session, const Menu& menu, const Keys& keys,
+                     const OutputNames& names, const std::string& base, DefinitionPlan& plan,
+                     Made& made) {
   if (!session.board) return true;
   const Board& board = *session.board;
   const bool lightbar = session.options.lightbar;
@@ -172,11 +229,18 @@ bool write_definition(const Session& session, const Menu& menu, const Keys& keys
     made.warnings += message(escaped_name(keys.name) +
                              ": warning: there is none, so every choice of the menu gets a "
                              "placeholder that says it is not set up yet");
-  const std::string& main_name = definition.files.front().name;
+  const std::string path = folder + definition.files.front().name;
+  // A name or text its format cannot hold: the menu is not made at all,
+  // for art without its definition would show keys the board lacks.
+  if (!definition.error.empty()) {
+    fail(session.out, made, "\nCannot write output definition file " + path + "\n",
+         message(escaped_name(path) + ": " + definition.error));
+    return false;
+  }
   for (const std::string& w : definition.warnings)
-    made.warnings += message(escaped_name(folder + main_name) + ": warning: " + w);
+    made.warnings += message(escaped_name(path) + ": warning: " + w);
   for (const DefinitionFile& file : definition.files)
-    if (!save_definition_file(session, file, folder, made)) return false;
+    if (!plan_file(session, file, folder, plan, made)) return false;
   return true;
 }
 

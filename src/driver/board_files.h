@@ -3,9 +3,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "driver/session.h"
 #include "files/files.h"
+#include "files/output.h"
 #include "keys/keys.h"
 #include "menu/menu.h"
 #include "names/names.h"
@@ -35,11 +37,29 @@ std::string diagnose_key_file(FileSystem& files, const std::string& datafile, co
 bool keys_step(const Session& session, const std::string& datafile, const Menu& menu, Keys& keys,
                Made& made);
 
-// The board's own definition of the menu, beside its art in the outputs'
-// folder (`base` is their base path); nothing without --board. False when
-// a write failed, which `made` then says.
-bool write_definition(const Session& session, const Menu& menu, const Keys& keys,
-                      const OutputNames& names, const std::string& base, Made& made);
+// One file of the board's definition as this run has it: new bytes to
+// write, or one that is there and stays.
+struct BoardFile {
+  std::string path;
+  std::string bytes;
+  Content content = Content::binary;
+  bool helper = false;  // the placeholder's own file, which every menu of the board shares
+  bool write = true;    // false: the one there stays
+};
+// The board's own definition of the menu, with every choice made before
+// anything is written: which files are new and which stay, and where the
+// new one goes beside one that stays.
+struct DefinitionPlan {
+  std::vector<BoardFile> files;
+  std::string notes;  // what stays and why, for standard error once the files are written
+  bool kept = false;  // the definition there is not glymora's: the board keeps its keys
+};
+// The plan for the menu's definition beside its art in the outputs' folder
+// (`base` is their base path); nothing without --board. False when the
+// generator cannot write it, which `made` then says.
+bool plan_definition(const Session& session, const Menu& menu, const Keys& keys,
+                     const OutputNames& names, const std::string& base, DefinitionPlan& plan,
+                     Made& made);
 // With --check: what an existing definition binds against what the art
 // shows.
 void compare_definition(const Session& session, const Menu& menu, const OutputNames& names,

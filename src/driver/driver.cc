@@ -21,7 +21,20 @@ namespace glymora {
 
 namespace {
 
-// Each datafile in turn, the prompt after each; the highest of their exit
+constexpr int severity(int code) {
+  switch (code) {
+    case exit_failure:
+      return 3;
+    case exit_kept:
+      return 2;
+    case exit_refused:
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+// Each datafile in turn, the prompt after each; the gravest of their exit
 // codes.
 int make_all(Session& session) {
   Output& out = session.out;
@@ -33,12 +46,13 @@ int make_all(Session& session) {
   for (size_t k = 0; k < datafiles.size(); ++k) {
     Made made = make_menu(session, datafiles[k]);
     errors += made.warnings;
-    code = std::max(code, made.code);
+    code = graver(code, made.code);
     if (made.picture) drawn = std::max(drawn, made.picture_columns);
     // Between two datafiles, and after a single one that was made, the
     // prompt and a key, so that each preview can be looked at.
     const bool last = k + 1 == datafiles.size();
-    const bool closing = datafiles.size() > 1 || made.code == exit_success;
+    const bool closing =
+        datafiles.size() > 1 || made.code == exit_success || made.code == exit_kept;
     if (!quiet && made.shown && (!last || closing) && !prompt_and_wait(out, made))
       return finish(out, exit_failure, errors);
     if (last && closing && !quiet) {
@@ -50,6 +64,8 @@ int make_all(Session& session) {
 }
 
 }  // namespace
+
+int graver(int code, int other) { return severity(other) > severity(code) ? other : code; }
 
 int run(const std::vector<std::string>& args, Terminal& terminal, FileSystem& files) {
   const Environment environment = terminal.environment();

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -385,6 +386,35 @@ TEST(Driver, CommandLines) {
        "Output file main.rip is also an output of MAIN.DAT",
        "glymora: MAIN.KEYS: warning: there is none, so every choice of the menu gets a "
        "placeholder that says it is not set up yet\n"},
+      // PCBoard's text menu has no extension: MAIN.MNU.DAT's is MAIN.MNU.
+      {"a text menu named as another menu's definition",
+       {"-q", "--board=pcboard", "MAIN.DAT", "MAIN.MNU.DAT"},
+       2,
+       {"MAINR", "MAING", "MAIN", "MAIN.MNU", "NOTSET"},
+       "Output file MAIN.MNU is also an output of MAIN.DAT",
+       "Output file MAIN.MNU is also an output of MAIN.DAT",
+       "glymora: MAIN.KEYS: warning: there is none, so every choice of the menu gets a "
+       "placeholder that says it is not set up yet\n"},
+      {"a definition named as another menu's text menu",
+       {"-q", "--board=pcboard", "MAIN.MNU.DAT", "MAIN.DAT"},
+       2,
+       {"MAIN.MNUR", "MAIN.MNUG", "MAIN.MNU", "MAIN.MNU.MNU", "NOTSET"},
+       "Output file MAIN.MNU is also an output of MAIN.MNU.DAT",
+       "Output file MAIN.MNU is also an output of MAIN.MNU.DAT",
+       "glymora: MAIN.MNU.KEYS: warning: there is none, so every choice of the menu gets a "
+       "placeholder that says it is not set up yet\n"
+       "glymora: MAIN.KEYS: warning: there is none, so every choice of the menu gets a "
+       "placeholder that says it is not set up yet\n"},
+      {"two menus share the placeholder's file",
+       {"-q", "--board=pcboard", "MAIN.DAT", "FILES.DAT"},
+       0,
+       {"MAINR", "MAING", "MAIN", "MAIN.MNU", "FILESR", "FILESG", "FILES", "FILES.MNU", "NOTSET"},
+       "",
+       "",
+       "glymora: MAIN.KEYS: warning: there is none, so every choice of the menu gets a "
+       "placeholder that says it is not set up yet\n"
+       "glymora: FILES.KEYS: warning: there is none, so every choice of the menu gets a "
+       "placeholder that says it is not set up yet\n"},
   };
   std::string wide = "1\nWide\n";
   for (char k : std::string("ABCDE"))
@@ -393,7 +423,8 @@ TEST(Driver, CommandLines) {
     MemoryFiles files;
     files.add_folder("out");
     files.add_folder("sub");
-    for (const char* name : {"MAIN.DAT", "-odd.dat", "sub/MAIN.DAT", "main.dat"})
+    for (const char* name :
+         {"MAIN.DAT", "-odd.dat", "sub/MAIN.DAT", "main.dat", "MAIN.MNU.DAT", "FILES.DAT"})
       files.add_file(name, support::kWorkedExample);
     files.add_file("WIDE.DAT", wide);
     files.add_file("LONG.DAT", "1\nLong\n(L)\n" + std::string(40, 'L') + "\nd\n");
@@ -458,6 +489,74 @@ TEST(Driver, NeverWritesOverTheDatafile) {
   EXPECT_EQ(linked.status, 2);
   EXPECT_EQ(linked.out, kBanner + "\nOutput file LINK.RIP would replace the input datafile\n");
   EXPECT_TRUE(files.written.empty());
+}
+
+// No output name of a run is a link to one of its inputs: the art, the
+// board's definition and its new one beside an edited one, the lightbar's
+// art, the placeholder's file; the datafile and NAME.KEYS stay as they
+// were.
+TEST(Driver, NeverWritesThroughALinkToAnInput) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string link, target;
+    std::string existing;  // an edited main.js or main.mnu.json, if any
+    std::string out;
+  };
+  const Case cases[] = {
+      {"the lightbar's art",
+       {"--board=enigma", "--lightbar"},
+       "mainlb.ans",
+       "MAIN.DAT",
+       "",
+       "Output file mainlb.ans would replace the input datafile"},
+      {"the new definition beside an edited one",
+       {"--board=synchronet"},
+       "main.js.new",
+       "MAIN.DAT",
+       "main.js",
+       "Output file main.js.new would replace the input datafile"},
+      {"the new definition, at the key file",
+       {"--board=wwiv"},
+       "main.mnu.json.new",
+       "MAIN.KEYS",
+       "main.mnu.json",
+       "Output file main.mnu.json.new would replace the input key file MAIN.KEYS"},
+      {"the art, at the key file",
+       {},
+       "MAIN.TXT",
+       "MAIN.KEYS",
+       "",
+       "Output file MAIN.TXT would replace the input key file MAIN.KEYS"},
+      {"the definition, at the datafile",
+       {"--board=wwiv"},
+       "main.mnu.json",
+       "MAIN.DAT",
+       "",
+       "Output file main.mnu.json would replace the input datafile"},
+      {"the placeholder's file, at the key file",
+       {"--board=pcboard"},
+       "NOTSET",
+       "MAIN.KEYS",
+       "",
+       "Output file NOTSET would replace the input key file MAIN.KEYS"},
+  };
+  for (const Case& c : cases) {
+    MemoryFiles files;
+    files.add_file("MAIN.DAT", support::kWorkedExample);
+    files.add_file("MAIN.KEYS", "F files\n");  // M gets the placeholder
+    if (!c.existing.empty()) files.add_file(c.existing, "// the operator's own\n");
+    files.add_link(c.link, c.target);
+    std::vector<std::string> args = {"-q"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    args.push_back("MAIN.DAT");
+    const auto before = files.all_files();
+    const auto run = run_on(files, args);
+    EXPECT_EQ(run.status, 2) << c.name;
+    EXPECT_EQ(run.out, "\n" + c.out + "\n") << c.name;
+    EXPECT_TRUE(files.written.empty()) << c.name;
+    EXPECT_EQ(files.all_files(), before) << c.name;
+  }
 }
 
 std::string dashes() { return std::string(79, '-'); }
@@ -1074,6 +1173,154 @@ TEST(BoardDefinitions, KeysThatCannotBeReadFailTheMenu) {
     }
 }
 
+// A definition that is not glymora's (the board's stock one, or one made by
+// hand) stays, and the board shows the new art with its old keys: said
+// plainly, and with a NAME.KEYS, whose keys the board then lacks, exit 3.
+// Among several datafiles a failure outranks it, and it a refusal.
+TEST(BoardDefinitions, OneNotGlymorasStaysAndTheExitCodeSaysSo) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> datafiles;
+    bool keys;  // MAIN.KEYS says what each key does
+    std::function<void(MemoryFiles&)> setup;
+    int status;
+    std::string err;
+  };
+  const std::string definition = "menus/wwiv/main.mnu.json";
+  auto stock = [&](MemoryFiles& files) { files.add_file(definition, "{ \"menu\": {} }\n"); };
+  const std::string stays =
+      "so it stays and the board shows the new art with its old keys; "
+      "compare main.mnu.json.new\n";
+  const std::string foreign =
+      "glymora: " + definition + ": not glymora's (changed by hand, or the board's own), " + stays;
+  const Case cases[] = {
+      {"the board's own", {"MAIN.DAT"}, true, stock, 3, foreign},
+      {"the board's own, and no NAME.KEYS",
+       {"MAIN.DAT"},
+       false,
+       stock,
+       0,
+       "glymora: MAIN.KEYS: warning: there is none, so every choice of the menu gets a "
+       "placeholder that says it is not set up yet\n" +
+           foreign},
+      {"a folder",
+       {"MAIN.DAT"},
+       true,
+       [&](MemoryFiles& files) { files.add_folder(definition); },
+       3,
+       "glymora: " + definition + ": cannot be read (Is a directory), " + stays},
+      {"glymora's, changed by hand",
+       {"MAIN.DAT"},
+       true,
+       [&](MemoryFiles& files) {
+         ASSERT_EQ(run_on(files, {"-q", "--board=wwiv", "-o", "menus/wwiv", "MAIN.DAT"}).status, 0);
+         std::string edited = files.contents(definition).value_or("");
+         edited.replace(edited.find("ListFiles"), 9, "Upload");
+         files.add_file(definition, edited);
+       },
+       0,
+       "glymora: " + definition + ": changed since glymora wrote it, so it stays; the new one is " +
+           definition + ".new\n"},
+      {"after a refused menu", {"WIDE.DAT", "MAIN.DAT"}, true, stock, 3, kWideWarning + foreign},
+      {"before a failed one",
+       {"MAIN.DAT", "NONE.DAT"},
+       true,
+       stock,
+       2,
+       foreign + "glymora: NONE.DAT: No such file or directory\n"},
+      {"after a failed one",
+       {"NONE.DAT", "MAIN.DAT"},
+       true,
+       stock,
+       2,
+       "glymora: NONE.DAT: No such file or directory\n" + foreign},
+  };
+  std::string wide = "1\nWide\n";
+  for (char k : std::string("ABCDE"))
+    wide += std::string("(") + k + ")\n" + k + "bcdefgh\n" + std::string(20, 'd') + "\n";
+  for (const Case& c : cases) {
+    MemoryFiles files;
+    files.add_folder("menus");
+    files.add_folder("menus/wwiv");
+    files.add_file("MAIN.DAT", support::kWorkedExample);
+    files.add_file("WIDE.DAT", wide);
+    if (c.keys) files.add_file("MAIN.KEYS", "F files\nM messages\n");
+    c.setup(files);
+    const std::optional<std::string> before = files.contents(definition);
+    std::vector<std::string> args = {"-q", "--board=wwiv", "-o", "menus/wwiv"};
+    args.insert(args.end(), c.datafiles.begin(), c.datafiles.end());
+    const auto run = run_on(files, args);
+    EXPECT_EQ(run.status, c.status) << c.name;
+    EXPECT_EQ(run.err, c.err) << c.name;
+    EXPECT_EQ(files.contents(definition), before) << c.name;
+    EXPECT_EQ(files.contents("MAIN.DAT"), support::kWorkedExample) << c.name;
+    EXPECT_NE(files.contents(definition + ".new").value_or("").find("glymora-hash:"),
+              std::string::npos)
+        << c.name;
+    EXPECT_TRUE(exists(files, "menus/wwiv/main.ans")) << c.name;
+  }
+  // Standard output that cannot be written is a failure, which outranks it.
+  MemoryFiles files;
+  files.add_folder("menus");
+  files.add_folder("menus/wwiv");
+  files.add_file("MAIN.DAT", support::kWorkedExample);
+  files.add_file("MAIN.KEYS", "F files\nM messages\n");
+  stock(files);
+  support::RecordingTerminal terminal;
+  terminal.output_error = EPIPE;
+  EXPECT_EQ(run({"--board=wwiv", "-o", "menus/wwiv", "MAIN.DAT"}, terminal, files), 2);
+}
+
+// A NAME.new the operator changed (merging it by hand, say) stays too: the
+// new one goes to the first of NAME.new.1 to .9 that is free or glymora's
+// own; with every one of them changed no file of the menu is replaced.
+TEST(BoardDefinitions, AnEditedNewOneStaysToo) {
+  MemoryFiles files;
+  files.add_file("MAIN.DAT", support::kWorkedExample);
+  files.add_file("MAIN.KEYS", "F files\nM messages\n");
+  files.add_file("main.mnu.json", "{ \"menu\": {} }\n");
+  ASSERT_EQ(run_on(files, {"-q", "--board=wwiv", "MAIN.DAT"}).status, 3);
+  std::string merged = files.contents("main.mnu.json.new").value_or("");
+  ASSERT_NE(merged.find("ListFiles"), std::string::npos);
+  merged.replace(merged.find("ListFiles"), 9, "Upload");
+  files.add_file("main.mnu.json.new", merged);
+
+  files.add_file("MAIN.KEYS", "F download\nM messages\n");
+  auto run = run_on(files, {"-q", "--board=wwiv", "MAIN.DAT"});
+  EXPECT_EQ(run.status, 3);
+  EXPECT_EQ(run.err,
+            "glymora: main.mnu.json: not glymora's (changed by hand, or the board's own), so it "
+            "stays and the board shows the new art with its old keys; compare "
+            "main.mnu.json.new.1\n"
+            "glymora: main.mnu.json.new: changed by hand, so it stays too\n");
+  EXPECT_EQ(files.contents("main.mnu.json.new"), merged);
+  const std::string next = files.contents("main.mnu.json.new.1").value_or("");
+  EXPECT_NE(next.find("Download"), std::string::npos);
+
+  // glymora's own NAME.new.1 is replaced the next time.
+  files.add_file("MAIN.KEYS", "F who\nM messages\n");
+  run = run_on(files, {"-q", "--board=wwiv", "MAIN.DAT"});
+  EXPECT_EQ(run.status, 3);
+  EXPECT_EQ(files.contents("main.mnu.json.new"), merged);
+  EXPECT_NE(files.contents("main.mnu.json.new.1"), next);
+  EXPECT_FALSE(exists(files, "main.mnu.json.new.2"));
+
+  for (int k = 1; k <= 9; ++k)
+    files.add_file("main.mnu.json.new." + std::to_string(k), "// the operator's own\n");
+  files.add_file("MAIN.DAT",
+                 "15\nStarport\n(F)\nFiles\nFile areas\n(M)\nMessages\nMessage areas\n");
+  const auto before = files.all_files();
+  files.written.clear();
+  run = run_on(files, {"-q", "--board=wwiv", "MAIN.DAT"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "\nCannot create output definition file main.mnu.json.new\n");
+  EXPECT_EQ(run.err,
+            "glymora: main.mnu.json.new: changed by hand, as are main.mnu.json.new.1 to .9: move "
+            "one away\n");
+  EXPECT_TRUE(files.written.empty());
+  EXPECT_EQ(files.all_files(), before);
+}
+
 // A definition too big to be glymora's is not read to its end, and stays.
 TEST(BoardDefinitions, OneThatCannotBeReadStays) {
   MemoryFiles files;
@@ -1082,12 +1329,82 @@ TEST(BoardDefinitions, OneThatCannotBeReadStays) {
   files.add_file("main.mnu.json", big);
   auto run = run_on(files, {"-q", "--board=wwiv", "MAIN.DAT"});
   EXPECT_EQ(run.status, 0);
-  EXPECT_NE(run.err.find("main.mnu.json: changed since glymora wrote it, so it stays; the new one "
-                         "is main.mnu.json.new\n"),
+  EXPECT_NE(run.err.find("main.mnu.json: not glymora's (changed by hand, or the board's own), so "
+                         "it stays and the board shows the new art with its old keys; compare "
+                         "main.mnu.json.new\n"),
             std::string::npos)
       << run.err;
   EXPECT_EQ(files.contents("main.mnu.json"), big);
   EXPECT_TRUE(exists(files, "main.mnu.json.new"));
+}
+
+// A menu's files change together, its definition included: when one of
+// them cannot be made, or the generator cannot hold the menu in its
+// format, no file of the menu is replaced and the run says which and why.
+TEST(BoardDefinitions, OneThatCannotBeWrittenChangesNoFileOfTheMenu) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string folder;  // where the outputs go, "" or ending in /
+    std::string art;     // the ANS file, which holds the menu's old bytes
+    std::function<void(MemoryFiles&, support::FaultyFiles&)> setup;
+    std::string out, err;
+  };
+  const Case cases[] = {
+      {"the new one's name is a folder",
+       {"--board=wwiv"},
+       "",
+       "main.ans",
+       [](MemoryFiles& files, support::FaultyFiles&) {
+         files.add_file("main.mnu.json", "{}\n");
+         files.add_folder("main.mnu.json.new");
+       },
+       "Cannot create output definition file main.mnu.json.new",
+       "glymora: main.mnu.json.new: Is a directory\n"},
+      {"no room for it, written in place",
+       {"--board=wwiv"},
+       "",
+       "main.ans",
+       [](MemoryFiles& files, support::FaultyFiles& faulty) {
+         // glymora's own from an earlier run, hard-linked into the board.
+         ASSERT_EQ(run_on(files, {"-q", "--board=wwiv", "MAIN.DAT"}).status, 0);
+         files.add_file("MAIN.KEYS", "F download\nM messages\n");
+         faulty.report("main.mnu.json", [](FileStatus& st) { st.links = 2; });
+         faulty.fail(support::FileCall::reserve, ENOSPC, "main.mnu.json");
+       },
+       "Cannot write output definition file main.mnu.json",
+       "glymora: main.mnu.json: No space left on device\n"},
+      {"a folder's comma, which ends a field of PCBoard's option line",
+       {"--board=pcboard", "-o", "out,x"},
+       "out,x/",
+       "MAING",
+       [](MemoryFiles& files, support::FaultyFiles&) { files.add_folder("out,x"); },
+       "Cannot write output definition file out,x/MAIN.MNU",
+       "glymora: out,x/MAIN.MNU: the display file's path holds a comma, which ends a field of "
+       "a .MNU line\n"},
+  };
+  for (const Case& c : cases) {
+    MemoryFiles files;
+    support::FaultyFiles faulty(files);
+    files.add_file("MAIN.DAT", support::kWorkedExample);
+    files.add_file("MAIN.KEYS", "F files\nM messages\n");
+    c.setup(files, faulty);
+    // The art a caller sees now, which the run would change.
+    files.add_file(c.folder + c.art, "the board's menu");
+    files.add_file("MAIN.DAT",
+                   "15\nStarport\n(F)\nFiles\nFile areas\n(M)\nMessages\nMessage areas\n");
+    const auto before = files.all_files();
+    files.written.clear();
+    std::vector<std::string> args = {"-q"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    args.push_back("MAIN.DAT");
+    const auto run = run_on(faulty, args);
+    EXPECT_EQ(run.status, 2) << c.name;
+    EXPECT_EQ(run.out, "\n" + c.out + "\n") << c.name;
+    EXPECT_EQ(run.err, c.err) << c.name;
+    EXPECT_TRUE(files.written.empty()) << c.name;
+    EXPECT_EQ(files.all_files(), before) << c.name;
+  }
 }
 
 // menu NAME names a datafile beside this one, found as the boards fold the
@@ -1140,10 +1457,10 @@ TEST(BoardDefinitions, LightbarArtBesideThePlainArt) {
   lit.add_file("MAIN.KEYS", "F files\n");
   lit.add_file("main.hjson", "// the operator's own\n");
   auto run = run_on(lit, {"-q", "--board=enigma", "--lightbar", "MAIN.DAT"});
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, 3);
   EXPECT_EQ(run.err,
-            "glymora: main.hjson: changed since glymora wrote it, so it stays; the new one is "
-            "main.hjson.new\n");
+            "glymora: main.hjson: not glymora's (changed by hand, or the board's own), so it stays "
+            "and the board shows the new art with its old keys; compare main.hjson.new\n");
   EXPECT_EQ(lit.contents("mainlb.ans"), lit.contents("main.ans").value_or("-") + "\x1b[6;2H%FM1");
   EXPECT_FALSE(exists(lit, "mainlb.ans.new"));
 

@@ -91,30 +91,32 @@ SauceFields sauce_fields(const Session& session, const Menu& menu) {
           sauce_text(session.options.group, unused), day};
 }
 
-// Claims this datafile's outputs, or says which earlier datafile of the run
-// has one of them: the second would silently replace the first's menu.
-bool claim_step(Session& session, const std::string& datafile, const OutputNames& names,
-                Made& made) {
-  const std::vector<const std::string*> written = written_names(session, names);
-  std::vector<Claim> mine;
-  mine.reserve(written.size());
-  for (const std::string* name : written) {
-    Claim claim{*name, datafile, file_at(session.files, *name)};
-    // The same datafile again (a save in --watch) makes the same files.
+// Claims outputs for their datafile, or says which earlier datafile of the
+// run has one of them: the second would silently replace the first's menu.
+bool claim(Session& session, std::vector<Claim> mine, Made& made) {
+  for (const Claim& claim : mine)
     for (const Claim& earlier : session.claims) {
-      if (earlier.datafile == datafile) continue;
+      // The same datafile again (a save in --watch) makes the same files.
+      if (earlier.datafile == claim.datafile || (earlier.helper && claim.helper)) continue;
       if (earlier.name == claim.name || (earlier.file && earlier.file == claim.file)) {
         fail(session.out, made,
-             "\nOutput file " + *name + " is also an output of " + earlier.datafile + "\n");
+             "\nOutput file " + claim.name + " is also an output of " + earlier.datafile + "\n");
         return false;
       }
     }
-    mine.push_back(std::move(claim));
-  }
-  std::erase_if(session.claims, [&](const Claim& claim) { return claim.datafile == datafile; });
   session.claims.insert(session.claims.end(), std::make_move_iterator(mine.begin()),
                         std::make_move_iterator(mine.end()));
   return true;
+}
+
+// The art's outputs claimed, before the datafile is read.
+bool claim_step(Session& session, const std::string& datafile, const OutputNames& names,
+                Made& made) {
+  std::erase_if(session.claims, [&](const Claim& claim) { return claim.datafile == datafile; });
+  std::vector<Claim> mine;
+  for (const std::string* name : written_names(session, names))
+    mine.push_back({*name, datafile, file_at(session.files, *name)});
+  return claim(session, std::move(mine), made);
 }
 
 // After a datafile's outputs were written: the files its names now are.
@@ -145,10 +147,23 @@ bool saved(Output& out, Made& made, const SaveOutcome& outcome, std::string_view
   return false;
 }
 
+// Whether no output of `names` is the input file `input`, which `made`
+// says otherwise.
+bool spares_input(Session& session, const std::vector<const std::string*>& names,
+                  const FileIdentity& input, const std::string& what, Made& made) {
+  for (const std::string* name : names) {
+    if (file_at(session.files, *name) != input) continue;
+    fail(session.out, made, "\nOutput file " + *name + " would replace the input " + what + "\n");
+    return false;
+  }
+  return true;
+}
+
 // Read: the datafile into a menu, unless it cannot be read or an output
-// would replace it.
+// would replace it; `input` the file it is.
 std::optional<Menu> read_step(Session& session, const std::string& datafile,
-                              const OutputNames& names, Made& made) {
+                              const OutputNames& names, std::optional<FileIdentity>& input,
+                              Made& made) {
   FileSystem& files = session.files;
   // The outputs share the datafile's base name, so one test covers them.
   if (kDeviceNames && device_name(datafile)) {
@@ -175,14 +190,12 @@ std::optional<Menu> read_step(Session& session, const std::string& datafile,
          reason(datafile, error));
     return std::nullopt;
   }
-  FileStatus input;
-  if (files.handle_status(in_fd, input) == 0) {
-    for (const std::string* name : written_names(session, names)) {
-      if (file_at(files, *name) == identity(input)) {
-        files.close(in_fd);
-        fail(session.out, made, "\nOutput file " + *name + " would replace the input datafile\n");
-        return std::nullopt;
-      }
+  FileStatus opened;
+  if (files.handle_status(in_fd, opened) == 0) {
+    input = identity(opened);
+    if (!spares_input(session, written_names(session, names), *input, "datafile", made)) {
+      files.close(in_fd);
+      return std::nullopt;
     }
   }
   std::optional<Menu> menu(std::in_place);
@@ -229,11 +242,32 @@ bool check_step(Session& session, const std::string& datafile, const Menu& menu,
   return false;
 }
 
-// Write: every output is made ready before the first replaces its old file,
-// so that a menu's files change together or not at all. The screen is
-// painted on the way, for the preview.
+// Guard: no output name of the menu, the board's files included, is the
+// datafile or NAME.KEYS, through a link or a second name, also where the
+// file there stays; the board's files claimed like the art, so that no
+// two menus of the run write one.
+bool guard_step(Session& session, const std::string& datafile, const OutputNames& names,
+                const std::optional<FileIdentity>& input, const Keys& keys,
+                const DefinitionPlan& plan, Made& made) {
+  std::vector<const std::string*> taken = written_names(session, names);
+  for (const BoardFile& file : plan.files) taken.push_back(&file.path);
+  if (input && !spares_input(session, taken, *input, "datafile", made)) return false;
+  const std::optional<FileIdentity> key_file = file_at(session.files, keys.name);
+  if (key_file && !spares_input(session, taken, *key_file, "key file " + keys.name, made))
+    return false;
+  std::vector<Claim> mine;
+  for (const BoardFile& file : plan.files)
+    mine.push_back({file.path, datafile, file_at(session.files, file.path), file.helper});
+  return claim(session, std::move(mine), made);
+}
+
+// Write: every output, the board's definition and its helpers included,
+// is made ready before the first replaces its old file, so that a menu's
+// files change together or not at all: new art never goes over old
+// bindings. The screen is painted on the way, for the preview.
 bool write_step(Session& session, const OutputNames& names, const Menu& menu,
-                const RipLayout& layout, Grid& screen, Grid& narrow_screen, Made& made) {
+                const RipLayout& layout, const std::vector<BoardFile>& board_files, Grid& screen,
+                Grid& narrow_screen, Made& made) {
   Output& out = session.out;
   const Options& options = session.options;
   std::string ans = ans_menu(menu, screen, session.layout);
@@ -297,6 +331,8 @@ bool write_step(Session& session, const OutputNames& names, const Menu& menu,
     if (!picture(names.lightbar_picture, ans_picture(lit))) return false;
   }
 #endif
+  for (const BoardFile& file : board_files)
+    if (file.write && !ready(file.path, "definition ", file.bytes, file.content)) return false;
   const SaveOutcome committed = batch.commit();
   if (committed.result == SaveResult::ok) return true;
   std::string_view kind;
@@ -339,7 +375,8 @@ Made make_menu(Session& session, const std::string& datafile) {
   const std::string base = output_base(datafile, session.options.output_dir);
   const OutputNames names = output_names(base, session.board);
   if (!claim_step(session, datafile, names, made)) return made;
-  const std::optional<Menu> menu = read_step(session, datafile, names, made);
+  std::optional<FileIdentity> input;
+  const std::optional<Menu> menu = read_step(session, datafile, names, input, made);
   if (!menu) return made;
   RipLayout layout = rip_layout(*menu, session.layout);
   // On a board that shows the RIP file its prompt comes after it, in a text
@@ -354,12 +391,20 @@ Made make_menu(Session& session, const std::string& datafile) {
     made.shown = false;
     return made;
   }
+  // Definition: the board's own menu file, decided before anything is
+  // written, and written with the art it names.
+  DefinitionPlan plan;
+  if (!plan_definition(session, *menu, keys, names, base, plan, made) ||
+      !guard_step(session, datafile, names, input, keys, plan, made))
+    return made;
   Grid screen, narrow_screen;
-  const bool written = write_step(session, names, *menu, layout, screen, narrow_screen, made);
+  const bool written =
+      write_step(session, names, *menu, layout, plan.files, screen, narrow_screen, made);
   remember_files(session, datafile);
   if (!written) return made;
-  // Definition: the board's own menu file, once the art it names is written.
-  if (!write_definition(session, *menu, keys, names, base, made)) return made;
+  made.warnings += plan.notes;
+  // NAME.KEYS says what the keys do, and the board does something else.
+  if (plan.kept && keys.found) made.code = exit_kept;
   preview_step(session, *menu, screen, narrow_screen, made);
   return made;
 }

@@ -20,10 +20,12 @@ namespace glymora {
 
 // An output this run has made, or is to make, and for which datafile: by
 // name, and once it exists by the file it is (two names for one file on a
-// volume that ignores case).
+// volume that ignores case). The placeholder's own file is one every menu
+// of the board may share.
 struct Claim {
   std::string name, datafile;
   std::optional<FileIdentity> file;
+  bool helper = false;
 };
 
 struct Session {

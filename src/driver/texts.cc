@@ -60,7 +60,9 @@ const std::string_view kHelp =
     "Exit codes: 0 the menus were written; 1 a menu does not fit the RIP\n"
     "screen and nothing was written for it; 2 no datafile, a datafile that\n"
     "cannot be opened or read, an output that cannot be created or written,\n"
-    "or a usage error. With several datafiles, the highest of their codes.\n";
+    "or a usage error; 3 a menu was written, but the board keeps a definition\n"
+    "glymora did not write, so its keys are not those NAME.KEYS names. With\n"
+    "several datafiles, the gravest of their codes: 2, then 3, then 1.\n";
 
 const std::string_view kTryHelp =
     "Usage: glymora [OPTION]... DATAFILE...\nTry 'glymora --help' for more information.\n";

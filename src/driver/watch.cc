@@ -175,7 +175,7 @@ int finish(Output& out, int code, const std::string& errors) {
     out.terminal.write_error(
         message(std::string("cannot write to standard output") +
                 (out.error != 0 ? ": " + std::string(std::strerror(out.error)) : std::string())));
-    return code == exit_success ? exit_failure : code;
+    return graver(code, exit_failure);
   }
   return code;
 }

@@ -1,7 +1,7 @@
 // libFuzzer target: arbitrary bytes as a command line (words split at NUL
 // bytes), through the options parser and then the whole run, on files
 // held in memory and a terminal that records. Checks that the parse is
-// the same every time and that every run ends with one of the three codes
+// the same every time and that every run ends with one of the four codes
 // and messages of glymora's own form.
 #include <cstddef>
 #include <cstdint>
@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   files.add_folder("out");
   glymora::support::RecordingTerminal terminal;
   const int status = glymora::run(args, terminal, files);
-  require(status >= 0 && status <= 2, "the exit code is 0, 1 or 2");
+  require(status >= 0 && status <= 3, "the exit code is 0, 1, 2 or 3");
   const std::string& errors = terminal.errors;
   for (size_t at = 0; at < errors.size(); at = errors.find('\n', at) + 1) {
     const std::string_view line = std::string_view(errors).substr(at);
