@@ -267,6 +267,21 @@ TEST(Driver, CommandLines) {
        " ** ERROR **  Label too wide for the 40-column screens",
        "glymora: LONG.DAT: longest label 40 (line 4) does not fit the 40-column screens, which "
        "hold labels of up to 32 characters: shorten by 8\n"},
+      {"large layout for WWIV: the frame leaves its prompt's rows",
+       {"-q", "--board=wwiv", "--layout=large", "BIG.DAT"},
+       1,
+       {},
+       " ** ERROR **  Too many buttons to fit on screen",
+       " ** ERROR **  Too many buttons to fit on screen",
+       "glymora: BIG.DAT: 32 choices; the large layout holds 30 with --board wwiv, whose prompt "
+       "takes 4 rows under the menu\n"},
+      {"large layout, the same menu without a board",
+       {"-q", "--layout=large", "BIG.DAT"},
+       0,
+       {"BIG.RIP", "BIG.ANS", "BIG.TXT"},
+       "",
+       "",
+       ""},
       {"unknown layout",
        {"--layout=huge", "MAIN.DAT"},
        2,
@@ -336,6 +351,9 @@ TEST(Driver, CommandLines) {
   std::string wide = "1\nWide\n";
   for (char k : std::string("ABCDE"))
     wide += std::string("(") + k + ")\n" + k + "bcdefgh\n" + std::string(20, 'd') + "\n";
+  std::string big = "1\nBig\n";
+  for (char k : std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ012345"))
+    big += std::string("(") + k + ")\n" + k + "x\nd\n";
   for (const CommandCase& c : cases) {
     MemoryFiles files;
     files.add_folder("out");
@@ -344,6 +362,7 @@ TEST(Driver, CommandLines) {
       files.add_file(name, support::kWorkedExample);
     files.add_file("WIDE.DAT", wide);
     files.add_file("LONG.DAT", "1\nLong\n(L)\n" + std::string(40, 'L') + "\nd\n");
+    files.add_file("BIG.DAT", big);
     files.add_link("sub/MAIN.RIP", "../MAIN.RIP");
     auto run = run_on(files, c.args);
     EXPECT_EQ(run.status, c.status) << c.name;
