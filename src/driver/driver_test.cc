@@ -575,6 +575,37 @@ TEST(Boards, OwnKeysOnlyWhereTheBoardReadsThem) {
   }
 }
 
+// A hotkey beyond ASCII cannot be typed at WWIV's menu prompt nor at
+// Mystic's, whose lightbar menu reads every key; other boards must expect
+// its byte.
+TEST(Boards, KeysBeyondAsciiWhereThePromptReadsThem) {
+  const std::string expect_byte =
+      "hotkey '\u00dc' is beyond ASCII: the RIP button sends the code page 437 byte 0x9A and "
+      "the TXT menu shows 'U'; the board must expect that byte";
+  auto cannot = [](const std::string& board) {
+    return "with --board " + board +
+           ", hotkey '\u00dc' is beyond ASCII, which its menu prompt does not read: the choice "
+           "cannot be picked with it";
+  };
+  const std::tuple<const char*, bool, std::string> cases[] = {
+      {"wwiv", false, cannot("wwiv")},
+      {"mystic", false, cannot("mystic")},
+      {"mystic", true, expect_byte},
+      {"synchronet", false, expect_byte},
+  };
+  for (const auto& [board, lightbar, warning] : cases) {
+    MemoryFiles files;
+    files.add_file("MAIN.DAT", "15\nMain\n(\u00dc)\n\u00dcbersicht\nd\n");
+    files.add_file("MAIN.KEYS", "\u00dc files\n");
+    std::vector<std::string> args = {"-q", "--cp437", "--board", board, "MAIN.DAT"};
+    if (lightbar) args.insert(args.begin(), "--lightbar");
+    const auto run = run_on(files, args);
+    EXPECT_EQ(run.status, 0) << board;
+    EXPECT_EQ(run.err, "glymora: MAIN.DAT:3: warning: " + warning + "\n")
+        << board << (lightbar ? " --lightbar" : "");
+  }
+}
+
 TEST(Boards, ListAndUsageErrors) {
   MemoryFiles files;
   auto list = run_on(files, {"--board=list"});

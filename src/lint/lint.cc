@@ -372,9 +372,17 @@ void duplicate_hotkey(Lint& lint, const Item& item) {
                                         "; the board cannot tell the two choices apart"});
 }
 
+// A board whose prompt cannot be given such a key.
+bool board_reads_only_ascii(const Lint& lint) { return lint.board && lint.board->ascii_keys; }
+
 void hotkey_beyond_ascii(Lint& lint, const Item& item) {
   const auto byte = static_cast<unsigned char>(item.hotkey);
-  if (byte >= 0x80)
+  if (byte >= 0x80 && board_reads_only_ascii(lint))
+    lint.findings.add(lint.line_of(item.key_row),
+                      {"with --board ", lint.board->name, ", hotkey '", shown(item.hotkey),
+                       "' is beyond ASCII, which ", lint.board->prompt,
+                       " does not read: the choice cannot be picked with it"});
+  else if (byte >= 0x80)
     lint.findings.add(lint.line_of(item.key_row),
                       {"hotkey '", shown(item.hotkey),
                        "' is beyond ASCII: the RIP button sends the code page "

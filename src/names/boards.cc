@@ -93,10 +93,15 @@ constexpr Board kBoards[] = {
     // glymora's menu has no footer, which Mystic prints after the art only
     // when there is one (mystic/bbs_menus.pas:534-535): the key typed shows
     // on the row after the art; a lightbar leaves the cursor on row 25.
+    // Its standard menu takes the keys #32 to #126 only (:627-628); the
+    // lightbar grid tries every other key too (:1218-1219).
     {.name = "mystic",
      .ans = ".ans",
      .txt = ".asc",
      .where = "the theme's text folder",
+     .prompt = "its menu prompt",
+     .lightbar_owns_keys = true,
+     .ascii_keys = true,
      .prompt_rows = 1},
     // WWIV would show a SAUCE record as text.
     {.name = "wwiv",
@@ -110,6 +115,9 @@ constexpr Board kBoards[] = {
      .txt80 = ".80.msg",
      .builtins = kWwivKeys,
      .prompt = "its menu prompt",
+     // A caller with hot keys is read keys from ! to ~ only
+     // (bbs/mmkey.cpp:79, from bbs/menus/mainmenu.cpp:188-201).
+     .ascii_keys = true,
      // A line end after each line of the art (common/printfile.cpp:204-205,
      // CR LF: common/output.cpp:185-193), then main.pro of the menu set,
      // three lines in the stock set (install/menus/wwiv/main.pro, read up

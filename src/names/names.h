@@ -77,6 +77,9 @@ struct Board {
   // With --lightbar its own menu reads every key before the board's
   // commands do, so none of `builtins` is taken.
   bool lightbar_owns_keys = false;
+  // `prompt` reads no key beyond ASCII: a hotkey past 0x7E cannot be typed
+  // there.
+  bool ascii_keys = false;
   // The screen rows under the art that its prompt takes where it shows the
   // menu. The art fills its last row, and callers' terminals go to the next
   // row at once (SyncTERM: sbbs src/conio/cterm.c:2166-2175), so the first
