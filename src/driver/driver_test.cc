@@ -965,6 +965,69 @@ TEST(BoardDefinitions, MenuOfADatafileThatIsNotThere) {
             "MAIN.DAT\n");
 }
 
+// With --board a run's menus are one tree: a menu another leads to, with no
+// NAME.KEYS, goes back on the keys whose labels say so; one with no way out,
+// and a menu NAME the board will not have, are warned about by name.
+TEST(BoardDefinitions, EveryMenuOfTheTreeHasAWayOut) {
+  MemoryFiles files;
+  files.add_folder("out");
+  files.add_file("MAIN.DAT",
+                 "15\nMain\n(F)\nFiles\nd\n(D)\nDoors\nd\n(O)\nOld\nd\n(G)\nGoodbye\nd\n");
+  files.add_file("MAIN.KEYS", "F menu FILES\nD menu DOORS\nO menu OLD\nG goodbye\n");
+  files.add_file("FILES.DAT", "15\nFiles\n(D)\nDownload\nd\n(Q)\nQuit\nBack to main menu\n");
+  files.add_file("DOORS.DAT", "15\nDoors\n(A)\nAdventure\nd\n");
+  files.add_file("OLD.DAT", "15\nOld\n(Q)\nQuit\nd\n");
+  const std::vector<std::string> tree = {"-q",       "--board=wwiv", "-o",       "out",
+                                         "MAIN.DAT", "FILES.DAT",    "DOORS.DAT"};
+  const std::string none =
+      "glymora: DOORS.KEYS: warning: there is none, so every choice of the menu gets a "
+      "placeholder that says it is not set up yet\n";
+  auto run = run_on(files, tree);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err,
+            "glymora: MAIN.KEYS:3: warning: menu OLD: this run does not make OLD.DAT, and "
+            "out/old.mnu.json is not there: unless the board has it elsewhere, the key leads "
+            "nowhere; make both in one run\n"
+            "glymora: DOORS.DAT: warning: menu DOORS, reached from MAIN.KEYS:2, has no key that "
+            "leads out of it (back, goodbye or another menu): a caller there can only hang up; "
+            "bind one in DOORS.KEYS\n"
+            "glymora: FILES.KEYS: warning: there is none; FILES is reached from MAIN.KEYS:1, so "
+            "'Q' (\"Quit\") goes back, as its label says, and every other choice gets a "
+            "placeholder that says it is not set up yet\n" +
+                none);
+  const std::string sub = files.contents("out/files.mnu.json").value_or("");
+  EXPECT_NE(sub.find("\"item_key\": \"Q\", \"item_text\": \"Quit\", \"visible\": true, "
+                     "\"help_text\": \"Back to main menu\", \"log_text\": \"\", "
+                     "\"instance_message\": \"\", \"acs\": \"\", \"password\": \"\",\n"
+                     "        \"actions\": [ { \"cmd\": \"ReturnFromMenu\""),
+            std::string::npos)
+      << sub;
+
+  // OLD made by a run of its own: its definition is there. A way out in
+  // DOORS.KEYS that leads nowhere but to DOORS itself is none.
+  ASSERT_EQ(run_on(files, {"-q", "--board=wwiv", "-o", "out", "OLD.DAT"}).status, 0);
+  files.add_file("DOORS.KEYS", "A menu DOORS\n");
+  run = run_on(files, tree);
+  EXPECT_EQ(run.err,
+            "glymora: DOORS.DAT: warning: menu DOORS, reached from MAIN.KEYS:2, has no key that "
+            "leads out of it (back, goodbye or another menu): a caller there can only hang up; "
+            "bind one in DOORS.KEYS\n"
+            "glymora: FILES.KEYS: warning: there is none; FILES is reached from MAIN.KEYS:1, so "
+            "'Q' (\"Quit\") goes back, as its label says, and every other choice gets a "
+            "placeholder that says it is not set up yet\n");
+
+  // A menu no other of the run leads to has no way back it was not given;
+  // without --board there is no tree.
+  files.add_file("DOORS.KEYS", "A back\n");
+  run = run_on(files, {"-q", "--board=wwiv", "-o", "out", "FILES.DAT"});
+  EXPECT_EQ(files.contents("out/files.mnu.json").value_or("").find("ReturnFromMenu"),
+            std::string::npos);
+  EXPECT_EQ(run.err,
+            "glymora: FILES.KEYS: warning: there is none, so every choice of the menu gets a "
+            "placeholder that says it is not set up yet\n");
+  EXPECT_EQ(run_on(files, {"-n", "MAIN.DAT", "FILES.DAT", "DOORS.DAT"}).err, "");
+}
+
 // --lightbar: the board's lightbar menu over an art file of its own; the
 // plain art is the same bytes as without it, and the lightbar's art follows
 // the menu, as the ANS file does, where a definition changed by hand stays.

@@ -15,6 +15,7 @@
 #include "ansi/sauce.h"
 #include "charset/cp437.h"
 #include "driver/board_files.h"
+#include "driver/tree.h"
 #include "files/output.h"
 #include "grid/present.h"
 #include "lint/lint.h"
@@ -355,8 +356,9 @@ Made make_menu(Session& session, const std::string& datafile) {
   if (session.board && session.board->rip && layout.fit == RipFit::fits)
     layout = with_text_window(layout);
   if (!check_step(session, datafile, *menu, layout, made)) return made;
-  const Keys keys = read_key_file(session.files, datafile, made.warnings);
+  Keys keys = read_key_file(session.files, datafile, made.warnings);
   if (keys.found) made.warnings += diagnose_key_file(session.files, datafile, *menu, keys);
+  sub_menu_keys(session, datafile, *menu, keys, made.warnings);
   if (session.options.check) {
     compare_definition(session, *menu, names, base, made.warnings);
     made.shown = false;
