@@ -73,26 +73,6 @@ bool beside_it(const Session& session, const DefinitionFile& file, BoardFile& be
   return false;
 }
 
-// Whether the datafile's extension is in lower case (main.dat): the files
-// beside it that belong to its menu are looked for in that case first.
-bool lower_case_extension(const std::string& datafile, const std::string& base) {
-  return datafile.size() > base.size() + 1 &&
-         ascii_upper(datafile[base.size() + 1]) != datafile[base.size() + 1];
-}
-
-// The names the datafile of `menu NAME` may have in `folder`: the boards
-// fold the case of menu names, so NAME as written, upper- and lower-cased,
-// each with .DAT and .dat, the datafile's case first.
-std::vector<std::string> menu_datafiles(const std::string& folder, const std::string& name,
-                                        bool lower_case) {
-  std::vector<std::string> names;
-  for (const std::string& stem : {name, ascii_upper(name), ascii_lower(name)})
-    for (const char* ext : lower_case ? std::array{".dat", ".DAT"} : std::array{".DAT", ".dat"})
-      if (std::find(names.begin(), names.end(), folder + stem + ext) == names.end())
-        names.push_back(folder + stem + ext);
-  return names;
-}
-
 // One file of the definition: written where none is, or over glymora's
 // own; a helper only where none is; bytes that are there already not
 // again. A definition glymora did not write, or that was changed since,
@@ -137,6 +117,26 @@ bool plan_file(const Session& session, const DefinitionFile& file, const std::st
 }
 
 }  // namespace
+
+// Whether the datafile's extension is in lower case (main.dat): the files
+// beside it that belong to its menu are looked for in that case first.
+bool lower_case_extension(const std::string& datafile, const std::string& base) {
+  return datafile.size() > base.size() + 1 &&
+         ascii_upper(datafile[base.size() + 1]) != datafile[base.size() + 1];
+}
+
+// The names the datafile of `menu NAME` may have in `folder`: the boards
+// fold the case of menu names, so NAME as written, upper- and lower-cased,
+// each with .DAT and .dat, the datafile's case first.
+std::vector<std::string> menu_datafiles(const std::string& folder, const std::string& name,
+                                        bool lower_case) {
+  std::vector<std::string> names;
+  for (const std::string& stem : {name, ascii_upper(name), ascii_lower(name)})
+    for (const char* ext : lower_case ? std::array{".dat", ".DAT"} : std::array{".DAT", ".dat"})
+      if (std::find(names.begin(), names.end(), folder + stem + ext) == names.end())
+        names.push_back(folder + stem + ext);
+  return names;
+}
 
 Keys read_key_file(FileSystem& files, const std::string& datafile) {
   Keys keys;

@@ -27,6 +27,14 @@ struct Keys {
   std::string unreadable;
 };
 Keys read_key_file(FileSystem& files, const std::string& datafile);
+
+// Whether the datafile's extension is in lower case (main.dat): the files
+// beside it that belong to its menu are looked for in that case first.
+bool lower_case_extension(const std::string& datafile, const std::string& base);
+// The names the datafile of `menu NAME` may have in `folder`, in the order
+// they are looked for.
+std::vector<std::string> menu_datafiles(const std::string& folder, const std::string& name,
+                                        bool lower_case);
 // What a NAME.KEYS that was found says wrongly of the menu and its board.
 std::string diagnose_key_file(FileSystem& files, const std::string& datafile, const Menu& menu,
                               const Keys& keys);

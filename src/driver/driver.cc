@@ -11,6 +11,7 @@
 #include "driver/options.h"
 #include "driver/session.h"
 #include "driver/texts.h"
+#include "driver/tree.h"
 #include "driver/watch.h"
 #include "menu/layout.h"
 #include "message/message.h"
@@ -40,7 +41,8 @@ int make_all(Session& session) {
   Output& out = session.out;
   const std::vector<std::string>& datafiles = session.options.datafiles;
   const bool quiet = session.options.quiet;
-  std::string errors;
+  // With --board, the menus' keys checked as one tree before any is made.
+  std::string errors = check_menu_tree(session);
   int code = exit_success;
   int drawn = 0;  // the widest picture shown
   for (size_t k = 0; k < datafiles.size(); ++k) {

@@ -270,6 +270,21 @@ TEST(Driver, CommandLines) {
        " ** ERROR **  Label too wide for the 40-column screens",
        "glymora: LONG.DAT: longest label 40 (line 4) does not fit the 40-column screens, which "
        "hold labels of up to 32 characters: shorten by 8\n"},
+      {"large layout for WWIV: the frame leaves its prompt's rows",
+       {"-q", "--board=wwiv", "--layout=large", "BIG.DAT"},
+       1,
+       {},
+       " ** ERROR **  Too many buttons to fit on screen",
+       " ** ERROR **  Too many buttons to fit on screen",
+       "glymora: BIG.DAT: 32 choices; the large layout holds 30 with --board wwiv, whose prompt "
+       "takes 4 rows under the menu\n"},
+      {"large layout, the same menu without a board",
+       {"-q", "--layout=large", "BIG.DAT"},
+       0,
+       {"BIG.RIP", "BIG.ANS", "BIG.TXT"},
+       "",
+       "",
+       ""},
       {"unknown layout",
        {"--layout=huge", "MAIN.DAT"},
        2,
@@ -419,6 +434,9 @@ TEST(Driver, CommandLines) {
   std::string wide = "1\nWide\n";
   for (char k : std::string("ABCDE"))
     wide += std::string("(") + k + ")\n" + k + "bcdefgh\n" + std::string(20, 'd') + "\n";
+  std::string big = "1\nBig\n";
+  for (char k : std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ012345"))
+    big += std::string("(") + k + ")\n" + k + "x\nd\n";
   for (const CommandCase& c : cases) {
     MemoryFiles files;
     files.add_folder("out");
@@ -428,6 +446,7 @@ TEST(Driver, CommandLines) {
       files.add_file(name, support::kWorkedExample);
     files.add_file("WIDE.DAT", wide);
     files.add_file("LONG.DAT", "1\nLong\n(L)\n" + std::string(40, 'L') + "\nd\n");
+    files.add_file("BIG.DAT", big);
     files.add_link("sub/MAIN.RIP", "../MAIN.RIP");
     auto run = run_on(files, c.args);
     EXPECT_EQ(run.status, c.status) << c.name;
@@ -705,6 +724,37 @@ TEST(Boards, OwnKeysOnlyWhereTheBoardReadsThem) {
     const auto run = run_on(files, args);
     EXPECT_EQ(run.err.find("hotkey 'M' is graphics mode") == std::string::npos, lightbar)
         << run.err;
+  }
+}
+
+// A hotkey beyond ASCII cannot be typed at WWIV's menu prompt nor at
+// Mystic's, whose lightbar menu reads every key; other boards must expect
+// its byte.
+TEST(Boards, KeysBeyondAsciiWhereThePromptReadsThem) {
+  const std::string expect_byte =
+      "hotkey '\u00dc' is beyond ASCII: the RIP button sends the code page 437 byte 0x9A and "
+      "the TXT menu shows 'U'; the board must expect that byte";
+  auto cannot = [](const std::string& board) {
+    return "with --board " + board +
+           ", hotkey '\u00dc' is beyond ASCII, which its menu prompt does not read: the choice "
+           "cannot be picked with it";
+  };
+  const std::tuple<const char*, bool, std::string> cases[] = {
+      {"wwiv", false, cannot("wwiv")},
+      {"mystic", false, cannot("mystic")},
+      {"mystic", true, expect_byte},
+      {"synchronet", false, expect_byte},
+  };
+  for (const auto& [board, lightbar, warning] : cases) {
+    MemoryFiles files;
+    files.add_file("MAIN.DAT", "15\nMain\n(\u00dc)\n\u00dcbersicht\nd\n");
+    files.add_file("MAIN.KEYS", "\u00dc files\n");
+    std::vector<std::string> args = {"-q", "--cp437", "--board", board, "MAIN.DAT"};
+    if (lightbar) args.insert(args.begin(), "--lightbar");
+    const auto run = run_on(files, args);
+    EXPECT_EQ(run.status, 0) << board;
+    EXPECT_EQ(run.err, "glymora: MAIN.DAT:3: warning: " + warning + "\n")
+        << board << (lightbar ? " --lightbar" : "");
   }
 }
 
@@ -1114,11 +1164,13 @@ TEST(BoardDefinitions, KeysThatCannotBeReadFailTheMenu) {
   const Case cases[] = {
       {"permission denied", "MAIN.DAT", "MAIN.KEYS",
        [](MemoryFiles&, FaultyFiles& f, const std::string& k) {
-         f.fail(FileCall::open_read, EACCES, k);
+         f.fail_always(FileCall::open_read, EACCES, k);
        },
        "Permission denied"},
       {"a read that fails", "MAIN.DAT", "MAIN.KEYS",
-       [](MemoryFiles&, FaultyFiles& f, const std::string& k) { f.fail(FileCall::read, EIO, k); },
+       [](MemoryFiles&, FaultyFiles& f, const std::string& k) {
+         f.fail_always(FileCall::read, EIO, k);
+       },
        "Input/output error"},
       {"a directory, named in the datafile's case", "main.dat", "main.keys",
        [](MemoryFiles& m, FaultyFiles&, const std::string& k) { m.add_folder(k); },
@@ -1127,7 +1179,7 @@ TEST(BoardDefinitions, KeysThatCannotBeReadFailTheMenu) {
       {"a FIFO or a device", "MAIN.DAT", "MAIN.KEYS",
        [](MemoryFiles&, FaultyFiles& f, const std::string& k) {
          f.report(k, [](FileStatus& st) { st.regular = false; });
-         f.fail(FileCall::open_read, ENXIO, k);
+         f.fail_always(FileCall::open_read, ENXIO, k);
        },
        "not a regular file"},
       {"over the size limit", "MAIN.DAT", "MAIN.KEYS",
@@ -1435,6 +1487,69 @@ TEST(BoardDefinitions, MenuOfADatafileThatIsNotThere) {
     EXPECT_EQ(run.status, 0) << c.there << ": " << c.keys;
     EXPECT_EQ(run.err, c.warning) << c.there << ": " << c.keys;
   }
+}
+
+// With --board a run's menus are one tree: a menu another leads to, with no
+// NAME.KEYS, goes back on the keys whose labels say so; one with no way out,
+// and a menu NAME the board will not have, are warned about by name.
+TEST(BoardDefinitions, EveryMenuOfTheTreeHasAWayOut) {
+  MemoryFiles files;
+  files.add_folder("out");
+  files.add_file("MAIN.DAT",
+                 "15\nMain\n(F)\nFiles\nd\n(D)\nDoors\nd\n(O)\nOld\nd\n(G)\nGoodbye\nd\n");
+  files.add_file("MAIN.KEYS", "F menu FILES\nD menu DOORS\nO menu OLD\nG goodbye\n");
+  files.add_file("FILES.DAT", "15\nFiles\n(D)\nDownload\nd\n(Q)\nQuit\nBack to main menu\n");
+  files.add_file("DOORS.DAT", "15\nDoors\n(A)\nAdventure\nd\n");
+  files.add_file("OLD.DAT", "15\nOld\n(Q)\nQuit\nd\n");
+  const std::vector<std::string> tree = {"-q",       "--board=wwiv", "-o",       "out",
+                                         "MAIN.DAT", "FILES.DAT",    "DOORS.DAT"};
+  const std::string none =
+      "glymora: DOORS.KEYS: warning: there is none, so every choice of the menu gets a "
+      "placeholder that says it is not set up yet\n";
+  auto run = run_on(files, tree);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err,
+            "glymora: MAIN.KEYS:3: warning: menu OLD: this run does not make OLD.DAT, and "
+            "out/old.mnu.json is not there: unless the board has it elsewhere, the key leads "
+            "nowhere; make both in one run\n"
+            "glymora: DOORS.DAT: warning: menu DOORS, reached from MAIN.KEYS:2, has no key that "
+            "leads out of it (back, goodbye or another menu): a caller there can only hang up; "
+            "bind one in DOORS.KEYS\n"
+            "glymora: FILES.KEYS: warning: there is none; FILES is reached from MAIN.KEYS:1, so "
+            "'Q' (\"Quit\") goes back, as its label says, and every other choice gets a "
+            "placeholder that says it is not set up yet\n" +
+                none);
+  const std::string sub = files.contents("out/files.mnu.json").value_or("");
+  EXPECT_NE(sub.find("\"item_key\": \"Q\", \"item_text\": \"Quit\", \"visible\": true, "
+                     "\"help_text\": \"Back to main menu\", \"log_text\": \"\", "
+                     "\"instance_message\": \"\", \"acs\": \"\", \"password\": \"\",\n"
+                     "        \"actions\": [ { \"cmd\": \"ReturnFromMenu\""),
+            std::string::npos)
+      << sub;
+
+  // OLD made by a run of its own: its definition is there. A way out in
+  // DOORS.KEYS that leads nowhere but to DOORS itself is none.
+  ASSERT_EQ(run_on(files, {"-q", "--board=wwiv", "-o", "out", "OLD.DAT"}).status, 0);
+  files.add_file("DOORS.KEYS", "A menu DOORS\n");
+  run = run_on(files, tree);
+  EXPECT_EQ(run.err,
+            "glymora: DOORS.DAT: warning: menu DOORS, reached from MAIN.KEYS:2, has no key that "
+            "leads out of it (back, goodbye or another menu): a caller there can only hang up; "
+            "bind one in DOORS.KEYS\n"
+            "glymora: FILES.KEYS: warning: there is none; FILES is reached from MAIN.KEYS:1, so "
+            "'Q' (\"Quit\") goes back, as its label says, and every other choice gets a "
+            "placeholder that says it is not set up yet\n");
+
+  // A menu no other of the run leads to has no way back it was not given;
+  // without --board there is no tree.
+  files.add_file("DOORS.KEYS", "A back\n");
+  run = run_on(files, {"-q", "--board=wwiv", "-o", "out", "FILES.DAT"});
+  EXPECT_EQ(files.contents("out/files.mnu.json").value_or("").find("ReturnFromMenu"),
+            std::string::npos);
+  EXPECT_EQ(run.err,
+            "glymora: FILES.KEYS: warning: there is none, so every choice of the menu gets a "
+            "placeholder that says it is not set up yet\n");
+  EXPECT_EQ(run_on(files, {"-n", "MAIN.DAT", "FILES.DAT", "DOORS.DAT"}).err, "");
 }
 
 // --lightbar: the board's lightbar menu over an art file of its own; the

@@ -15,6 +15,7 @@
 #include "ansi/sauce.h"
 #include "charset/cp437.h"
 #include "driver/board_files.h"
+#include "driver/tree.h"
 #include "files/output.h"
 #include "grid/present.h"
 #include "lint/lint.h"
@@ -221,23 +222,31 @@ bool check_step(Session& session, const std::string& datafile, const Menu& menu,
       session.options.lightbar && session.board && session.board->lightbar_owns_keys;
   made.warnings = diagnose(menu, datafile, session.layout, own_menu ? nullptr : session.board);
   const bool narrow_refused = session.layout.narrow && !narrow_fits(menu);
-  if (layout.fit == RipFit::fits && !narrow_refused) return true;
+  // The board's prompt needs its rows under the frame, or the caller's
+  // screen scrolls the frame's top away.
+  const std::string no_room =
+      session.board
+          ? prompt_refusal(menu, datafile, session.layout, *session.board, session.options.lightbar)
+          : std::string();
+  if (layout.fit == RipFit::fits && !narrow_refused && no_room.empty()) return true;
   const size_t start = out.pending.size();
   if (!session.options.quiet) {
     clear_screen(out);
-    print(out, layout.fit == RipFit::fits ? narrow_txt(menu) : preview_txt(menu, session.layout));
+    print(out, layout.fit == RipFit::fits && narrow_refused ? narrow_txt(menu)
+                                                            : preview_txt(menu, session.layout));
   }
   // Among several datafiles the refusal says whose it is.
   const std::string whose =
       session.options.datafiles.size() > 1 ? escaped_name(datafile) + ": " : std::string();
-  print(out,
-        "\n\n ** ERROR **  " + whose +
-            (layout.fit == RipFit::too_many_buttons ? "Too many buttons to fit on screen\n\n"
-             : layout.fit == RipFit::too_wide ? "Required menu width exceeds display width\n\n"
-                                              : "Label too wide for the 40-column screens\n\n"));
+  print(out, "\n\n ** ERROR **  " + whose +
+                 (layout.fit == RipFit::too_wide ? "Required menu width exceeds display width\n\n"
+                  : layout.fit == RipFit::fits && narrow_refused
+                      ? "Label too wide for the 40-column screens\n\n"
+                      : "Too many buttons to fit on screen\n\n"));
   made.preview = out.pending.substr(start);
-  made.warnings += layout.fit == RipFit::fits ? narrow_refusal(menu, datafile)
-                                              : refusal_reason(menu, datafile, session.layout);
+  made.warnings += layout.fit != RipFit::fits ? refusal_reason(menu, datafile, session.layout)
+                   : narrow_refused           ? narrow_refusal(menu, datafile)
+                                              : no_room;
   made.code = exit_refused;
   return false;
 }
@@ -386,6 +395,7 @@ Made make_menu(Session& session, const std::string& datafile) {
   if (!check_step(session, datafile, *menu, layout, made)) return made;
   Keys keys;
   if (!keys_step(session, datafile, *menu, keys, made)) return made;
+  sub_menu_keys(session, datafile, *menu, keys, made.warnings);
   if (session.options.check) {
     compare_definition(session, *menu, names, base, made.warnings);
     made.shown = false;

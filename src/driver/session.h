@@ -28,6 +28,13 @@ struct Claim {
   bool helper = false;
 };
 
+// A datafile of the run that another's key leads to, and the line of that
+// one's NAME.KEYS that does.
+struct SubMenu {
+  std::string datafile, keys;
+  int line = 0;
+};
+
 struct Session {
   Output& out;
   FileSystem& files;
@@ -36,6 +43,7 @@ struct Session {
   const Environment& environment;
   const Layout& layout;
   std::vector<Claim> claims = {};
+  std::vector<SubMenu> sub_menus = {};  // with --board (tree.h)
 };
 
 // One datafile made: what the operator saw of it, for the prompt after it.

@@ -220,7 +220,68 @@ std::string_view next_line(std::string_view& bytes) {
   return line;
 }
 
+// A letter of a label, one case standing for both: ASCII's lower case, and
+// the lower byte of a code page 437 letter's two.
+bool word_byte(char c) {
+  const auto byte = static_cast<uint8_t>(c);
+  if (byte < 0x80) return (c >= '0' && c <= '9') || ascii_lower(c) != ascii_upper(c);
+  const std::string_view base = ascii_letters(byte);
+  return !base.empty() && std::all_of(base.begin(), base.end(),
+                                      [](char b) { return ascii_lower(b) != ascii_upper(b); });
+}
+char folded(char c) {
+  const auto byte = static_cast<uint8_t>(c);
+  return byte < 0x80 ? ascii_lower(c) : static_cast<char>(std::min(byte, cp437_other_case(byte)));
+}
+
+// The words that name the way back, folded; ü is code page 437's 0x81.
+constexpr std::string_view kBackWords[] = {
+    "back", "quit", "return", "main", "exit", "zur\201ck", "zurueck", "hauptmen\201", "hauptmenue"};
+
 }  // namespace
+
+bool says_back(std::string_view label) {
+  for (size_t at = 0; at < label.size();) {
+    if (!word_byte(label[at])) {
+      ++at;
+      continue;
+    }
+    std::string word;
+    while (at < label.size() && word_byte(label[at])) word += folded(label[at++]);
+    if (std::find(std::begin(kBackWords), std::end(kBackWords), word) != std::end(kBackWords))
+      return true;
+  }
+  return false;
+}
+
+KeyFile keys_from_labels(const std::vector<Item>& items) {
+  KeyFile keys;
+  for (const Item& item : items) {
+    if (!visible_hotkey(item.hotkey) || !says_back(item.label)) continue;
+    const char key = board_key(item.hotkey);
+    if (std::none_of(keys.lines.begin(), keys.lines.end(),
+                     [&](const KeyLine& line) { return line.key == key; }))
+      keys.lines.push_back(
+          {.line = 0, .key = key, .action = Action::back, .argument = {}, .package = {}});
+  }
+  return keys;
+}
+
+bool leads_out(const std::vector<KeyBinding>& bindings, std::string_view name) {
+  return std::any_of(bindings.begin(), bindings.end(), [&](const KeyBinding& b) {
+    if (!b.line) return false;
+    switch (b.line->action) {
+      case Action::back:
+      case Action::goodbye:
+      case Action::raw:
+        return true;
+      case Action::menu:
+        return !ascii_equal_ignoring_case(b.line->argument, name);
+      default:
+        return false;
+    }
+  });
+}
 
 std::string_view action_word(Action action) {
   for (const auto& [a, word] : kWords)

@@ -75,6 +75,22 @@ struct KeyBinding {
 std::vector<KeyBinding> bind_keys(const std::vector<Item>& items, const KeyFile& keys,
                                   std::string_view package);
 
+// Whether a choice's label says it leads back out of a sub-menu: one of
+// its words is back, quit, return, main or exit, or German zurück or
+// hauptmenü (zurueck, hauptmenue), in any case. The label is in code page
+// 437 bytes, as a --cp437 menu holds it.
+bool says_back(std::string_view label);
+
+// What the keys of a sub-menu without NAME.KEYS do, so that no caller is
+// left in it: each choice whose label says it leads back goes back; the
+// others have no line. The lines name line 0: they are no file's.
+KeyFile keys_from_labels(const std::vector<Item>& items);
+
+// Whether a menu's bindings lead out of the menu `name`: a key that goes
+// back, logs off or leads to another menu, or a raw line, which is the
+// package's own command and taken at its word.
+bool leads_out(const std::vector<KeyBinding>& bindings, std::string_view name);
+
 // The warnings of NAME.KEYS against its menu, "glymora: FILE:LINE: warning:
 // ...\n" by line: what could not be read, a raw line for a package not in
 // `packages`, a key bound twice, a line for a key the menu does not have,

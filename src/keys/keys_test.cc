@@ -125,5 +125,64 @@ TEST(Keys, RawPackageInAnyCase) {
   }
 }
 
+// The words of a way back, whole and in any case, also in code page 437.
+TEST(Keys, LabelsThatSayTheyLeadBack) {
+  const std::pair<const char*, bool> cases[] = {
+      {"Back to main menu", true},
+      {"Quit", true},
+      {"QUIT", true},
+      {"Return", true},
+      {"Main", true},
+      {"Exit", true},
+      {"Go back", true},
+      {"(back)", true},
+      {"Zur\201ck", true},  // code page 437: ü 0x81, Ü 0x9A
+      {"ZUR\232CK", true},
+      {"Hauptmen\201", true},
+      {"Zurueck", true},
+      {"Feedback", false},
+      {"Domain", false},
+      {"Quite good", false},
+      {"Exits", false},
+      {"Files", false},
+      {"Backgammon", false},
+      {"", false},
+      {"Men\201", false},
+  };
+  for (const auto& [label, back] : cases) EXPECT_EQ(says_back(label), back) << label;
+}
+
+// Without NAME.KEYS a sub-menu's way back is its choices that say so, one
+// line a key as the board reads it; what leaves a menu, by its bindings.
+TEST(Keys, TheWayOutOfASubMenu) {
+  const Menu menu = support::menu_from(
+      "15\nFiles\n(F)\nFind\nd\n(q)\nquit\nd\n(Q)\nQuit again\nd\n(X)\nExit\nd\n( )\n"
+      "Back\nd\n");
+  const std::vector<Item> all = items(menu);
+  const KeyFile assumed = keys_from_labels(all);
+  std::string got;
+  for (const KeyLine& line : assumed.lines)
+    got += std::to_string(line.line) + " " + line.key + " " +
+           std::string(action_word(line.action)) + "\n";
+  EXPECT_EQ(got, "0 Q back\n0 X back\n");
+  EXPECT_TRUE(leads_out(bind_keys(all, assumed, "wwiv"), "FILES"));
+
+  const std::pair<const char*, bool> cases[] = {
+      {"F back\n", true},
+      {"F goodbye\n", true},
+      {"F menu MAIN\n", true},
+      {"F menu files\n", false},
+      {"F door LORD\nX files\n", false},
+      {"F raw wwiv ReturnFromMenu\n", true},
+      {"F raw enigma @systemMethod:prevMenu\n", false},
+      {"Z back\n", false},
+      {"", false},
+  };
+  for (const auto& [keys, out] : cases) {
+    const KeyFile file = read_keys(keys);
+    EXPECT_EQ(leads_out(bind_keys(all, file, "wwiv"), "FILES"), out) << keys;
+  }
+}
+
 }  // namespace
 }  // namespace glymora

@@ -15,6 +15,7 @@
 #include "narrow/narrow.h"
 #include "rip/rip.h"
 #include "ripscrip/ripscrip.h"
+#include "screen/places.h"
 #include "screen/screen.h"
 
 namespace glymora {
@@ -371,9 +372,17 @@ void duplicate_hotkey(Lint& lint, const Item& item) {
                                         "; the board cannot tell the two choices apart"});
 }
 
+// A board whose prompt cannot be given such a key.
+bool board_reads_only_ascii(const Lint& lint) { return lint.board && lint.board->ascii_keys; }
+
 void hotkey_beyond_ascii(Lint& lint, const Item& item) {
   const auto byte = static_cast<unsigned char>(item.hotkey);
-  if (byte >= 0x80)
+  if (byte >= 0x80 && board_reads_only_ascii(lint))
+    lint.findings.add(lint.line_of(item.key_row),
+                      {"with --board ", lint.board->name, ", hotkey '", shown(item.hotkey),
+                       "' is beyond ASCII, which ", lint.board->prompt,
+                       " does not read: the choice cannot be picked with it"});
+  else if (byte >= 0x80)
     lint.findings.add(lint.line_of(item.key_row),
                       {"hotkey '", shown(item.hotkey),
                        "' is beyond ASCII: the RIP button sends the code page "
@@ -591,6 +600,25 @@ std::string refusal_reason(const Menu& menu, const std::string& datafile, const 
       std::to_string(kOneColumnButtons) + " choices), " + std::to_string(kTwoColumnWidth) +
       " in two: shorten by " + std::to_string(sum - limit) +
       (large_fit == RipFit::fits ? ", or use --layout=large, which holds this menu" : ""));
+}
+
+std::string prompt_refusal(const Menu& menu, const std::string& datafile, const Layout& layout,
+                           const Board& board, bool lightbar) {
+  const int prompt = prompt_rows(board, lightbar);
+  // The frame's bottom edge stands under its last row of items.
+  auto bottom_edge = [&](size_t rows) {
+    return rows == 0 ? kFirstItemScreenRow : item_screen_row(layout, rows - 1) + 1;
+  };
+  if (bottom_edge(item_rows(menu, layout).size()) + prompt <= kScreenRows) return {};
+  size_t most = 0;
+  while (bottom_edge(most + 1) + prompt <= kScreenRows) ++most;
+  const bool paired = two_to_a_row(menu, layout);
+  const std::string one_to_a_row = paired ? "" : " one to a row";
+  return message(escaped_name(datafile) + ": " + std::to_string(items(menu).size()) + " choices" +
+                 (paired ? "" : ", one to a row") + "; the " + std::string(layout.name) +
+                 " layout holds " + std::to_string(paired ? 2 * most : most) + one_to_a_row +
+                 " with --board " + board.name + ", whose prompt takes " + std::to_string(prompt) +
+                 " rows under the menu");
 }
 
 std::string narrow_refusal(const Menu& menu, const std::string& datafile) {

@@ -22,6 +22,13 @@ std::string diagnose(const Menu& menu, const std::string& datafile,
 std::string refusal_reason(const Menu& menu, const std::string& datafile,
                            const Layout& layout = kClassicLayout);
 
+// With a board, for a menu whose frame leaves fewer rows under it than the
+// board's prompt takes, so that the prompt would scroll the frame's top off
+// the caller's screen, how many choices the layout holds with that prompt,
+// as one line "glymora: FILE: ..."; empty when the prompt has its rows.
+std::string prompt_refusal(const Menu& menu, const std::string& datafile, const Layout& layout,
+                           const Board& board, bool lightbar);
+
 // For a menu whose labels do not fit the 40-column screens of the narrow
 // layout, the longest label and by how much to shorten it; empty when
 // they fit.

@@ -146,6 +146,56 @@ TEST(Lint, RefusalsNameTheLayoutThatHolds) {
         << layout->name << " " << button_count(m);
 }
 
+// With a board, the frame leaves the rows under it that the board's prompt
+// takes; the classic layout always does, the large one holds fewer choices.
+TEST(Lint, RefusalsLeaveTheBoardsPromptItsRows) {
+  auto menu = [](int n, int label_len) {
+    std::string data = "15\nT\n";
+    for (int k = 0; k < n; ++k)
+      data += "(A)\n" + std::string(static_cast<size_t>(k == 0 ? label_len : 1), 'A') + "\nd\n";
+    return support::menu_from(data, kLargeLayout.rows_read);
+  };
+  const std::string start = "glymora: MAIN.DAT: ";
+  struct Case {
+    Menu menu;
+    const Layout* layout;
+    const char* board;
+    bool lightbar;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {menu(36, 8), &kLargeLayout, "wwiv", false,
+       "36 choices; the large layout holds 30 with --board wwiv, whose prompt takes 4 rows "
+       "under the menu\n"},
+      {menu(31, 8), &kLargeLayout, "wwiv", false,
+       "31 choices; the large layout holds 30 with --board wwiv, whose prompt takes 4 rows "
+       "under the menu\n"},
+      {menu(30, 8), &kLargeLayout, "wwiv", false, ""},
+      {menu(33, 8), &kLargeLayout, "synchronet", false,
+       "33 choices; the large layout holds 32 with --board synchronet, whose prompt takes 3 rows "
+       "under the menu\n"},
+      {menu(35, 8), &kLargeLayout, "enigma", false,
+       "35 choices; the large layout holds 34 with --board enigma, whose prompt takes 2 rows "
+       "under the menu\n"},
+      {menu(34, 8), &kLargeLayout, "enigma", false, ""},
+      {menu(36, 8), &kLargeLayout, "enigma", true, ""},
+      {menu(36, 8), &kLargeLayout, "icyboard", false, ""},
+      {menu(36, 8), &kLargeLayout, "icyboard", true,
+       "36 choices; the large layout holds 34 with --board icyboard, whose prompt takes 2 rows "
+       "under the menu\n"},
+      {menu(36, 8), &kLargeLayout, "mystic", false, ""},
+      {menu(16, 40), &kLargeLayout, "wwiv", false,
+       "16 choices, one to a row; the large layout holds 15 one to a row with --board wwiv, "
+       "whose prompt takes 4 rows under the menu\n"},
+      {menu(16, 8), &kClassicLayout, "wwiv", false, ""},
+      {menu(4, 40), &kClassicLayout, "wwiv", false, ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(prompt_refusal(c.menu, "MAIN.DAT", *c.layout, *find_board(c.board), c.lightbar),
+              c.expected.empty() ? "" : start + c.expected)
+        << c.board << " " << c.layout->name << " " << button_count(c.menu);
+}
+
 // With --cp437 the findings quote the menu's letters as UTF-8, and say
 // what the letters beyond ASCII do to the board and the RIP file.
 TEST(Lint, LettersBeyondAscii) {

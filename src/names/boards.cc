@@ -85,8 +85,24 @@ constexpr Board kBoards[] = {
      .txt40 = ".40col.asc",
      .hot_spots = true,
      .builtins = kSynchronetKeys,
-     .prompt = "a command shell's prompt"},
-    {.name = "mystic", .ans = ".ans", .txt = ".asc", .where = "the theme's text folder"},
+     .prompt = "a command shell's prompt",
+     // The menu loop's line end after the art (exec/load/shell_lib.js:668,
+     // CR LF: src/sbbs3/terminal.h:261-273), then the prompt glymora writes:
+     // a line end and the title (src/definitions/synchronet.cc).
+     .prompt_rows = 3},
+    // glymora's menu has no footer, which Mystic prints after the art only
+    // when there is one (mystic/bbs_menus.pas:534-535): the key typed shows
+    // on the row after the art; a lightbar leaves the cursor on row 25.
+    // Its standard menu takes the keys #32 to #126 only (:627-628); the
+    // lightbar grid tries every other key too (:1218-1219).
+    {.name = "mystic",
+     .ans = ".ans",
+     .txt = ".asc",
+     .where = "the theme's text folder",
+     .prompt = "its menu prompt",
+     .lightbar_owns_keys = true,
+     .ascii_keys = true,
+     .prompt_rows = 1},
     // WWIV would show a SAUCE record as text.
     {.name = "wwiv",
      .ans = ".ans",
@@ -98,11 +114,28 @@ constexpr Board kBoards[] = {
      .ans80 = ".80.ans",
      .txt80 = ".80.msg",
      .builtins = kWwivKeys,
-     .prompt = "its menu prompt"},
+     .prompt = "its menu prompt",
+     // A caller with hot keys is read keys from ! to ~ only
+     // (bbs/mmkey.cpp:79, from bbs/menus/mainmenu.cpp:188-201).
+     .ascii_keys = true,
+     // A line end after each line of the art (common/printfile.cpp:204-205,
+     // CR LF: common/output.cpp:185-193), then main.pro of the menu set,
+     // three lines in the stock set (install/menus/wwiv/main.pro, read up
+     // to .end. at bbs/menus/mainmenu.cpp:156-168, shown at :318).
+     .prompt_rows = 4},
+    // The stock prompt menuCommand the plain menu names
+    // (misc/menu_templates/main.in.hjson:1384-1397) is MNUPRMT.ANS, two
+    // lines (art/themes/luciano_blocktronics/MNUPRMT.ANS), drawn from the
+    // row after the art (core/menu_module.js:163-165: the art's height is
+    // where its parser stands, core/art.js:455, which wraps at the last
+    // column, core/ansi_escape_parser.js:137-146). The lightbar's form has
+    // no prompt.
     {.name = "enigma",
      .ans = ".ans",
      .utf8 = ".utf8ans",
-     .where = "art/themes/THEME/ or art/general/"},
+     .where = "art/themes/THEME/ or art/general/",
+     .prompt_rows = 2,
+     .lightbar_prompt_rows = 1},
     // PCBoard-style menus name their display files by path.
     {.name = "pcboard",
      .upper = true,
@@ -112,7 +145,10 @@ constexpr Board kBoards[] = {
      .where = "the display-file folder",
      .builtins = kPcboardMenuKeys,
      .prompt = "its menu prompt",
-     .art_by_path = true},
+     .art_by_path = true,
+     // glymora's .MNU names no prompt, so PCBoard's own from PCBTEXT, one
+     // line (doc/PCBoard_Filespec/MNUSPEC.DOC:49-51 in mkrueger/icy_board).
+     .prompt_rows = 1},
     // Icy Board names a menu's display file from its own folder
     // (crates/icy_board_engine/src/icy_board/mod.rs:266-290); its own
     // menu (--lightbar) finds its commands before the board's letters
@@ -125,8 +161,20 @@ constexpr Board kBoards[] = {
      .builtins = kPcboardKeys,
      .prompt = "the conference prompt",
      .art_by_path = true,
-     .lightbar_owns_keys = true},
-    {.name = "talisman", .ans = ".ans", .txt = ".asc", .where = "gfiles/"},
+     .lightbar_owns_keys = true,
+     // At the conference prompt no line end comes before the one line of
+     // the command prompt (crates/icboard/src/bbs/mod.rs:285-313;
+     // fresh_line, state/mod.rs:3600-3605, prints none once its screen's
+     // cursor has wrapped past the art's last column, as icy_engine wraps
+     // at once: icy_tools crates/icy_engine/src/screen.rs:452-463,
+     // terminal_state.rs:241). Its own menu (--lightbar) prints glymora's
+     // prompt, a line end and the title (src/definitions/icyboard.cc),
+     // where the art left the cursor (state/menu_runner.rs:88, 95, 753).
+     .prompt_rows = 1,
+     .lightbar_prompt_rows = 2},
+    // glymora's menu names no prompt, and Talisman's source is not public:
+    // its own prompt, taken as one line.
+    {.name = "talisman", .ans = ".ans", .txt = ".asc", .where = "gfiles/", .prompt_rows = 1},
 };
 
 constexpr Board kDefault = {.rip = ".RIP",

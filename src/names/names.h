@@ -77,7 +77,25 @@ struct Board {
   // With --lightbar its own menu reads every key before the board's
   // commands do, so none of `builtins` is taken.
   bool lightbar_owns_keys = false;
+  // `prompt` reads no key beyond ASCII: a hotkey past 0x7E cannot be typed
+  // there.
+  bool ascii_keys = false;
+  // The screen rows under the art that its prompt takes where it shows the
+  // menu. The art fills its last row, and callers' terminals go to the next
+  // row at once (SyncTERM: sbbs src/conio/cterm.c:2166-2175), so the first
+  // is the row the cursor then stands on; each line end the board prints
+  // before or in its prompt takes one more. With --lightbar the prompt of
+  // glymora's own lightbar menu, where it differs (0: the same).
+  int prompt_rows = 1;
+  int lightbar_prompt_rows = 0;
 };
+
+// The rows under the art the board's prompt takes, with or without
+// --lightbar.
+inline int prompt_rows(const Board& board, bool lightbar) {
+  return lightbar && board.lightbar_prompt_rows > 0 ? board.lightbar_prompt_rows
+                                                    : board.prompt_rows;
+}
 
 // Every board glymora writes for, in the order --board=list shows them.
 std::span<const Board> boards();

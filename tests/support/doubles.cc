@@ -8,8 +8,8 @@ void FaultyFiles::fail(FileCall call, int error, std::string path_part, size_t a
   faults_.push_back({call, error, std::move(path_part), after});
 }
 
-void FaultyFiles::fail_always(FileCall call, int error) {
-  faults_.push_back({call, error, {}, 0, true});
+void FaultyFiles::fail_always(FileCall call, int error, std::string path_part) {
+  faults_.push_back({call, error, std::move(path_part), 0, true});
 }
 
 void FaultyFiles::report(std::string path_part, std::function<void(FileStatus&)> edit) {

@@ -159,8 +159,9 @@ class FaultyFiles : public FileSystem {
   // is given) fails with `error`; calls with other paths go through. A
   // write or write_at writes its first `after` bytes before it fails.
   void fail(FileCall call, int error, std::string path_part = {}, size_t after = 0);
-  // Every call of that kind fails with `error`, from now on.
-  void fail_always(FileCall call, int error);
+  // Every call of that kind (whose path ends with `path_part`, when one
+  // is given) fails with `error`, from now on.
+  void fail_always(FileCall call, int error, std::string path_part = {});
   // What status, link_status and handle_status report for paths ending with
   // `path_part`, changed by `edit` after the real call.
   void report(std::string path_part, std::function<void(FileStatus&)> edit);
