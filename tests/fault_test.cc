@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
@@ -421,20 +422,42 @@ int shell(const std::string& command) {
   return std::system((command + " >/dev/null 2>&1").c_str());
 }
 
-// The binary run in `dir` with some of descriptors 0-2 closed and standard
-// output and error on `out` and `err` (-1: /dev/null); its exit status, or
-// -1 when it had not ended after a minute (then it is killed).
-int run_with_streams(const std::vector<std::string>& args, const std::string& dir,
-                     const std::vector<int>& closed, int out = -1, int err = -1) {
+// How start_glymora runs the binary: some of descriptors 0-2 closed,
+// standard input, output and error from these (-1: /dev/null), as another
+// user (with a group of the same number) when one is given, and, with a
+// gate (a pipe), only once the test closes the gate's writing end, so that
+// several runs start at the same moment.
+struct Streams {
+  std::vector<int> closed = {};
+  int in = -1, out = -1, err = -1;
+  int gate[2] = {-1, -1};
+  long user = -1;
+};
+
+pid_t start_glymora(const std::vector<std::string>& args, const std::string& dir,
+                    const Streams& streams) {
   pid_t pid = fork();
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(127);
     const int null = open("/dev/null", O_RDWR);
-    dup2(null, 0), dup2(out >= 0 ? out : null, 1), dup2(err >= 0 ? err : null, 2);
+    dup2(streams.in >= 0 ? streams.in : null, 0);
+    dup2(streams.out >= 0 ? streams.out : null, 1);
+    dup2(streams.err >= 0 ? streams.err : null, 2);
     close(null);
-    if (out > 2) close(out);
-    if (err > 2) close(err);
-    for (int fd : closed) close(fd);
+    for (int fd : {streams.in, streams.out, streams.err})
+      if (fd > 2) close(fd);
+    for (int fd : streams.closed) close(fd);
+    if (streams.gate[0] >= 0) {
+      close(streams.gate[1]);
+      char ignored;
+      if (read(streams.gate[0], &ignored, 1) != 0) _exit(127);
+      close(streams.gate[0]);
+    }
+    if (streams.user >= 0) {
+      const auto id = static_cast<uid_t>(streams.user);
+      if (setgroups(0, nullptr) != 0 || setresgid(id, id, id) != 0 || setresuid(id, id, id) != 0)
+        _exit(126);
+    }
     std::vector<std::string> words{support::glymora_binary()};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -443,15 +466,30 @@ int run_with_streams(const std::vector<std::string>& args, const std::string& di
     execv(argv[0], argv.data());
     _exit(127);
   }
+  return pid;
+}
+
+// The exit status of a run start_glymora began, or -1 when it had not ended
+// after a minute (then it is killed).
+int wait_for(pid_t pid) {
   for (int waited = 0; waited < 6000; ++waited) {
     int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == pid)
-      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    const pid_t ended = waitpid(pid, &status, WNOHANG);
+    if (ended == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (ended < 0) return -1;
     usleep(10000);
   }
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
   return -1;
+}
+
+// The binary run in `dir` with some of descriptors 0-2 closed and standard
+// output and error on `out` and `err` (-1: /dev/null); its exit status, or
+// -1 when it had not ended after a minute (then it is killed).
+int run_with_streams(const std::vector<std::string>& args, const std::string& dir,
+                     const std::vector<int>& closed, int out = -1, int err = -1) {
+  return wait_for(start_glymora(args, dir, {.closed = closed, .out = out, .err = err}));
 }
 
 // Closed standard streams are made valid first, so that no file the run
