@@ -33,6 +33,8 @@ using support::ScratchDir;
 using support::write_file;
 
 const auto& kNames = support::kOutputNames;
+// What a run leaves in a folder besides the menus, for the next to lock.
+const std::string kLockFile = ".glymora.lock";
 std::string golden(const std::string& name) { return support::worked_golden(name); }
 
 std::vector<std::string> entries(const std::string& dir) {
@@ -308,7 +310,7 @@ TEST_P(Faults, MessageExitCodeAndFiles) {
   // No temporary file is ever left behind.
   for (const std::string& entry : entries(dir.path()))
     EXPECT_TRUE(std::find(listing.begin(), listing.end(), entry) != listing.end() ||
-                entry.rfind("MENU.", 0) == 0)
+                entry.rfind("MENU.", 0) == 0 || entry == kLockFile)
         << entry;
 }
 
@@ -411,7 +413,9 @@ TEST(Faults, SignalsDuringTheWritesLeaveNoTemporaryFile) {
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
   }
-  EXPECT_EQ(entries(dir.path()), listing);
+  std::vector<std::string> left = entries(dir.path());
+  std::erase(left, kLockFile);  // there once a run got as far as the writes
+  EXPECT_EQ(left, listing);
   for (const char* name : kNames) {
     const std::string bytes = read_file(dir / name);
     EXPECT_TRUE(bytes == golden(name) || bytes == std::string("earlier ") + name + "\r\n") << name;
@@ -673,8 +677,9 @@ TEST(Faults, AFullVolumeLeavesTheMenuThatIsThere) {
         << c.name << ": " << err;
     for (const char* name : kNames)
       EXPECT_EQ(read_file(dir / name), std::string("earlier ") + name + "\r\n") << c.name;
+    // The empty lock file needs an inode only, and none is left for it.
     EXPECT_EQ(read_file(dir / "listing"),
-              std::string(c.hard_link ? "LINKED.RIP\n" : "") +
+              (c.inodes ? "" : kLockFile + "\n") + (c.hard_link ? "LINKED.RIP\n" : "") +
                   "MENU.ANS\nMENU.DAT\nMENU.RIP\nMENU.TXT\nfill\nlost+found\n")
         << c.name;
   }
@@ -725,7 +730,7 @@ TEST(Concurrency, TwentyRunsAtOnceLeaveWholeFiles) {
   }
   for (const char* name : kNames) EXPECT_EQ(read_file(dir / name), golden(name)) << name;
   EXPECT_EQ(entries(dir.path()),
-            (std::vector<std::string>{"MENU.ANS", "MENU.DAT", "MENU.RIP", "MENU.TXT"}));
+            (std::vector<std::string>{kLockFile, "MENU.ANS", "MENU.DAT", "MENU.RIP", "MENU.TXT"}));
 }
 
 }  // namespace
