@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sched.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -32,6 +34,8 @@ using support::ScratchDir;
 using support::write_file;
 
 const auto& kNames = support::kOutputNames;
+// What a run leaves in a folder besides the menus, for the next to lock.
+const std::string kLockFile = ".glymora.lock";
 std::string golden(const std::string& name) { return support::worked_golden(name); }
 
 std::vector<std::string> entries(const std::string& dir) {
@@ -307,7 +311,7 @@ TEST_P(Faults, MessageExitCodeAndFiles) {
   // No temporary file is ever left behind.
   for (const std::string& entry : entries(dir.path()))
     EXPECT_TRUE(std::find(listing.begin(), listing.end(), entry) != listing.end() ||
-                entry.rfind("MENU.", 0) == 0)
+                entry.rfind("MENU.", 0) == 0 || entry == kLockFile)
         << entry;
 }
 
@@ -410,7 +414,9 @@ TEST(Faults, SignalsDuringTheWritesLeaveNoTemporaryFile) {
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
   }
-  EXPECT_EQ(entries(dir.path()), listing);
+  std::vector<std::string> left = entries(dir.path());
+  std::erase(left, kLockFile);  // there once a run got as far as the writes
+  EXPECT_EQ(left, listing);
   for (const char* name : kNames) {
     const std::string bytes = read_file(dir / name);
     EXPECT_TRUE(bytes == golden(name) || bytes == std::string("earlier ") + name + "\r\n") << name;
@@ -421,20 +427,42 @@ int shell(const std::string& command) {
   return std::system((command + " >/dev/null 2>&1").c_str());
 }
 
-// The binary run in `dir` with some of descriptors 0-2 closed and standard
-// output and error on `out` and `err` (-1: /dev/null); its exit status, or
-// -1 when it had not ended after a minute (then it is killed).
-int run_with_streams(const std::vector<std::string>& args, const std::string& dir,
-                     const std::vector<int>& closed, int out = -1, int err = -1) {
+// How start_glymora runs the binary: some of descriptors 0-2 closed,
+// standard input, output and error from these (-1: /dev/null), as another
+// user (with a group of the same number) when one is given, and, with a
+// gate (a pipe), only once the test closes the gate's writing end, so that
+// several runs start at the same moment.
+struct Streams {
+  std::vector<int> closed = {};
+  int in = -1, out = -1, err = -1;
+  int gate[2] = {-1, -1};
+  long user = -1;
+};
+
+pid_t start_glymora(const std::vector<std::string>& args, const std::string& dir,
+                    const Streams& streams) {
   pid_t pid = fork();
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(127);
     const int null = open("/dev/null", O_RDWR);
-    dup2(null, 0), dup2(out >= 0 ? out : null, 1), dup2(err >= 0 ? err : null, 2);
+    dup2(streams.in >= 0 ? streams.in : null, 0);
+    dup2(streams.out >= 0 ? streams.out : null, 1);
+    dup2(streams.err >= 0 ? streams.err : null, 2);
     close(null);
-    if (out > 2) close(out);
-    if (err > 2) close(err);
-    for (int fd : closed) close(fd);
+    for (int fd : {streams.in, streams.out, streams.err})
+      if (fd > 2) close(fd);
+    for (int fd : streams.closed) close(fd);
+    if (streams.gate[0] >= 0) {
+      close(streams.gate[1]);
+      char ignored;
+      if (read(streams.gate[0], &ignored, 1) != 0) _exit(127);
+      close(streams.gate[0]);
+    }
+    if (streams.user >= 0) {
+      const auto id = static_cast<uid_t>(streams.user);
+      if (setgroups(0, nullptr) != 0 || setresgid(id, id, id) != 0 || setresuid(id, id, id) != 0)
+        _exit(126);
+    }
     std::vector<std::string> words{support::glymora_binary()};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -443,15 +471,30 @@ int run_with_streams(const std::vector<std::string>& args, const std::string& di
     execv(argv[0], argv.data());
     _exit(127);
   }
+  return pid;
+}
+
+// The exit status of a run start_glymora began, or -1 when it had not ended
+// after a minute (then it is killed).
+int wait_for(pid_t pid) {
   for (int waited = 0; waited < 6000; ++waited) {
     int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == pid)
-      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    const pid_t ended = waitpid(pid, &status, WNOHANG);
+    if (ended == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (ended < 0) return -1;
     usleep(10000);
   }
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
   return -1;
+}
+
+// The binary run in `dir` with some of descriptors 0-2 closed and standard
+// output and error on `out` and `err` (-1: /dev/null); its exit status, or
+// -1 when it had not ended after a minute (then it is killed).
+int run_with_streams(const std::vector<std::string>& args, const std::string& dir,
+                     const std::vector<int>& closed, int out = -1, int err = -1) {
+  return wait_for(start_glymora(args, dir, {.closed = closed, .out = out, .err = err}));
 }
 
 // Closed standard streams are made valid first, so that no file the run
@@ -637,8 +680,9 @@ TEST(Faults, AFullVolumeLeavesTheMenuThatIsThere) {
         << c.name << ": " << err;
     for (const char* name : kNames)
       EXPECT_EQ(read_file(dir / name), std::string("earlier ") + name + "\r\n") << c.name;
+    // The empty lock file needs an inode only, and none is left for it.
     EXPECT_EQ(read_file(dir / "listing"),
-              std::string(c.hard_link ? "LINKED.RIP\n" : "") +
+              (c.inodes ? "" : kLockFile + "\n") + (c.hard_link ? "LINKED.RIP\n" : "") +
                   "MENU.ANS\nMENU.DAT\nMENU.RIP\nMENU.TXT\nfill\nlost+found\n")
         << c.name;
   }
@@ -767,7 +811,192 @@ TEST(Concurrency, TwentyRunsAtOnceLeaveWholeFiles) {
   }
   for (const char* name : kNames) EXPECT_EQ(read_file(dir / name), golden(name)) << name;
   EXPECT_EQ(entries(dir.path()),
-            (std::vector<std::string>{"MENU.ANS", "MENU.DAT", "MENU.RIP", "MENU.TXT"}));
+            (std::vector<std::string>{kLockFile, "MENU.ANS", "MENU.DAT", "MENU.RIP", "MENU.TXT"}));
+}
+
+// The files of a board that synchronet's names give: the RIP, ANS and text
+// menus and the definition.
+const std::vector<std::string> kBoardSet = {"menu.rip", "menu.ans", "menu.asc", "menu.js"};
+
+std::vector<std::string> board_set(const std::string& folder) {
+  std::vector<std::string> bytes;
+  for (const std::string& name : kBoardSet) bytes.push_back(read_file(folder + "/" + name));
+  return bytes;
+}
+
+// A batch from cron and a --watch making a menu of the same name into one
+// folder, over and over: each round leaves one run's whole set there, never
+// one run's ANS file beside the other's RIP file or definition, and neither
+// run takes the other's definition for one changed by hand.
+TEST(Concurrency, TwoRunsIntoOneFolderLeaveOneRunsWholeSet) {
+  ScratchDir dir;
+  const std::string menus[] = {golden("input.dat"),
+                               "1\nOther Menu\n(A)\nAbout\nAbout this board\n(G)\nGoodbye\n"
+                               "Log off\n"};
+  std::vector<std::string> sets[2];
+  std::vector<std::string> args[2];
+  for (int k = 0; k < 2; ++k) {
+    const std::string side = k == 0 ? "cron" : "watch";
+    fs::create_directories(dir / (side + "/alone"));
+    write_file(dir / (side + "/MENU.DAT"), menus[k]);
+    args[k] = {"-q", "--board=synchronet", "-o", "out", side + "/MENU.DAT"};
+    ASSERT_EQ(
+        support::run_glymora(
+            {"-q", "--board=synchronet", "-o", side + "/alone", side + "/MENU.DAT"}, dir.path())
+            .status,
+        0);
+    sets[k] = board_set(dir / (side + "/alone"));
+  }
+  ASSERT_NE(sets[0][0], sets[1][0]);
+  fs::create_directory(dir / "out");
+  const int rounds = 200;
+  int mixed = 0;
+  for (int round = 0; round < rounds; ++round) {
+    int gate[2];
+    ASSERT_EQ(pipe(gate), 0);
+    pid_t pids[2];
+    for (int k = 0; k < 2; ++k) {
+      const int err =
+          open((dir / ("err" + std::to_string(k))).c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+      pids[k] = start_glymora(args[k], dir.path(), {.err = err, .gate = {gate[0], gate[1]}});
+      close(err);
+    }
+    close(gate[0]);
+    close(gate[1]);
+    for (int k = 0; k < 2; ++k) {
+      EXPECT_EQ(wait_for(pids[k]), 0) << "round " << round;
+      EXPECT_EQ(read_file(dir / ("err" + std::to_string(k))).find("changed since"),
+                std::string::npos)
+          << "round " << round;
+    }
+    const std::vector<std::string> left = board_set(dir / "out");
+    if (left != sets[0] && left != sets[1]) ++mixed;
+  }
+  EXPECT_EQ(mixed, 0) << "mixed sets in " << mixed << " of " << rounds << " rounds";
+  for (const std::string& entry : entries(dir / "out"))
+    EXPECT_TRUE(std::find(kBoardSet.begin(), kBoardSet.end(), entry) != kBoardSet.end() ||
+                entry == kLockFile)
+        << entry;
+}
+
+// Whether `done` holds within a minute, asked every 10 ms.
+bool within_a_minute(const std::function<bool()>& done) {
+  for (int tries = 0; tries < 6000; ++tries) {
+    if (done()) return true;
+    usleep(10000);
+  }
+  return false;
+}
+
+// The lock another run would hold, taken by the test: the descriptor that
+// holds it, -1 while somebody else has it.
+int take_lock(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
+  if (fd >= 0) close(fd);
+  return -1;
+}
+
+const std::string kWaitingOut = "glymora: out: waiting for another glymora run to finish\n";
+
+// A run that finds its folder locked writes nothing yet, says why once,
+// and makes the menu when the lock is let go. The test holds the lock and
+// runs glymora as `user` (-1: as itself).
+void waits_for_the_lock(const ScratchDir& dir, long user) {
+  const int held = take_lock(dir / "out/.glymora.lock");
+  ASSERT_GE(held, 0);
+  const int err = open((dir / "stderr").c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+  const pid_t pid =
+      start_glymora({"-q", "-o", "out", "MENU.DAT"}, dir.path(), {.err = err, .user = user});
+  close(err);
+  EXPECT_TRUE(within_a_minute([&] { return read_file(dir / "stderr") == kWaitingOut; }))
+      << read_file(dir / "stderr");
+  siginfo_t ended = {};
+  waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOHANG | WNOWAIT);
+  EXPECT_EQ(ended.si_pid, 0) << "it did not wait";
+  for (const char* name : kNames)
+    EXPECT_NE(read_file(dir / ("out/" + std::string(name))), golden(name)) << name;
+  close(held);
+  EXPECT_EQ(wait_for(pid), 0);
+  EXPECT_EQ(read_file(dir / "stderr"), kWaitingOut);
+  for (const char* name : kNames)
+    EXPECT_EQ(read_file(dir / ("out/" + std::string(name))), golden(name)) << name;
+}
+
+TEST(Concurrency, ARunWaitsForTheLockAndSaysSo) {
+  ScratchDir dir;
+  datafile_only(dir);
+  fs::create_directory(dir / "out");
+  waits_for_the_lock(dir, -1);
+}
+
+// --watch holds the lock only to remake the menu, never while it waits for
+// a save; a save while another run holds it is made once that run is done.
+TEST(Concurrency, WatchLocksOnlyToRemake) {
+  ScratchDir dir;
+  datafile_only(dir);
+  const std::string other = "1\nOther Menu\n(A)\nAbout\nAbout this board\n";
+  fs::create_directory(dir / "alone");
+  write_file(dir / "alone/MENU.DAT", other);
+  ASSERT_EQ(support::run_glymora({"-q", "alone/MENU.DAT"}, dir.path()).status, 0);
+  const std::string other_ans = read_file(dir / "alone/MENU.ANS");
+
+  int keys[2];
+  ASSERT_EQ(pipe(keys), 0);
+  const int err = open((dir / "stderr").c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+  const pid_t pid =
+      start_glymora({"-q", "--watch", "MENU.DAT"}, dir.path(), {.in = keys[0], .err = err});
+  close(keys[0]);
+  close(err);
+  EXPECT_TRUE(within_a_minute([&] { return read_file(dir / "MENU.ANS") == golden("MENU.ANS"); }));
+  int held = -1;
+  EXPECT_TRUE(within_a_minute([&] { return (held = take_lock(dir / ".glymora.lock")) >= 0; }))
+      << "the watch holds the lock while it waits for a save";
+  write_file(dir / "MENU.DAT", other);
+  const std::string waiting = "glymora: .: waiting for another glymora run to finish\n";
+  EXPECT_TRUE(within_a_minute([&] { return read_file(dir / "stderr") == waiting; }))
+      << read_file(dir / "stderr");
+  EXPECT_EQ(read_file(dir / "MENU.ANS"), golden("MENU.ANS"));
+  if (held >= 0) close(held);
+  EXPECT_TRUE(within_a_minute([&] { return read_file(dir / "MENU.ANS") == other_ans; }));
+  EXPECT_EQ(write(keys[1], "q", 1), 1);
+  close(keys[1]);
+  EXPECT_EQ(wait_for(pid), 0);
+  EXPECT_EQ(read_file(dir / "stderr"), waiting);
+}
+
+// A folder the operator may not write, its menus written in place: no lock
+// file is made there and nothing is said, the menus are made as before; a
+// lock file that the folder's owner made there, which the operator may
+// only read, is locked all the same.
+TEST(Concurrency, AFolderThatTakesNoLockFile) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to run as another user";
+  const long op = 65534;
+  ScratchDir dir;
+  datafile_only(dir);
+  fs::create_directory(dir / "out");
+  for (const std::string& folder : {dir.path(), dir / "out"}) chmod(folder.c_str(), 0755);
+  chmod((dir / "MENU.DAT").c_str(), 0644);
+  for (const char* name : kNames) {
+    const std::string path = dir / ("out/" + std::string(name));
+    write_file(path, std::string("earlier ") + name + "\r\n");
+    ASSERT_EQ(chown(path.c_str(), static_cast<uid_t>(op), static_cast<gid_t>(op)), 0);
+  }
+  const int err = open((dir / "stderr").c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+  EXPECT_EQ(wait_for(start_glymora({"-q", "-o", "out", "MENU.DAT"}, dir.path(),
+                                   {.err = err, .user = op})),
+            0);
+  close(err);
+  EXPECT_EQ(read_file(dir / "stderr"), "");
+  EXPECT_FALSE(exists(dir / "out/.glymora.lock"));
+  for (const char* name : kNames)
+    EXPECT_EQ(read_file(dir / ("out/" + std::string(name))), golden(name)) << name;
+
+  for (const char* name : kNames)
+    write_file(dir / ("out/" + std::string(name)), std::string("earlier ") + name + "\r\n");
+  write_file(dir / "out/.glymora.lock", "");
+  chmod((dir / "out/.glymora.lock").c_str(), 0644);
+  waits_for_the_lock(dir, op);
 }
 
 }  // namespace

@@ -93,8 +93,10 @@ TEST_P(Golden, Outputs) {
         name, exists(scratch / name) ? std::optional(read_file(scratch / name)) : std::nullopt);
   // Under --board the outputs have the package's names: every other file
   // the run leaves, and every other file the case holds, is compared too.
-  const std::vector<std::string> case_files = {"input.dat", "args",     "status",     "stdout",
-                                               "stderr",    "MENU.DAT", "screen.dump"};
+  // The lock file the run leaves for the next is none of its menus.
+  const std::vector<std::string> case_files = {"input.dat",   "args",         "status",
+                                               "stdout",      "stderr",       "MENU.DAT",
+                                               "screen.dump", ".glymora.lock"};
   auto listed = [&](const std::string& name) {
     for (const auto& entry : actual)
       if (entry.first == name) return true;

@@ -1647,5 +1647,93 @@ TEST(BoardDefinitions, LightbarPassesOverChoicesWithoutAKey) {
   EXPECT_EQ(files.contents("xlb.ans"), files.contents("x.ans").value_or("-") + "\x1b[7;2H%FM1");
 }
 
+// The outputs' folder is locked from before the first old file is read to
+// be compared until the last is renamed into place, definition included,
+// once for each menu: for new files, for the same bytes again (each old
+// file read and left alone) and for new bytes over old ones.
+TEST(RunLock, HeldFromTheFirstComparisonToTheLastRename) {
+  MemoryFiles memory;
+  memory.add_folder("out");
+  memory.add_file("MAIN.DAT", support::kWorkedExample);
+  memory.add_file("MAIN.KEYS", "F files\nM messages\n");
+  support::FaultyFiles files(memory);
+  using support::FileCall;
+  const FileCall inside[] = {FileCall::open_read, FileCall::create_temporary,
+                             FileCall::open_existing, FileCall::rename};
+  for (const char* pass : {"new files", "the same bytes", "new bytes"}) {
+    if (std::string(pass) == "new bytes")
+      memory.add_file("MAIN.DAT", "1\nOther Menu\n(A)\nAbout\nAbout this board\n");
+    files.calls.clear();
+    ASSERT_EQ(run_on(files, {"-q", "--board=synchronet", "-o", "out", "MAIN.DAT"}).status, 0)
+        << pass;
+    const auto& calls = files.calls;
+    const auto locked = std::find(calls.begin(), calls.end(),
+                                  std::pair{FileCall::lock_file, std::string("out/.glymora.lock")});
+    const auto unlocked =
+        std::find(calls.begin(), calls.end(),
+                  std::pair{FileCall::unlock_file, std::string("out/.glymora.lock")});
+    ASSERT_LT(locked, unlocked) << pass;
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                            [](const auto& call) { return call.first == FileCall::lock_file; }),
+              1)
+        << pass;
+    int reads = 0, renames = 0;
+    for (auto call = calls.begin(); call != calls.end(); ++call) {
+      if (call->second.rfind("out/", 0) != 0 ||
+          std::find(std::begin(inside), std::end(inside), call->first) == std::end(inside))
+        continue;
+      EXPECT_TRUE(locked < call && call < unlocked) << pass << ": " << call->second;
+      reads += call->first == FileCall::open_read;
+      renames += call->first == FileCall::rename;
+    }
+    // The definition is looked for every time; the same bytes again are
+    // found by reading all four.
+    EXPECT_GE(reads, std::string(pass) == "the same bytes" ? 4 : 1) << pass;
+    EXPECT_EQ(renames > 0, std::string(pass) != "the same bytes") << pass;
+  }
+}
+
+// The lock another run holds is waited for, and the operator told once; a
+// folder that takes no lock file (this user may not write it, or it has no
+// room) is written without one, silently, as before; any other failure to
+// lock is a warning, and the menu is made all the same.
+TEST(RunLock, WaitsSaysSoOrGoesOnWithout) {
+  struct Case {
+    const char* name;
+    int error;  // lock_file fails with it
+    bool held_elsewhere;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"another run holds it", 0, true,
+       "glymora: out: waiting for another glymora run to finish\n"},
+      {"a folder this user may not write", EACCES, false, ""},
+      {"a read-only file system", EROFS, false, ""},
+      {"no inode left for it", ENOSPC, false, ""},
+      {"no locks on this file system", ENOLCK, false,
+       "glymora: out/.glymora.lock: No locks available; made without it, so a glymora run at the "
+       "same time could mix its files with these\n"},
+      {"a folder of that name", EISDIR, false,
+       "glymora: out/.glymora.lock: Is a directory; made without it, so a glymora run at the same "
+       "time could mix its files with these\n"},
+  };
+  MemoryFiles alone;
+  alone.add_folder("out");
+  alone.add_file("MAIN.DAT", support::kWorkedExample);
+  ASSERT_EQ(run_on(alone, {"-q", "-o", "out", "MAIN.DAT"}).status, 0);
+  for (const Case& c : cases) {
+    MemoryFiles memory;
+    memory.add_folder("out");
+    memory.add_file("MAIN.DAT", support::kWorkedExample);
+    support::FaultyFiles files(memory);
+    if (c.error) files.fail(support::FileCall::lock_file, c.error);
+    files.locks_held_elsewhere = c.held_elsewhere;
+    const support::Run run = run_on(files, {"-q", "-o", "out", "MAIN.DAT"});
+    EXPECT_EQ(run.status, 0) << c.name;
+    EXPECT_EQ(run.err, c.err) << c.name;
+    EXPECT_EQ(memory.all_files(), alone.all_files()) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace glymora

@@ -1,7 +1,9 @@
 #include "driver/make.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -350,6 +352,47 @@ bool write_step(Session& session, const OutputNames& names, const Menu& menu,
   return saved(out, made, committed, kind, committed.name);
 }
 
+// Why a folder takes no lock file: this user may not write there, or there
+// is no room for even an empty file, which the writes then say themselves.
+bool takes_no_lock_file(int error) {
+  switch (error) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Lock: one run at a time prepares and replaces the files of an output
+// folder, so that two at once (a batch from cron while --watch remakes)
+// never leave one's ANS file beside the other's RIP file, nor take each
+// other's definition for one changed by hand. A folder this user may not
+// write, where the files are written in place, takes no lock file: its
+// menus are made without it, as they always were.
+std::unique_ptr<FileLock> lock_step(Session& session, const std::string& base, Made& made) {
+  const std::string prefix = base.substr(0, name_start(base));
+  std::string folder = prefix.empty() ? "." : prefix;
+  if (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+  const std::string path = prefix + ".glymora.lock";
+  std::unique_ptr<FileLock> lock;
+  const int error = session.files.lock_file(path, lock, [&] {
+    flush(session.out);
+    session.out.terminal.write_error(
+        message(escaped_name(folder) + ": waiting for another glymora run to finish"));
+  });
+  if (error != 0 && !takes_no_lock_file(error))
+    made.warnings += message(escaped_name(path) + ": " + std::strerror(error) +
+                             "; made without it, so a glymora run at the same time could mix "
+                             "its files with these");
+  return lock;
+}
+
 // Preview: the menu as the ANS file draws it; a terminal that cannot draw
 // gets the plain-text menu instead, and one narrower than 80 columns the
 // 40-column screen of the narrow layout, as its callers see it.
@@ -401,6 +444,8 @@ Made make_menu(Session& session, const std::string& datafile) {
     made.shown = false;
     return made;
   }
+  // Held from the first old file read to be compared to the last renamed.
+  std::unique_ptr<FileLock> lock = lock_step(session, base, made);
   // Definition: the board's own menu file, decided before anything is
   // written, and written with the art it names.
   DefinitionPlan plan;
@@ -415,6 +460,7 @@ Made make_menu(Session& session, const std::string& datafile) {
   made.warnings += plan.notes;
   // NAME.KEYS says what the keys do, and the board does something else.
   if (plan.kept && keys.found) made.code = exit_kept;
+  lock.reset();
   preview_step(session, *menu, screen, narrow_screen, made);
   return made;
 }

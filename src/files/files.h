@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,6 +40,13 @@ class FileWatch {
   // What happened since the last call; a removal that a new file follows
   // at once is a save.
   virtual Change take() = 0;
+};
+
+// A lock one process holds at a time, let go when this is destroyed (or
+// the process ends).
+class FileLock {
+ public:
+  virtual ~FileLock() = default;
 };
 
 class FileSystem {
@@ -96,6 +104,16 @@ class FileSystem {
 
   // Watches the folder of `path` for what happens to that name.
   virtual int watch(const std::string& path, std::unique_ptr<FileWatch>& watch) = 0;
+
+  // The lock on the file at `path`, which is made when missing (with its
+  // folder's permission bits, execute aside, so that whoever may write the
+  // folder may lock it) and left in place. While another process holds it
+  // the call waits: after a second, `waiting` is called once, and the wait
+  // goes on until it is let go. An existing file this user may only read
+  // is locked all the same. On POSIX an flock(2) lock, which ends with the
+  // process; on Windows LockFileEx on its first byte.
+  virtual int lock_file(const std::string& path, std::unique_ptr<FileLock>& lock,
+                        const std::function<void()>& waiting) = 0;
 };
 
 // All of an open file's bytes from where it stands, or the errno of the

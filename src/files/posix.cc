@@ -1,6 +1,7 @@
 // The file system of a POSIX machine. What only Linux has (fallocate,
 // leases, its extended attribute calls, inotify) is in linux.cc.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 
 #include "files/files.h"
 #include "files/linux.h"
+#include "files/lock.h"
 #include "platform/platform.h"
 #include "platform/signals.h"
 
@@ -30,6 +32,60 @@ void fill(const struct stat& st, FileStatus& status) {
   status.size = static_cast<unsigned long long>(st.st_size);
   status.device = st.st_dev;
   status.inode = st.st_ino;
+}
+
+// A lock taken with flock(2), let go as its descriptor closes.
+class FlockLock : public FileLock {
+ public:
+  explicit FlockLock(int fd) : fd_(fd) {}
+  ~FlockLock() override { ::close(fd_); }
+  FlockLock(const FlockLock&) = delete;
+  FlockLock& operator=(const FlockLock&) = delete;
+
+ private:
+  int fd_;
+};
+
+// The lock file, made when missing with the permission bits of its folder
+// (execute aside), or opened to read alone where this user may not write
+// it, which is all flock needs. Opened without waiting, so that a FIFO of
+// that name never holds the run up.
+int open_lock_file(const std::string& path, int& fd) {
+  constexpr int kFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "."
+                             : slash == 0               ? "/"
+                                                        : path.substr(0, slash);
+  // Twice: a run that made it meanwhile leaves it to be opened as theirs.
+  for (int tries = 0; tries < 2; ++tries) {
+    fd = ::open(path.c_str(), O_RDWR | kFlags);
+    if (fd >= 0) return 0;
+    if (errno == EACCES || errno == EROFS) {
+      fd = ::open(path.c_str(), O_RDONLY | kFlags);
+      return fd < 0 ? errno : 0;
+    }
+    if (errno != ENOENT) return errno;
+    struct stat st;
+    const mode_t mode = stat(folder.c_str(), &st) == 0 ? st.st_mode & 0666 : 0644;
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | kFlags, mode);
+    if (fd >= 0) {
+      fchmod(fd, mode);  // past the umask; where modes are not kept, as made
+      return 0;
+    }
+    if (errno != EEXIST) return errno;
+  }
+  return EEXIST;
+}
+
+// EAGAIN while another process holds the lock, unless `wait`. A caught
+// signal that returns (SIGPIPE) does not end the wait; one that ends the
+// run ends it, and the lock goes with the process.
+int flock_once(int fd, bool wait) {
+  for (;;) {
+    if (flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB)) == 0) return 0;
+    if (errno == EWOULDBLOCK) return EAGAIN;
+    if (errno != EINTR) return errno;
+  }
 }
 
 class PosixFileSystem : public FileSystem {
@@ -158,6 +214,18 @@ class PosixFileSystem : public FileSystem {
                                                           : path.substr(0, slash);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     return watch_saves(folder, name, watch);
+  }
+
+  int lock_file(const std::string& path, std::unique_ptr<FileLock>& lock,
+                const std::function<void()>& waiting) override {
+    int fd = -1;
+    if (int error = open_lock_file(path, fd)) return error;
+    if (int error = take_lock([fd](bool wait) { return flock_once(fd, wait); }, waiting)) {
+      ::close(fd);
+      return error;
+    }
+    lock = std::make_unique<FlockLock>(fd);
+    return 0;
   }
 
   unsigned creation_mode() override {

@@ -11,6 +11,7 @@
 #include <random>
 
 #include "files/files.h"
+#include "files/lock.h"
 #include "platform/platform.h"
 #include "platform/windows_api.h"
 
@@ -66,6 +67,47 @@ int status_of(HANDLE handle, FileStatus& status) {
   if (!GetFileInformationByHandle(handle, &info)) return errno_of(GetLastError());
   fill(info, status);
   return 0;
+}
+
+// A lock on the first byte of the lock file, taken with LockFileEx; let go
+// before the handle closes, since Windows may let go of one closed with it
+// only later.
+class ByteLock : public FileLock {
+ public:
+  explicit ByteLock(HANDLE handle) : handle_(handle) {}
+  ~ByteLock() override {
+    OVERLAPPED at = {};
+    UnlockFileEx(handle_, 0, 1, 0, &at);
+    CloseHandle(handle_);
+  }
+  ByteLock(const ByteLock&) = delete;
+  ByteLock& operator=(const ByteLock&) = delete;
+
+ private:
+  HANDLE handle_;
+};
+
+// The lock file, made hidden when missing, or opened to read alone where
+// this user may not write it, which is all LockFileEx needs; any process may
+// read, write or remove it meanwhile.
+HANDLE open_lock_file(const std::string& path) {
+  const std::wstring name = wide(path);
+  constexpr DWORD kShare = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  HANDLE handle = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, kShare, nullptr,
+                              OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
+  if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED)
+    handle = CreateFileW(name.c_str(), GENERIC_READ, kShare, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  return handle;
+}
+
+// EAGAIN while another process holds the lock, unless `wait`.
+int lock_once(HANDLE handle, bool wait) {
+  OVERLAPPED at = {};
+  const DWORD flags = LOCKFILE_EXCLUSIVE_LOCK | (wait ? 0 : LOCKFILE_FAIL_IMMEDIATELY);
+  if (LockFileEx(handle, flags, 0, 1, 0, &at)) return 0;
+  const DWORD error = GetLastError();
+  return error == ERROR_LOCK_VIOLATION ? EAGAIN : errno_of(error);
 }
 
 class WindowsFileSystem : public FileSystem {
@@ -173,6 +215,17 @@ class WindowsFileSystem : public FileSystem {
                : 0;
   }
   unsigned creation_mode() override { return 0666; }
+  int lock_file(const std::string& path, std::unique_ptr<FileLock>& lock,
+                const std::function<void()>& waiting) override {
+    HANDLE handle = open_lock_file(path);
+    if (handle == INVALID_HANDLE_VALUE) return errno_of(GetLastError());
+    if (int error = take_lock([handle](bool wait) { return lock_once(handle, wait); }, waiting)) {
+      CloseHandle(handle);
+      return error;
+    }
+    lock = std::make_unique<ByteLock>(handle);
+    return 0;
+  }
   // Watching is not offered on Windows.
   int watch(const std::string&, std::unique_ptr<FileWatch>&) override { return ENOSYS; }
 };

@@ -205,6 +205,25 @@ int FaultyFiles::remove(const std::string& path) {
   return real_.remove(path);
 }
 
+int FaultyFiles::lock_file(const std::string& path, std::unique_ptr<FileLock>& lock,
+                           const std::function<void()>& waiting) {
+  if (int e = injected(FileCall::lock_file, path)) return e;
+  if (locks_held_elsewhere) waiting();
+  std::unique_ptr<FileLock> real;
+  if (int e = real_.lock_file(path, real, waiting)) return e;
+  // The real lock inside one that says when it is let go.
+  struct Recorded : FileLock {
+    Recorded(std::unique_ptr<FileLock> lock, FaultyFiles& faulty, std::string at)
+        : real(std::move(lock)), files(faulty), path(std::move(at)) {}
+    ~Recorded() override { files.calls.emplace_back(FileCall::unlock_file, path); }
+    std::unique_ptr<FileLock> real;
+    FaultyFiles& files;
+    std::string path;
+  };
+  lock = std::make_unique<Recorded>(std::move(real), *this, path);
+  return 0;
+}
+
 int FaultyFiles::may_write(const std::string& path) {
   if (int e = injected(FileCall::may_write, path)) return e;
   return real_.may_write(path);

@@ -99,6 +99,12 @@ class MemoryFiles : public FileSystem {
     watch = std::make_unique<Still>();
     return 0;
   }
+  // Always granted at once, and no file is made for it.
+  int lock_file(const std::string&, std::unique_ptr<FileLock>& lock,
+                const std::function<void()>&) override {
+    lock = std::make_unique<FileLock>();
+    return 0;
+  }
 
  private:
   struct Node {
@@ -146,6 +152,8 @@ enum class FileCall {
   reserve,
   copy_attributes,
   watch,
+  lock_file,
+  unlock_file,  // a lock let go, with the path it was taken on
   rename,
   remove,
   may_write,
@@ -203,6 +211,11 @@ class FaultyFiles : public FileSystem {
     if (int e = injected(FileCall::watch, path)) return e;
     return real_.watch(path, watch);
   }
+  // Another process holds every lock for a while: `waiting` is told, as
+  // the real lock_file tells it after a second, and then the lock is had.
+  bool locks_held_elsewhere = false;
+  int lock_file(const std::string& path, std::unique_ptr<FileLock>& lock,
+                const std::function<void()>& waiting) override;
 
  private:
   int injected(FileCall call, const std::string& path, size_t* after = nullptr);

@@ -131,6 +131,38 @@ for name in AUX.DAT nul.dat COM1.DAT lpt2.menu.dat; do
   check "$name: refused" same "$d/status" <(echo 2)
   check "$name: reason" same "$d/err" <(printf 'glymora: %s: the name of a device on Windows, not of a file\n' "$name")
 done
+# A run that finds its output folder locked by another: LockFileEx waits,
+# says so, and the menu is made once the other lets go. The other's lock
+# is a POSIX lock on the lock file's first byte, which is what Wine's
+# LockFileEx takes, held until its standard input ends.
+within() {  # seconds, then a command: whether it succeeds within that time
+  local tenths=$(($1 * 10)); shift
+  for ((k = 0; k < tenths; k++)); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+if command -v python3 >/dev/null; then
+  d=$scratch/lock; mkdir -p "$d/menus"; cp "$input" "$d/MENU.DAT"; : >"$d/menus/.glymora.lock"
+  exec {holder}> >(python3 -c 'import fcntl, sys
+lock = open(sys.argv[1], "r+")
+fcntl.lockf(lock, fcntl.LOCK_EX, 1, 0)
+open(sys.argv[2], "w").close()
+sys.stdin.read()' "$d/menus/.glymora.lock" "$d/held")
+  check "the other run's lock is held" within 60 test -e "$d/held"
+  # The run keeps no copy of the holder's input, which would hold the lock.
+  (exec {holder}>&- && cd "$d" && timeout 120 "$wine" "$exe" -q -o menus MENU.DAT </dev/null >out 2>err
+    echo $? >status) &
+  waiting=$!
+  said='glymora: menus: waiting for another glymora run to finish'
+  check "a locked folder: the wait is said" within 100 grep -qx "$said" "$d/err"
+  check "a locked folder: nothing written meanwhile" test ! -e "$d/menus/MENU.RIP"
+  exec {holder}>&-
+  wait "$waiting"
+  check "a locked folder: made once let go" same "$d/status" <(echo 0)
+  check "a locked folder: said once" same "$d/err" <(echo "$said")
+  for f in MENU.RIP MENU.ANS MENU.TXT; do
+    check "a locked folder: $f" same "$d/menus/$f" "$src/tests/golden/worked-example/$f"
+  done
+fi
 d=$scratch/options; mkdir -p "$d"; run "$d" --version
 check "--version" bash -c '[ "$(cat "$1")" = "glymora $3" ] && [ "$(cat "$2")" = 0 ]' _ "$d/out" "$d/status" "$version"
 run "$d" --help
