@@ -20,6 +20,7 @@
 #include "driver/tree.h"
 #include "files/output.h"
 #include "grid/present.h"
+#include "keys/keys.h"
 #include "lint/lint.h"
 #include "menu/menu.h"
 #include "message/message.h"
@@ -334,11 +335,20 @@ bool write_step(Session& session, const OutputNames& names, const Menu& menu,
                       (session.layout.narrow &&
                        !picture(names.ans40_picture, ans_picture(narrow_screen, kNarrowColumns)))))
     return false;
-  // The lightbar as a caller first sees it: the first choice lit over the art.
+  // The lightbar as a caller first sees it: the first choice a key reaches
+  // lit over the art, as every board's bar starts (a heading is passed by).
   if (options.png && options.lightbar) {
     Grid lit = screen;
+    const std::vector<Item> all = items(menu);
     const std::vector<ItemPlace> places = item_places(menu, session.layout);
-    if (!places.empty()) show_place(lit, places.front(), kHighlightAttr);
+    for (const KeyBinding& bound : bind_keys(all, {}, session.board->name)) {
+      const auto place = std::find_if(places.begin(), places.end(), [&](const ItemPlace& p) {
+        return p.item.number == bound.item->number;
+      });
+      if (place == places.end()) continue;
+      show_place(lit, *place, kHighlightAttr);
+      break;
+    }
     if (!picture(names.lightbar_picture, ans_picture(lit))) return false;
   }
 #endif

@@ -8,6 +8,7 @@
 #include "ansi/ansi.h"
 #include "driver/driver.h"
 #include "fonts/fonts.h"
+#include "screen/places.h"
 #include "support/doubles.h"
 #include "support/menu.h"
 #include "support/png.h"
@@ -55,35 +56,52 @@ TEST(AnsPicture, EveryCellIsItsGlyphInItsColours) {
 }
 
 // With --lightbar the lightbar's picture is the ANS screen's with the
-// first choice's label cell, and nothing else, in the cell's colours
-// swapped.
+// label cell of the first choice a key reaches, and nothing else, in the
+// cell's colours swapped: a heading above it is passed by, as the bar is.
 TEST(AnsPicture, LightbarPictureLightsTheFirstLabelCell) {
-  support::MemoryFiles files;
-  files.add_file("MAIN.DAT", support::kWorkedExample);
-  files.add_file("MAIN.KEYS", "F files\nM messages\n");
-  support::RecordingTerminal terminal;
-  ASSERT_EQ(run({"-q", "--png", "--board=mystic", "--lightbar", "MAIN.DAT"}, terminal, files), 0);
-  const support::DecodedPng plain =
-      support::decode_png(files.contents("main.ANS.png").value_or(""));
-  const support::DecodedPng lit =
-      support::decode_png(files.contents("main.LIGHTBAR.png").value_or(""));
-  ASSERT_EQ(lit.width, 640);
-  ASSERT_EQ(plain.width, 640);
-  // "iles" of "Files" from column 6 of row 6: label width 8, a 9-cell cell.
-  for (int y = 0; y < 400; ++y)
-    for (int x = 0; x < 640; ++x) {
-      const int row = y / 16 + 1, column = x / 8 + 1;
-      const bool inside = row == 6 && column >= 6 && column < 6 + 9;
-      const uint32_t was = plain.at(x, y), is = lit.at(x, y);
-      if (!inside) {
-        ASSERT_EQ(is, was) << "row " << row << " column " << column;
-      } else {
-        const bool fg = was == kPcPalette[kLightGrey];
-        ASSERT_TRUE(was == (fg ? kPcPalette[kLightGrey] : kPcPalette[kBlue]));
-        ASSERT_EQ(is, fg ? kPcPalette[kBlue] : kPcPalette[kLightGrey])
-            << "row " << row << " column " << column;
+  struct Case {
+    std::string datafile;
+    int row, column;  // the lit label cell, from 1
+  };
+  // "iles" of "Files" from column 6 of row 6: label width 8, a 9-cell cell;
+  // after a heading, Files stands on the right of row 6.
+  const Case cases[] = {
+      {support::kWorkedExample, 6, 6},
+      {"15\nMain\n( )\nHeading\nFirst row\n(F)\nFiles\nFile areas\n(M)\nMessages\nd\n", 6, 0},
+  };
+  for (const Case& c : cases) {
+    support::MemoryFiles files;
+    files.add_file("MAIN.DAT", c.datafile);
+    files.add_file("MAIN.KEYS", "F files\nM messages\n");
+    support::RecordingTerminal terminal;
+    ASSERT_EQ(run({"-q", "--png", "--board=mystic", "--lightbar", "MAIN.DAT"}, terminal, files), 0);
+    const Menu menu = support::menu_from(c.datafile);
+    int column = c.column;
+    if (column == 0)
+      for (const ItemPlace& place : item_places(menu, kClassicLayout))
+        if (place.item.hotkey == 'F') column = place.column;
+    const int width = menu.label_width + 1;
+    const support::DecodedPng plain =
+        support::decode_png(files.contents("main.ANS.png").value_or(""));
+    const support::DecodedPng lit =
+        support::decode_png(files.contents("main.LIGHTBAR.png").value_or(""));
+    ASSERT_EQ(lit.width, 640);
+    ASSERT_EQ(plain.width, 640);
+    for (int y = 0; y < 400; ++y)
+      for (int x = 0; x < 640; ++x) {
+        const int row = y / 16 + 1, at = x / 8 + 1;
+        const bool inside = row == c.row && at >= column && at < column + width;
+        const uint32_t was = plain.at(x, y), is = lit.at(x, y);
+        if (!inside) {
+          ASSERT_EQ(is, was) << "row " << row << " column " << at;
+        } else {
+          const bool fg = was == kPcPalette[kLightGrey];
+          ASSERT_TRUE(was == (fg ? kPcPalette[kLightGrey] : kPcPalette[kBlue]));
+          ASSERT_EQ(is, fg ? kPcPalette[kBlue] : kPcPalette[kLightGrey])
+              << "row " << row << " column " << at;
+        }
       }
-    }
+  }
 }
 
 // The face is code page 437: the vertical line stands in one column on
