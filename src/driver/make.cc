@@ -17,6 +17,7 @@
 #include "ansi/sauce.h"
 #include "charset/cp437.h"
 #include "driver/board_files.h"
+#include "driver/guard.h"
 #include "driver/tree.h"
 #include "files/output.h"
 #include "grid/present.h"
@@ -38,13 +39,6 @@ namespace glymora {
 
 namespace {
 
-// The file a name stands for now; none when it cannot be looked at.
-std::optional<FileIdentity> file_at(FileSystem& files, const std::string& name) {
-  FileStatus st;
-  if (files.status(name, st) != 0) return std::nullopt;
-  return identity(st);
-}
-
 // Feeds the open datafile to the reader to its end, or until the reader
 // wants no more; 0 or the errno of a failed read.
 int feed_datafile(FileSystem& files, int fd, Menu& menu, int rows, Charset charset) {
@@ -65,21 +59,6 @@ int feed_datafile(FileSystem& files, int fd, Menu& menu, int rows, Charset chars
   return 0;
 }
 
-// The outputs this datafile writes.
-std::vector<const std::string*> written_names(const Session& session, const OutputNames& names) {
-  std::vector<const std::string*> list = {&names.rip, &names.txt, &names.ans};
-  if (session.options.utf8) list.push_back(&names.utf8);
-  if (session.options.png) list.insert(list.end(), {&names.ans_picture, &names.rip_picture});
-  if (session.options.png && session.options.lightbar) list.push_back(&names.lightbar_picture);
-  if (session.layout.narrow) {
-    list.insert(list.end(), {&names.ans40, &names.txt40, &names.ans80, &names.txt80});
-    if (session.options.png) list.push_back(&names.ans40_picture);
-    if (session.options.utf8) list.push_back(&names.utf8_40);
-  }
-  std::erase_if(list, [](const std::string* name) { return name->empty(); });
-  return list;
-}
-
 // The SAUCE record's fields: the date from SOURCE_DATE_EPOCH when set, so
 // that builds of a board's files can be reproduced, else today's.
 SauceFields sauce_fields(const Session& session, const Menu& menu) {
@@ -93,42 +72,6 @@ SauceFields sauce_fields(const Session& session, const Menu& menu) {
   std::string unused;
   return {menu.title, sauce_text(session.options.author, unused),
           sauce_text(session.options.group, unused), day};
-}
-
-// Claims outputs for their datafile, or says which earlier datafile of the
-// run has one of them: the second would silently replace the first's menu.
-bool claim(Session& session, std::vector<Claim> mine, Made& made) {
-  for (const Claim& claim : mine)
-    for (const Claim& earlier : session.claims) {
-      // The same datafile again (a save in --watch) makes the same files.
-      if (earlier.datafile == claim.datafile || (earlier.helper && claim.helper)) continue;
-      if (earlier.name == claim.name || (earlier.file && earlier.file == claim.file)) {
-        fail(session.out, made,
-             "\nOutput file " + claim.name + " is also an output of " + earlier.datafile + "\n");
-        return false;
-      }
-    }
-  session.claims.insert(session.claims.end(), std::make_move_iterator(mine.begin()),
-                        std::make_move_iterator(mine.end()));
-  return true;
-}
-
-// The art's outputs claimed, before the datafile is read.
-bool claim_step(Session& session, const std::string& datafile, const OutputNames& names,
-                Made& made) {
-  std::erase_if(session.claims, [&](const Claim& claim) { return claim.datafile == datafile; });
-  std::vector<Claim> mine;
-  for (const std::string* name : written_names(session, names))
-    mine.push_back({*name, datafile, file_at(session.files, *name)});
-  return claim(session, std::move(mine), made);
-}
-
-// After a datafile's outputs were written: the files its names now are.
-void remember_files(Session& session, const std::string& datafile) {
-  for (Claim& claim : session.claims) {
-    if (claim.datafile != datafile) continue;
-    if (std::optional<FileIdentity> file = file_at(session.files, claim.name)) claim.file = file;
-  }
 }
 
 // The outcome of one output, in the message's fixed form and its reason;
@@ -149,18 +92,6 @@ bool saved(Output& out, Made& made, const SaveOutcome& outcome, std::string_view
        "\nCannot " + std::string(what) + " output " + std::string(kind) + "file " + name + "\n",
        why);
   return false;
-}
-
-// Whether no output of `names` is the input file `input`, which `made`
-// says otherwise.
-bool spares_input(Session& session, const std::vector<const std::string*>& names,
-                  const FileIdentity& input, const std::string& what, Made& made) {
-  for (const std::string* name : names) {
-    if (file_at(session.files, *name) != input) continue;
-    fail(session.out, made, "\nOutput file " + *name + " would replace the input " + what + "\n");
-    return false;
-  }
-  return true;
 }
 
 // Read: the datafile into a menu, unless it cannot be read or an output
@@ -254,25 +185,6 @@ bool check_step(Session& session, const std::string& datafile, const Menu& menu,
   return false;
 }
 
-// Guard: no output name of the menu, the board's files included, is the
-// datafile or NAME.KEYS, through a link or a second name, also where the
-// file there stays; the board's files claimed like the art, so that no
-// two menus of the run write one.
-bool guard_step(Session& session, const std::string& datafile, const OutputNames& names,
-                const std::optional<FileIdentity>& input, const Keys& keys,
-                const DefinitionPlan& plan, Made& made) {
-  std::vector<const std::string*> taken = written_names(session, names);
-  for (const BoardFile& file : plan.files) taken.push_back(&file.path);
-  if (input && !spares_input(session, taken, *input, "datafile", made)) return false;
-  const std::optional<FileIdentity> key_file = file_at(session.files, keys.name);
-  if (key_file && !spares_input(session, taken, *key_file, "key file " + keys.name, made))
-    return false;
-  std::vector<Claim> mine;
-  for (const BoardFile& file : plan.files)
-    mine.push_back({file.path, datafile, file_at(session.files, file.path), file.helper});
-  return claim(session, std::move(mine), made);
-}
-
 // Write: every output, the board's definition and its helpers included,
 // is made ready before the first replaces its old file, so that a menu's
 // files change together or not at all: new art never goes over old
@@ -360,47 +272,6 @@ bool write_step(Session& session, const OutputNames& names, const Menu& menu,
   for (const auto& [name, k] : kinds)
     if (name == committed.name) kind = k;
   return saved(out, made, committed, kind, committed.name);
-}
-
-// Why a folder takes no lock file: this user may not write there, or there
-// is no room for even an empty file, which the writes then say themselves.
-bool takes_no_lock_file(int error) {
-  switch (error) {
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case ENOSPC:
-#ifdef EDQUOT
-    case EDQUOT:
-#endif
-      return true;
-    default:
-      return false;
-  }
-}
-
-// Lock: one run at a time prepares and replaces the files of an output
-// folder, so that two at once (a batch from cron while --watch remakes)
-// never leave one's ANS file beside the other's RIP file, nor take each
-// other's definition for one changed by hand. A folder this user may not
-// write, where the files are written in place, takes no lock file: its
-// menus are made without it, as they always were.
-std::unique_ptr<FileLock> lock_step(Session& session, const std::string& base, Made& made) {
-  const std::string prefix = base.substr(0, name_start(base));
-  std::string folder = prefix.empty() ? "." : prefix;
-  if (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
-  const std::string path = prefix + ".glymora.lock";
-  std::unique_ptr<FileLock> lock;
-  const int error = session.files.lock_file(path, lock, [&] {
-    flush(session.out);
-    session.out.terminal.write_error(
-        message(escaped_name(folder) + ": waiting for another glymora run to finish"));
-  });
-  if (error != 0 && !takes_no_lock_file(error))
-    made.warnings += message(escaped_name(path) + ": " + std::strerror(error) +
-                             "; made without it, so a glymora run at the same time could mix "
-                             "its files with these");
-  return lock;
 }
 
 // Preview: the menu as the ANS file draws it; a terminal that cannot draw
