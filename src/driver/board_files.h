@@ -1,5 +1,5 @@
 // The board's files beside a menu: NAME.KEYS, what each hotkey does there,
-// and the package's own menu definition, written or held against the art.
+// and the board's own menu definition, written or held against the art.
 #pragma once
 
 #include <string>

@@ -641,10 +641,10 @@ TEST(Driver, WritesOutputsBesideTheDatafile) {
                             "Thank you for using glymora.\n"));
 }
 
-// Each package gets the names it looks up and only the files it shows,
+// Each board gets the names it looks up and only the files it shows,
 // with the bytes of the default names.
 TEST(Boards, NamesFilesAndBytes) {
-  // Beside the art, the package's menu definition and, for a key with no
+  // Beside the art, the board's menu definition and, for a key with no
   // action, the placeholder's own file.
   const std::tuple<const char*, std::map<std::string, std::string>, std::vector<std::string>>
       cases[] = {
@@ -775,7 +775,7 @@ TEST(Boards, ListAndUsageErrors) {
           "glymora: --sauce cannot go with --board wwiv: wwiv sees Ctrl-Z only at a line end", 0),
       0u);
   EXPECT_EQ(wwiv.out, "");
-  // A UTF-8 screen only where the package reads one.
+  // A UTF-8 screen only where the board reads one.
   for (const char* board : {"synchronet", "mystic", "wwiv", "pcboard", "icyboard", "talisman"}) {
     auto utf8 = run_on(files, {"--utf8", "--board", board, "MAIN.DAT"});
     EXPECT_EQ(utf8.status, 2) << board;
@@ -1096,7 +1096,7 @@ const std::string kUmlautMenu =
     "bersicht\nAlles\n(M)\nMail\nd\n";
 
 // A hotkey beyond ASCII that a definition binds is read back by -n from
-// every package's every form, whether it holds UTF-8 or bytes.
+// every board's every form, whether it holds UTF-8 or bytes.
 TEST(BoardDefinitions, CheckReadsBackKeysBeyondAscii) {
   for (const Generator& g : generators())
     for (const bool lightbar : {false, true}) {
@@ -1116,7 +1116,7 @@ TEST(BoardDefinitions, CheckReadsBackKeysBeyondAscii) {
 }
 
 // A key beyond ASCII and its label are named in the definition's warnings
-// as the operator's terminal shows them, whether the package's file holds
+// as the operator's terminal shows them, whether the board's file holds
 // UTF-8 (Talisman) or code page 437 bytes (Mystic).
 TEST(BoardDefinitions, KeysBeyondAsciiNamedAsTheTerminalShowsThem) {
   const std::string u = "'\xC3\x9C'", a = "'\xC3\x84'";  // 'Ü' and 'Ä'
@@ -1599,8 +1599,8 @@ TEST(BoardDefinitions, LightbarArtBesideThePlainArt) {
 }
 
 // A ( ) heading and a key an earlier choice has are art no key reaches:
-// every package's lightbar moves over the other choices, or, where the
-// package's view cannot leave them out, the menu is written without one.
+// every board's lightbar moves over the other choices, or, where the
+// board's view cannot leave them out, the menu is written without one.
 TEST(BoardDefinitions, LightbarPassesOverChoicesWithoutAKey) {
   const std::string datafile =
       "15\nMain\n(A)\nAlpha\nd\n(B)\nBeta\nd\n(C)\nCost\nd\n(D)\nDelta\nd\n(b)\nbits\nd\n"

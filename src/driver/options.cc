@@ -16,7 +16,7 @@ namespace {
 // Long options without a short form.
 enum : int { kUtf8 = 256, kSauce, kAuthor, kGroup, kLayout, kNoHotSpots, kLightbar, kCp437 };
 
-// What the board's package can show and what glymora writes for it.
+// What the board can show and what glymora writes for it.
 std::optional<std::string> board_rules(const Options& options, const Board* board) {
   const std::string& name = options.board;
   if (board && options.utf8 && !board->utf8)

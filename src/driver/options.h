@@ -16,7 +16,7 @@ struct Options {
   bool check = false;  // read and diagnose, write nothing; quiet as well
   bool watch = false;  // make the menu again at every save
   std::string output_dir;
-  std::string board;          // a package's names, or "list", in any case, as typed
+  std::string board;          // a board's names, or "list", in any case, as typed
   bool cp437 = false;         // datafiles may hold every letter code page 437 has
   bool utf8 = false;          // also the ANS screen in UTF-8
   bool sauce = false;         // a SAUCE record after the ANS screen

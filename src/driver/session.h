@@ -39,7 +39,7 @@ struct Session {
   Output& out;
   FileSystem& files;
   const Options& options;
-  const Board* board;  // the package's names, or none
+  const Board* board;  // the board's names, or none
   const Environment& environment;
   const Layout& layout;
   std::vector<Claim> claims = {};

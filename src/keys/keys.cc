@@ -39,7 +39,7 @@ std::string_view next_word(std::string_view line, size_t& at) {
   return word;
 }
 
-// A menu's name as NAME.DAT gives it: what every package can take as a
+// A menu's name as NAME.DAT gives it: what every board can take as a
 // file or menu name.
 bool menu_name(std::string_view name) {
   return !name.empty() && name.size() <= 32 && std::all_of(name.begin(), name.end(), [](char c) {
@@ -139,12 +139,12 @@ Problem read_action(KeyLineReader& r) {
   return {};
 }
 
-// Raw text runs to the end of the line: a # in it is the package's.
+// Raw text runs to the end of the line: a # in it is the board's.
 Problem read_raw(KeyLineReader& r) {
-  r.entry.package = std::string(next_word(r.line, r.at));
+  r.entry.board = std::string(next_word(r.line, r.at));
   std::string_view text = r.line.substr(r.at);
   while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  if (r.entry.package.empty() || text.empty())
+  if (r.entry.board.empty() || text.empty())
     return "raw takes a package and the text to use there: raw wwiv ListFiles";
   r.entry.argument = std::string(text);
   return {};
@@ -184,13 +184,13 @@ Problem read_argument(KeyLineReader& r) {
   return {};
 }
 
-// A raw line's package names a --board one in any case, as --board does.
-bool same_package(std::string_view raw, std::string_view board) {
+// A raw line's board names a --board one in any case, as --board does.
+bool same_board(std::string_view raw, std::string_view board) {
   return ascii_equal_ignoring_case(raw, board);
 }
-bool known_package(std::span<const std::string_view> packages, std::string_view raw) {
-  return std::any_of(packages.begin(), packages.end(),
-                     [&](std::string_view p) { return same_package(raw, p); });
+bool known_board(std::span<const std::string_view> boards, std::string_view raw) {
+  return std::any_of(boards.begin(), boards.end(),
+                     [&](std::string_view p) { return same_board(raw, p); });
 }
 
 // The parts of a line, in the order they stand.
@@ -262,7 +262,7 @@ KeyFile keys_from_labels(const std::vector<Item>& items) {
     if (std::none_of(keys.lines.begin(), keys.lines.end(),
                      [&](const KeyLine& line) { return line.key == key; }))
       keys.lines.push_back(
-          {.line = 0, .key = key, .action = Action::back, .argument = {}, .package = {}});
+          {.line = 0, .key = key, .action = Action::back, .argument = {}, .board = {}});
   }
   return keys;
 }
@@ -304,7 +304,7 @@ KeyFile read_keys(std::string_view bytes) {
 }
 
 std::vector<KeyBinding> bind_keys(const std::vector<Item>& items, const KeyFile& keys,
-                                  std::string_view package) {
+                                  std::string_view board) {
   std::vector<KeyBinding> bindings;
   for (const Item& item : items) {
     if (!visible_hotkey(item.hotkey)) continue;
@@ -316,7 +316,7 @@ std::vector<KeyBinding> bind_keys(const std::vector<Item>& items, const KeyFile&
     for (const KeyLine& line : keys.lines) {
       if (board_key(line.key) != key) continue;
       if (line.action == Action::raw) {
-        if (same_package(line.package, package)) {
+        if (same_board(line.board, board)) {
           binding.line = &line;
           break;
         }
@@ -330,7 +330,7 @@ std::vector<KeyBinding> bind_keys(const std::vector<Item>& items, const KeyFile&
 }
 
 std::string diagnose_keys(const Menu& menu, const KeyFile& keys, const std::string& keys_name,
-                          std::span<const std::string_view> packages) {
+                          std::span<const std::string_view> boards) {
   std::vector<std::pair<int, std::string>> findings = keys.problems;
   const std::vector<Item> all = items(menu);
   auto menu_has = [&](char key) {
@@ -340,19 +340,19 @@ std::string diagnose_keys(const Menu& menu, const KeyFile& keys, const std::stri
   };
   for (size_t k = 0; k < keys.lines.size(); ++k) {
     const KeyLine& line = keys.lines[k];
-    if (line.action == Action::raw && !known_package(packages, line.package)) {
+    if (line.action == Action::raw && !known_board(boards, line.board)) {
       std::string names;
-      for (std::string_view p : packages) names += (names.empty() ? "" : ", ") + std::string(p);
-      findings.emplace_back(line.line, "raw is for " + in_quotes(line.package) +
+      for (std::string_view p : boards) names += (names.empty() ? "" : ", ") + std::string(p);
+      findings.emplace_back(line.line, "raw is for " + in_quotes(line.board) +
                                            ", which is no --board package; they are " + names);
       continue;
     }
-    // The same key twice for every package, or twice for one.
+    // The same key twice for every board, or twice for one.
     for (size_t j = 0; j < k; ++j) {
       const KeyLine& before = keys.lines[j];
       if (board_key(before.key) != board_key(line.key) ||
           (before.action == Action::raw) != (line.action == Action::raw) ||
-          !same_package(before.package, line.package))
+          !same_board(before.board, line.board))
         continue;
       findings.emplace_back(line.line, "key " + quoted_hotkey(line.key) + " is bound on line " +
                                            std::to_string(before.line) +
@@ -378,7 +378,7 @@ std::string diagnose_keys(const Menu& menu, const KeyFile& keys, const std::stri
   for (const KeyBinding& b : bound) {
     const bool any = std::any_of(keys.lines.begin(), keys.lines.end(), [&](const KeyLine& l) {
       return board_key(l.key) == board_key(b.item->hotkey) &&
-             (l.action != Action::raw || known_package(packages, l.package));
+             (l.action != Action::raw || known_board(boards, l.board));
     });
     if (!any) {
       const int row = b.item->key_row;

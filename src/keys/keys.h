@@ -1,5 +1,5 @@
 // What each key of a menu does: NAME.KEYS beside the datafile, one line per
-// hotkey, in a small vocabulary every package's generator understands.
+// hotkey, in a small vocabulary every board's generator understands.
 #pragma once
 
 #include <span>
@@ -31,13 +31,13 @@ enum class Action {
   feedback,
   lastcallers,
   door,  // one door (an external program) by the code the board names it by
-  raw,   // package-specific text for one package
+  raw,   // board-specific text for one board
 };
 
 // The action's word in NAME.KEYS.
 std::string_view action_word(Action action);
 
-// The key as every package reads it: letters in upper case (the boards
+// The key as every board reads it: letters in upper case (the boards
 // upper-case what the caller types), anything else as it is.
 char board_key(char key);
 
@@ -47,7 +47,7 @@ struct KeyLine {
   char key = '\0';
   Action action = Action::goodbye;
   std::string argument;  // the menu's name, or the raw text
-  std::string package;   // for raw: the --board name it is for, in any case
+  std::string board;     // for raw: the --board name it is for, in any case
 };
 
 struct KeyFile {
@@ -62,18 +62,18 @@ struct KeyFile {
 // taken as code page 437 bytes.
 KeyFile read_keys(std::string_view bytes);
 
-// What a key of the menu does on one package: its line, or none.
+// What a key of the menu does on one board: its line, or none.
 struct KeyBinding {
   const Item* item = nullptr;     // the choice the key belongs to
   const KeyLine* line = nullptr;  // null: not set up yet
 };
 
-// The menu's choices with the line that binds each for `package` (a raw
-// line for that package first, else the key's portable line); choices
+// The menu's choices with the line that binds each for `board` (a raw
+// line for that board first, else the key's portable line); choices
 // without a visible hotkey are left out, since no key reaches them. The
 // bindings point into `items` and `keys`, which must outlive them.
 std::vector<KeyBinding> bind_keys(const std::vector<Item>& items, const KeyFile& keys,
-                                  std::string_view package);
+                                  std::string_view board);
 
 // Whether a choice's label says it leads back out of a sub-menu: one of
 // its words is back, quit, return, main or exit, or German zurück or
@@ -88,14 +88,14 @@ KeyFile keys_from_labels(const std::vector<Item>& items);
 
 // Whether a menu's bindings lead out of the menu `name`: a key that goes
 // back, logs off or leads to another menu, or a raw line, which is the
-// package's own command and taken at its word.
+// board's own command and taken at its word.
 bool leads_out(const std::vector<KeyBinding>& bindings, std::string_view name);
 
 // The warnings of NAME.KEYS against its menu, "glymora: FILE:LINE: warning:
-// ...\n" by line: what could not be read, a raw line for a package not in
-// `packages`, a key bound twice, a line for a key the menu does not have,
+// ...\n" by line: what could not be read, a raw line for a board not in
+// `boards`, a key bound twice, a line for a key the menu does not have,
 // and a key of the menu with no line.
 std::string diagnose_keys(const Menu& menu, const KeyFile& keys, const std::string& keys_name,
-                          std::span<const std::string_view> packages);
+                          std::span<const std::string_view> boards);
 
 }  // namespace glymora

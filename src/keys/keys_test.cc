@@ -9,7 +9,7 @@
 namespace glymora {
 namespace {
 
-constexpr std::array<std::string_view, 2> kPackages = {"wwiv", "enigma"};
+constexpr std::array<std::string_view, 2> kBoards = {"wwiv", "enigma"};
 
 // What each line reads as, or the warning it gives.
 TEST(Keys, EachLineReadOrTold) {
@@ -66,7 +66,7 @@ TEST(Keys, MatchedAgainstTheMenu) {
   const KeyFile file = read_keys(
       "F files\nf menu FILES\nX who\nF raw wwiv ListFiles\nF raw wwiv Upload\nM raw mystic MN\n");
   EXPECT_EQ(
-      diagnose_keys(menu, file, "MAIN.KEYS", kPackages),
+      diagnose_keys(menu, file, "MAIN.KEYS", kBoards),
       "glymora: MAIN.KEYS:2: warning: key 'f' is bound on line 1 already; this line is not used\n"
       "glymora: MAIN.KEYS:3: warning: key 'X' is not a hotkey of the menu; no choice sends it\n"
       "glymora: MAIN.KEYS:5: warning: key 'F' is bound on line 4 already; this line is not used\n"
@@ -81,47 +81,47 @@ TEST(Keys, MatchedAgainstTheMenu) {
 // Hotkeys that differ only in case are one key on every board.
 TEST(Keys, CaseTwinsAreOneKey) {
   const Menu menu = support::menu_from("15\nMain\n(f)\nfiles\nd\n(F)\nFeedback\nd\n");
-  EXPECT_EQ(diagnose_keys(menu, read_keys("F files\n"), "MAIN.KEYS", kPackages),
+  EXPECT_EQ(diagnose_keys(menu, read_keys("F files\n"), "MAIN.KEYS", kBoards),
             "glymora: MAIN.KEYS: warning: hotkeys 'f' and 'F' are one key on the board, which "
             "reads keys upper-cased; \"Feedback\" gets none\n");
 }
 
-// A package's raw line comes before the portable one; other packages get
+// A board's raw line comes before the portable one; other boards get
 // the portable line; a choice without a visible hotkey has no key.
 TEST(Keys, BindingsForEachPackage) {
   const Menu menu =
       support::menu_from("15\nMain\n(f)\nFiles\nd\n(F)\nAgain\nd\n( )\nNone\nd\n(Q)\nQuit\nd\n");
   const KeyFile file = read_keys("F files\nF raw wwiv ListFiles\n");
   const std::vector<Item> all = items(menu);
-  for (const auto& [package, action, argument] :
+  for (const auto& [board, action, argument] :
        {std::tuple{"wwiv", Action::raw, "ListFiles"}, std::tuple{"enigma", Action::files, ""}}) {
-    const std::vector<KeyBinding> bound = bind_keys(all, file, package);
-    ASSERT_EQ(bound.size(), 2u) << package;
+    const std::vector<KeyBinding> bound = bind_keys(all, file, board);
+    ASSERT_EQ(bound.size(), 2u) << board;
     EXPECT_EQ(bound[0].item->label, "Files");
     ASSERT_NE(bound[0].line, nullptr);
-    EXPECT_EQ(bound[0].line->action, action) << package;
-    EXPECT_EQ(bound[0].line->argument, argument) << package;
+    EXPECT_EQ(bound[0].line->action, action) << board;
+    EXPECT_EQ(bound[0].line->argument, argument) << board;
     EXPECT_EQ(bound[1].item->label, "Quit");
     EXPECT_EQ(bound[1].line, nullptr);
   }
 }
 
-// A raw line names its package in any case, as --board does: it binds
-// for that package, is known, and is the same line twice for one key.
+// A raw line names its board in any case, as --board does: it binds
+// for that board, is known, and is the same line twice for one key.
 TEST(Keys, RawPackageInAnyCase) {
   const Menu menu = support::menu_from("15\nMain\n(F)\nFiles\nd\n(M)\nMessages\nd\n");
   const KeyFile file =
       read_keys("F raw WWIV ListFiles\nF raw wwiv Upload\nM raw EniGMA @menu:messages\n");
-  EXPECT_EQ(diagnose_keys(menu, file, "MAIN.KEYS", kPackages),
+  EXPECT_EQ(diagnose_keys(menu, file, "MAIN.KEYS", kBoards),
             "glymora: MAIN.KEYS:2: warning: key 'F' is bound on line 1 already; this line is not "
             "used\n");
   const std::vector<Item> all = items(menu);
-  for (const auto& [package, f, m] :
+  for (const auto& [board, f, m] :
        {std::tuple{"wwiv", "ListFiles", ""}, std::tuple{"enigma", "", "@menu:messages"}}) {
-    const std::vector<KeyBinding> bound = bind_keys(all, file, package);
+    const std::vector<KeyBinding> bound = bind_keys(all, file, board);
     ASSERT_EQ(bound.size(), 2u);
-    EXPECT_EQ(bound[0].line ? bound[0].line->argument : "", f) << package;
-    EXPECT_EQ(bound[1].line ? bound[1].line->argument : "", m) << package;
+    EXPECT_EQ(bound[0].line ? bound[0].line->argument : "", f) << board;
+    EXPECT_EQ(bound[1].line ? bound[1].line->argument : "", m) << board;
   }
 }
 

@@ -120,7 +120,7 @@ std::string describe_dropped(std::string_view bytes, size_t total) {
   return text;
 }
 
-// A code that BBS packages read inside display files, and who reads it.
+// A code that boards read inside display files, and who reads it.
 struct BoardCode {
   std::string code;
   const char* kind;
@@ -187,7 +187,7 @@ bool comment_like(std::string_view line) {
   return !line.empty() && (line[0] == ';' || line[0] == '#' || line.rfind("//", 0) == 0);
 }
 
-// The package's own command for a key, its letters in either case.
+// The board's own command for a key, its letters in either case.
 const BuiltinKey* builtin_key(const Board& board, char key) {
   const char upper = ascii_upper(key);
   for (const BuiltinKey* b = board.builtins; b->key != '\0'; ++b)
@@ -435,7 +435,7 @@ void label_hotkey(Lint& lint, const Item& item) {
                        "'; the RIP button cannot highlight it"});
 }
 
-// A hotkey that the package takes for a command of its own at the prompt.
+// A hotkey that the board takes for a command of its own at the prompt.
 void board_command(Lint& lint, const Item& item) {
   const Board* board = lint.board;
   if (!board || !board->builtins) return;

@@ -12,7 +12,7 @@ namespace glymora {
 
 // One line per finding, "glymora: FILE:LINE: warning: ...\n", in the order
 // of the datafile's lines; empty when all is well. With a board, also the
-// hotkeys that are that package's own commands where the menu is shown.
+// hotkeys that are that board's own commands where the menu is shown.
 std::string diagnose(const Menu& menu, const std::string& datafile,
                      const Layout& layout = kClassicLayout, const Board* board = nullptr);
 

@@ -68,9 +68,9 @@ TEST(Lint, OneLinePerFinding) {
   for (const auto& [data, expected] : cases) EXPECT_EQ(warnings_for(data), expected) << data;
 }
 
-// With a board, a hotkey that is the package's own command where the menu
+// With a board, a hotkey that is the board's own command where the menu
 // is shown: a prefix key always, a command letter when the label does not
-// say what the package does with it.
+// say what the board does with it.
 TEST(Lint, BoardsOwnKeys) {
   const std::string menu =
       "15\nT\n(F)\nFiles\nd\n(m)\nmessages\nd\n(D)\nDownloads\nd\n(/)\n/ Slash\nd\n(h)\nhelp\nd\n";

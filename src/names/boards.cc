@@ -68,7 +68,7 @@ constexpr BuiltinKey kWwivKeys[] = {
     {'\0', nullptr, nullptr},
 };
 
-// From each package's own documentation and sources; see GLYMORA.DOC.
+// From each board's own documentation and sources; see GLYMORA.DOC.
 // Synchronet shows NAME.<cols>col.<ext> to a caller of exactly that width
 // (sbbs src/sbbs3/prntfile.cpp:751-754). WWIV shows NAME.<n>.<ext> for the
 // largest n up to the caller's width, but only beside NAME.<ext>

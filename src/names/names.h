@@ -1,5 +1,5 @@
 // The naming rules: where a path's file name starts, the base name the
-// outputs share, and the names each BBS package looks its display files up
+// outputs share, and the names each board looks its display files up
 // by, with which of the three files it shows.
 #pragma once
 
@@ -39,7 +39,7 @@ std::string strip_ext(std::string_view path);
 // is given.
 std::string output_base(std::string_view datafile, const std::string& output_dir);
 
-// A command a package runs for a key its prompt reads while the menu is
+// A command a board runs for a key its prompt reads while the menu is
 // shown, and a word a label for that command would hold ("download|file":
 // either); an empty word: the key is never the menu's own.
 struct BuiltinKey {
@@ -51,15 +51,15 @@ struct BuiltinKey {
 struct Board {
   const char* name = nullptr;  // the --board name
   bool upper = false;          // the base name upper-cased; lower-cased otherwise
-  // What follows the base name for each file; nullptr where the package
+  // What follows the base name for each file; nullptr where the board
   // never shows that file.
   const char* rip = nullptr;
   const char* ans = nullptr;
   const char* txt = nullptr;
-  const char* utf8 = nullptr;   // nullptr: the package looks up no UTF-8 screen
+  const char* utf8 = nullptr;   // nullptr: the board looks up no UTF-8 screen
   bool takes_sauce = true;      // a SAUCE record after the screen is not shown as text
   const char* where = nullptr;  // the folder it reads them from
-  // The 40-column ANS and TXT screens, where the package looks such names
+  // The 40-column ANS and TXT screens, where the board looks such names
   // up; and the 80-column files once more under names of their own, where
   // it would otherwise show the 40-column ones to every caller.
   const char* ans40 = nullptr;
@@ -112,9 +112,9 @@ struct OutputNames {
   std::string rip_picture, ans_picture;  // NAME.RIP.png, NAME.ANS.png
   std::string lightbar_picture;          // NAME.LIGHTBAR.png: the first choice lit
   // The 40-column screens (NAME.40.ANS, NAME.40.TXT and NAME.40.ANS.png),
-  // and the 80-column copies some packages need beside them.
+  // and the 80-column copies some boards need beside them.
   std::string ans40, txt40, ans40_picture, ans80, txt80;
-  std::string utf8_40;  // NAME.40.UTF8.ANS; no package looks one up
+  std::string utf8_40;  // NAME.40.UTF8.ANS; no board looks one up
 };
 OutputNames output_names(const std::string& base_path, const Board* board = nullptr);
 

@@ -31,7 +31,7 @@ TEST(Names, BaseNameCutsAtLastDotOfLastComponent) {
 }
 
 // With an output folder the datafile's own folders go; a board's names are
-// cased as that package looks them up, folders left as they are.
+// cased as that board looks them up, folders left as they are.
 TEST(Names, WindowsDeviceNames) {
   for (const char* name : {"AUX.DAT", "nul.dat", "CON", "Prn.TXT", "COM1.DAT", "lpt9.x.dat",
                            "menus/AUX.DAT", "AUX .DAT", "NUL."})
@@ -54,7 +54,7 @@ TEST(Names, OutputFolderAndBoardNames) {
   EXPECT_EQ(find_board("nosuch"), nullptr);
 }
 
-// The 40-column screens under the names each package looks up for 40
+// The 40-column screens under the names each board looks up for 40
 // columns; WWIV also gets the 80-column screen under its width's name.
 TEST(Names, FortyColumnNames) {
   struct Case {
