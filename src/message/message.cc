@@ -10,13 +10,48 @@ namespace {
 
 constexpr std::string_view kPrefix = "glymora: ";
 
+// Printable ASCII goes out as it is, and most messages hold nothing else.
+bool plain(char c) { return c >= 0x20 && c < 0x7F; }
+
+// `text` as escaped_name shows it, appended to `out`: runs of plain bytes
+// copied whole, each other byte looked at alone.
+void append_escaped(std::string& out, std::string_view text) {
+  for (size_t k = 0; k < text.size();) {
+    size_t run = k;
+    while (run < text.size() && plain(text[run])) ++run;
+    out.append(text.substr(k, run - k));
+    if (run == text.size()) return;
+    k = run;
+    const auto byte = static_cast<unsigned char>(text[k]);
+    // Letters beyond ASCII stay as they are where they are UTF-8, as the
+    // terminal shows them; any other byte above 0x7F is shown by its value.
+    if (byte >= 0x80) {
+      const size_t length = next_utf8(text.substr(k)).length;
+      if (length > 0) {
+        out.append(text.substr(k, length));
+        k += length;
+        continue;
+      }
+    }
+    ++k;
+    if (byte == '\n')
+      out += "\\n";
+    else if (byte == '\t')
+      out += "\\t";
+    else if (byte == '\r')
+      out += "\\r";
+    else
+      out += "\\x" + hex_digits(byte);
+  }
+}
+
 }  // namespace
 
 void append_message(std::string& out, std::string_view text) {
   out += kPrefix;
   // Whatever a message quotes (a key, a raw command, an option's value)
   // reaches the operator's terminal: no byte of it may move the cursor.
-  out += escaped_name(text);
+  append_escaped(out, text);
   out += '\n';
 }
 
@@ -44,31 +79,7 @@ std::string hex_digits(unsigned char byte) {
 
 std::string escaped_name(std::string_view name) {
   std::string shown;
-  for (size_t k = 0; k < name.size();) {
-    const char c = name[k];
-    const auto byte = static_cast<unsigned char>(c);
-    // Letters beyond ASCII stay as they are where they are UTF-8, as the
-    // terminal shows them; any other byte above 0x7F is shown by its value.
-    if (byte >= 0x80) {
-      const size_t length = next_utf8(name.substr(k)).length;
-      if (length > 0) {
-        shown += name.substr(k, length);
-        k += length;
-        continue;
-      }
-    }
-    ++k;
-    if (c == '\n')
-      shown += "\\n";
-    else if (c == '\t')
-      shown += "\\t";
-    else if (c == '\r')
-      shown += "\\r";
-    else if (byte < 0x20 || byte >= 0x7F)
-      shown += "\\x" + hex_digits(byte);
-    else
-      shown += c;
-  }
+  append_escaped(shown, name);
   return shown;
 }
 
