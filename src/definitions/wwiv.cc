@@ -1,6 +1,7 @@
 // WWIV: menus/<set>/<name>.mnu.json beside the menu's art, which WWIV
 // shows by the menu's own name (bbs/menus/mainmenu.cpp:171-185, a menu is
 // <menudir>/<set>/<name>.mnu.json, sdk/menus/menu.cpp:104-108).
+#include <string_view>
 #include <utility>
 
 #include "definitions/generators.h"
@@ -45,6 +46,32 @@ std::string action(const std::string& cmd, const std::string& data) {
   return "{ \"cmd\": " + cmd + ", \"data\": " + data + ", \"acs\": \"\" }";
 }
 
+// Whether the caller is given a key to press after a command before the
+// menu comes back. Once a command returns, the menu loop shows the menu
+// again (bbs/menus/mainmenu.cpp:305-315), and the art clears the screen
+// first. The stock menus do not clear ("cls": false, install/menus/wwiv/
+// main.mnu.json:4, and a main.msg without a clear), so there a reply
+// scrolls up above the menu drawn under it; here "You have no mail."
+// (bbs/readmail.cpp:400), "No G-file sections available."
+// (bbs/gfiles.cpp:488) or "Sorry, no external programs available."
+// (bbs/chains.cpp:312) would be gone at once. So a Pause follows, as the
+// stock menus follow a PrintFile with one (main.mnu.json:551-572).
+bool pause_after(Action act) {
+  switch (act) {
+    case Action::goodbye:  // logs off, or the caller answered its question
+    case Action::menu:     // the other menu is shown instead
+    case Action::back:
+    case Action::who:          // ends in a pause of its own (bbs/menus/menusupp.cpp:615-619)
+    case Action::lastcallers:  // so does this (menusupp.cpp:239-255)
+    case Action::raw:          // the operator's own command, as written
+      return false;
+    default:
+      return true;
+  }
+}
+
+constexpr std::string_view kPause = "{ \"cmd\": \"Pause\", \"data\": \"\", \"acs\": \"\" }";
+
 }  // namespace
 
 Definition wwiv_definition(const MenuFacts& menu) {
@@ -74,6 +101,7 @@ Definition wwiv_definition(const MenuFacts& menu) {
     if (!r.placeholder) {
       actions = action(kQuote.text(r.command),
                        kQuote.text(item.action == Action::menu ? ascii_lower(r.data) : r.data));
+      if (pause_after(*item.action)) actions += ", " + std::string(kPause);
     } else {
       // The stock "/?" item's pattern, a file and a pause (install/menus/wwiv/
       // main.mnu.json:551-572). PrintFile looks in the menu set's gfiles
@@ -85,7 +113,7 @@ Definition wwiv_definition(const MenuFacts& menu) {
           action(kQuote.text("PrintFile"),
                  kQuote.name(menu.folder.empty() ? "notset"
                                                  : "../menus/" + menu.folder + "/notset.msg")) +
-          ", " + action(kQuote.text("Pause"), kQuote.text(""));
+          ", " + std::string(kPause);
       placeholder = true;
     }
     out += first ? "\n" : ",\n";
