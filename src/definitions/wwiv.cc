@@ -31,6 +31,12 @@ constexpr Command kCommands[] = {
     {Action::info, "SystemInfo"},          // menucommands.cpp:584
     {Action::feedback, "Feedback"},        // menucommands.cpp:572
     {Action::lastcallers, "LastCallers"},  // menucommands.cpp:596
+    // By the chain's description, matched ignoring case (bbs/menus/menuspec.cpp:
+    // 185-192, 228-231), with the caller's access checked (:194-221). A
+    // chain's number (RunDoorNumber, menucommands.cpp:139-147) is its place
+    // in the list, which moves as chains are inserted or removed
+    // (sdk/chains.cpp:88-90).
+    {Action::door, "RunDoor"},  // menucommands.cpp:122-129, data: the description
 };
 
 constexpr Package kPackage = {.name = "wwiv", .commands = kCommands};
@@ -66,6 +72,9 @@ bool pause_after(Action act) {
     case Action::raw:          // the operator's own command, as written
       return false;
     default:
+      // A door too: a chain pauses after it only when its pause flag is set
+      // (bbs/chains.cpp:261-263, off unless set: sdk/chains.h:84), and one in
+      // use elsewhere is refused with a line (bbs/menus/menuspec.cpp:202-207).
       return true;
   }
 }

@@ -421,11 +421,12 @@ for board, keys, file, read, warning in (
 
 # WWIV shows the menu again as soon as a command returns, and the art
 # clears the screen: a command that can leave words there is followed by a
-# Pause, one that pauses itself or leaves the menu is not. A key without an
-# action prints the placeholder from the menu set's folder, by its name.
-keys_menu = b"15\nMain\n" + b"".join(b"(%c)\nK%c\nd\n" % (k, k) for k in b"EUFQGRX")
+# Pause, one that pauses itself or leaves the menu is not. A door is run by
+# its chain's description. A key without an action prints the placeholder
+# from the menu set's folder, by its name.
+keys_menu = b"15\nMain\n" + b"".join(b"(%c)\nK%c\nd\n" % (k, k) for k in b"EUFQGLRX")
 scratch, run, out = made("wwiv", "MAIN.DAT", keys_menu,
-                         b"E mail\nU who\nF menu FILES\nQ back\nG goodbye\n"
+                         b"E mail\nU who\nF menu FILES\nQ back\nG goodbye\nL door LORD\n"
                          b"R raw wwiv LastCallers\n", folder="glyset")
 try:
     menu = json.loads(open(os.path.join(out, "main.mnu.json"), "rb").read().decode("cp437"))
@@ -434,7 +435,7 @@ try:
     pause = ("Pause", "")
     wanted = {"E": [("ReadEMail", ""), pause], "U": [("WHO", "")], "F": [("MENU", "files")],
               "Q": [("ReturnFromMenu", "")], "G": [("Goodbye", "")],
-              "R": [("LastCallers", "")],
+              "L": [("RunDoor", "LORD"), pause], "R": [("LastCallers", "")],
               "X": [("PrintFile", "../menus/glyset/notset.msg"), pause]}
     for key, commands in wanted.items():
         if runs.get(key) != commands:
