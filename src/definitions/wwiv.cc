@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "definitions/generators.h"
+#include "names/names.h"
 
 namespace glymora {
 
@@ -102,6 +103,9 @@ Definition wwiv_definition(const MenuFacts& menu) {
                     "    \"items\": [";
   bool first = true;
   bool placeholder = false;
+  // A menu set is a folder of menus/ by its own name (sdk/menus/menu.cpp:
+  // 104-108); "." or ".." alone names none.
+  const std::string set = folder_name(menu.folder, "");
   for (const DefinedItem& item : menu.items) {
     // A raw line is "cmd data": the command, then what it is given.
     const Resolved r = resolve(item, kPackage);
@@ -118,11 +122,9 @@ Definition wwiv_definition(const MenuFacts& menu) {
       // notset.msg beside this file is ../menus/SET/notset.msg from gfiles/,
       // where a new install keeps menus (wwivconfig/newinit.cpp:98-100); a
       // name with a dot is taken as it is (printfile.cpp:85-91).
-      actions =
-          action(kQuote.text("PrintFile"),
-                 kQuote.name(menu.folder.empty() ? "notset"
-                                                 : "../menus/" + menu.folder + "/notset.msg")) +
-          ", " + std::string(kPause);
+      actions = action(kQuote.text("PrintFile"),
+                       kQuote.name(set.empty() ? "notset" : "../menus/" + set + "/notset.msg")) +
+                ", " + std::string(kPause);
       placeholder = true;
     }
     out += first ? "\n" : ",\n";
@@ -138,10 +140,14 @@ Definition wwiv_definition(const MenuFacts& menu) {
   }
   out += first ? "]\n  }\n}\n" : "\n    ]\n  }\n}\n";
   def.files.push_back({menu.name + ".mnu.json", sign(std::move(out)), false, false});
-  if (placeholder && menu.folder.empty())
+  if (placeholder && set.empty())
     def.warnings.push_back(
-        "the placeholder shows gfiles/notset: no menu set folder was named with -o, so the "
-        "notset.msg written here is not where WWIV looks");
+        menu.folder.empty()
+            ? "the placeholder shows gfiles/notset: no menu set folder was named with -o, so the "
+              "notset.msg written here is not where WWIV looks"
+            : "the placeholder shows gfiles/notset: the folder \"" + menu.folder +
+                  "\" does not say which menu set it is, so the notset.msg written here is not "
+                  "where WWIV looks");
   if (placeholder) def.files.push_back({"notset.msg", std::string(kNotSetUp) + "\n", true, true});
   return def;
 }
