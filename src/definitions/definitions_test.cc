@@ -287,5 +287,28 @@ TEST(Definitions, LightbarWithNothingToLight) {
   }
 }
 
+// WWIV's placeholder prints notset.msg from the menu set's folder, which
+// only a folder's own name says; "." names no set, and is warned about.
+TEST(Definitions, WwivPlaceholderFromTheMenuSetByName) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"wwiv", "\"../menus/wwiv/notset.msg\""},
+      {"", "\"notset\""},
+      {".", "\"notset\""},
+      {"..", "\"notset\""},
+  };
+  const Menu menu = support::menu_from("15\nMain\n(F)\nFiles\nd\n");
+  const std::vector<Item> all = items(menu);
+  for (const auto& [folder, printed] : cases) {
+    MenuFacts facts = menu_facts(menu, kClassicLayout, bind_keys(all, {}, "wwiv"), "main", "main");
+    facts.folder = folder;
+    const Definition def = definition_writer("wwiv", false)->generate(facts);
+    EXPECT_NE(def.files.front().bytes.find("\"PrintFile\", \"data\": " + printed),
+              std::string::npos)
+        << folder << "\n"
+        << def.files.front().bytes;
+    EXPECT_EQ(def.warnings.size(), printed.find("menus") == std::string::npos ? 1u : 0u) << folder;
+  }
+}
+
 }  // namespace
 }  // namespace glymora

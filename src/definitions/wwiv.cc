@@ -1,9 +1,11 @@
 // WWIV: menus/<set>/<name>.mnu.json beside the menu's art, which WWIV
 // shows by the menu's own name (bbs/menus/mainmenu.cpp:171-185, a menu is
 // <menudir>/<set>/<name>.mnu.json, sdk/menus/menu.cpp:104-108).
+#include <string_view>
 #include <utility>
 
 #include "definitions/generators.h"
+#include "names/names.h"
 
 namespace glymora {
 
@@ -30,6 +32,12 @@ constexpr Command kCommands[] = {
     {Action::info, "SystemInfo"},          // menucommands.cpp:584
     {Action::feedback, "Feedback"},        // menucommands.cpp:572
     {Action::lastcallers, "LastCallers"},  // menucommands.cpp:596
+    // By the chain's description, matched ignoring case (bbs/menus/menuspec.cpp:
+    // 185-192, 228-231), with the caller's access checked (:194-221). A
+    // chain's number (RunDoorNumber, menucommands.cpp:139-147) is its place
+    // in the list, which moves as chains are inserted or removed
+    // (sdk/chains.cpp:88-90).
+    {Action::door, "RunDoor"},  // menucommands.cpp:122-129, data: the description
 };
 
 constexpr Package kPackage = {.name = "wwiv", .commands = kCommands};
@@ -44,6 +52,35 @@ constexpr Quoting kQuote = {.format = Format::json, .encoding = TextEncoding::cp
 std::string action(const std::string& cmd, const std::string& data) {
   return "{ \"cmd\": " + cmd + ", \"data\": " + data + ", \"acs\": \"\" }";
 }
+
+// Whether the caller is given a key to press after a command before the
+// menu comes back. Once a command returns, the menu loop shows the menu
+// again (bbs/menus/mainmenu.cpp:305-315), and the art clears the screen
+// first. The stock menus do not clear ("cls": false, install/menus/wwiv/
+// main.mnu.json:4, and a main.msg without a clear), so there a reply
+// scrolls up above the menu drawn under it; here "You have no mail."
+// (bbs/readmail.cpp:400), "No G-file sections available."
+// (bbs/gfiles.cpp:488) or "Sorry, no external programs available."
+// (bbs/chains.cpp:312) would be gone at once. So a Pause follows, as the
+// stock menus follow a PrintFile with one (main.mnu.json:551-572).
+bool pause_after(Action act) {
+  switch (act) {
+    case Action::goodbye:  // logs off, or the caller answered its question
+    case Action::menu:     // the other menu is shown instead
+    case Action::back:
+    case Action::who:          // ends in a pause of its own (bbs/menus/menusupp.cpp:615-619)
+    case Action::lastcallers:  // so does this (menusupp.cpp:239-255)
+    case Action::raw:          // the operator's own command, as written
+      return false;
+    default:
+      // A door too: a chain pauses after it only when its pause flag is set
+      // (bbs/chains.cpp:261-263, off unless set: sdk/chains.h:84), and one in
+      // use elsewhere is refused with a line (bbs/menus/menuspec.cpp:202-207).
+      return true;
+  }
+}
+
+constexpr std::string_view kPause = "{ \"cmd\": \"Pause\", \"data\": \"\", \"acs\": \"\" }";
 
 }  // namespace
 
@@ -66,6 +103,9 @@ Definition wwiv_definition(const MenuFacts& menu) {
                     "    \"items\": [";
   bool first = true;
   bool placeholder = false;
+  // A menu set is a folder of menus/ by its own name (sdk/menus/menu.cpp:
+  // 104-108); "." or ".." alone names none.
+  const std::string set = folder_name(menu.folder, "");
   for (const DefinedItem& item : menu.items) {
     // A raw line is "cmd data": the command, then what it is given.
     const Resolved r = resolve(item, kPackage);
@@ -74,6 +114,7 @@ Definition wwiv_definition(const MenuFacts& menu) {
     if (!r.placeholder) {
       actions = action(kQuote.text(r.command),
                        kQuote.text(item.action == Action::menu ? ascii_lower(r.data) : r.data));
+      if (pause_after(*item.action)) actions += ", " + std::string(kPause);
     } else {
       // The stock "/?" item's pattern, a file and a pause (install/menus/wwiv/
       // main.mnu.json:551-572). PrintFile looks in the menu set's gfiles
@@ -81,11 +122,9 @@ Definition wwiv_definition(const MenuFacts& menu) {
       // notset.msg beside this file is ../menus/SET/notset.msg from gfiles/,
       // where a new install keeps menus (wwivconfig/newinit.cpp:98-100); a
       // name with a dot is taken as it is (printfile.cpp:85-91).
-      actions =
-          action(kQuote.text("PrintFile"),
-                 kQuote.name(menu.folder.empty() ? "notset"
-                                                 : "../menus/" + menu.folder + "/notset.msg")) +
-          ", " + action(kQuote.text("Pause"), kQuote.text(""));
+      actions = action(kQuote.text("PrintFile"),
+                       kQuote.name(set.empty() ? "notset" : "../menus/" + set + "/notset.msg")) +
+                ", " + std::string(kPause);
       placeholder = true;
     }
     out += first ? "\n" : ",\n";
@@ -101,10 +140,14 @@ Definition wwiv_definition(const MenuFacts& menu) {
   }
   out += first ? "]\n  }\n}\n" : "\n    ]\n  }\n}\n";
   def.files.push_back({menu.name + ".mnu.json", sign(std::move(out)), false, false});
-  if (placeholder && menu.folder.empty())
+  if (placeholder && set.empty())
     def.warnings.push_back(
-        "the placeholder shows gfiles/notset: no menu set folder was named with -o, so the "
-        "notset.msg written here is not where WWIV looks");
+        menu.folder.empty()
+            ? "the placeholder shows gfiles/notset: no menu set folder was named with -o, so the "
+              "notset.msg written here is not where WWIV looks"
+            : "the placeholder shows gfiles/notset: the folder \"" + menu.folder +
+                  "\" does not say which menu set it is, so the notset.msg written here is not "
+                  "where WWIV looks");
   if (placeholder) def.files.push_back({"notset.msg", std::string(kNotSetUp) + "\n", true, true});
   return def;
 }

@@ -31,6 +31,14 @@ inline constexpr bool kDeviceNames = true;
 inline constexpr bool kDeviceNames = false;
 #endif
 
+// The name of the folder a path names, as a board knows the folder by it:
+// its last component once separators that end it are passed over and "."
+// and ".." are taken as they read, a relative path joined to `current` (the
+// current directory) first. "menus/wwiv/", "menus/wwiv/." and "." run in
+// menus/wwiv all name wwiv; empty for the root, or when `current` is
+// needed and empty.
+std::string folder_name(std::string_view folder, std::string_view current);
+
 // The datafile's path up to the last dot of its last component that is not
 // that component's first character: outputs land beside the datafile, and
 // MAIN.OLD.DAT does not write over the menus of MAIN.DAT.

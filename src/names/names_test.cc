@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <utility>
 
 namespace glymora {
@@ -52,6 +53,28 @@ TEST(Names, OutputFolderAndBoardNames) {
   EXPECT_EQ(mystic.ans, "Text/main.ans");
   EXPECT_EQ(mystic.rip, "");
   EXPECT_EQ(find_board("nosuch"), nullptr);
+}
+
+// A folder's own name, whichever way the path spells it; the current
+// directory's only where the path leads there.
+TEST(Names, FolderNameAsTheFolderIsKnown) {
+  const std::tuple<const char*, const char*, const char*> cases[] = {
+      {"/wwiv/menus/wwiv", "/tmp", "wwiv"},
+      {"/wwiv/menus/wwiv/", "/tmp", "wwiv"},
+      {"menus/wwiv//", "/wwiv", "wwiv"},
+      {"menus/wwiv/.", "/wwiv", "wwiv"},
+      {"menus/wwiv/gfiles/..", "/wwiv", "wwiv"},
+      {".", "/wwiv/menus/wwiv", "wwiv"},
+      {"./", "/wwiv/menus/wwiv/", "wwiv"},
+      {"..", "/wwiv/menus/wwiv/gfiles", "wwiv"},
+      {"../../menus/wwiv", "/wwiv/menus/glyset", "wwiv"},
+      {"menus/wwiv", "", "wwiv"},
+      {".", "", ""},
+      {"/", "/tmp", ""},
+      {"/..", "/tmp", ""},
+  };
+  for (auto [folder, current, name] : cases)
+    EXPECT_EQ(folder_name(folder, current), name) << folder << " in " << current;
 }
 
 // The 40-column screens under the names each board looks up for 40

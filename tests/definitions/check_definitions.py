@@ -476,6 +476,31 @@ for board, keys, file, read, warning in (
         fail(f"{board}, raw text it cannot hold", repr(error))
     shutil.rmtree(scratch)
 
+# WWIV shows the menu again as soon as a command returns, and the art
+# clears the screen: a command that can leave words there is followed by a
+# Pause, one that pauses itself or leaves the menu is not. A door is run by
+# its chain's description. A key without an action prints the placeholder
+# from the menu set's folder, by its name.
+keys_menu = b"15\nMain\n" + b"".join(b"(%c)\nK%c\nd\n" % (k, k) for k in b"EUFQGLRX")
+scratch, run, out = made("wwiv", "MAIN.DAT", keys_menu,
+                         b"E mail\nU who\nF menu FILES\nQ back\nG goodbye\nL door LORD\n"
+                         b"R raw wwiv LastCallers\n", folder="glyset")
+try:
+    menu = json.loads(open(os.path.join(out, "main.mnu.json"), "rb").read().decode("cp437"))
+    runs = {i["item_key"]: [(a["cmd"], a["data"]) for a in i["actions"]]
+            for i in menu["menu"]["items"]}
+    pause = ("Pause", "")
+    wanted = {"E": [("ReadEMail", ""), pause], "U": [("WHO", "")], "F": [("MENU", "files")],
+              "Q": [("ReturnFromMenu", "")], "G": [("Goodbye", "")],
+              "L": [("RunDoor", "LORD"), pause], "R": [("LastCallers", "")],
+              "X": [("PrintFile", "../menus/glyset/notset.msg"), pause]}
+    for key, commands in wanted.items():
+        if runs.get(key) != commands:
+            fail(f"wwiv, what key {key} runs", f"{runs.get(key)}, not {commands}")
+except Exception as error:  # the parser's own complaint
+    fail("wwiv, what each key runs", repr(error))
+shutil.rmtree(scratch)
+
 for line in failures:
     print("FAILED:", line)
 print(f"{len(failures)} failed" if failures else "every definition reads back")
