@@ -4,6 +4,8 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -17,6 +19,14 @@
 namespace glymora {
 
 namespace {
+
+// The current directory, for a folder given as . or ..; empty when it
+// cannot be found.
+std::string current_directory() {
+  std::error_code error;
+  const std::filesystem::path path = std::filesystem::current_path(error);
+  return error ? std::string() : path.string();
+}
 
 // Far beyond any file of keys or menu definition.
 constexpr size_t kBoardFileLimit = size_t{1} << 20;
@@ -219,10 +229,8 @@ bool plan_definition(const Session& session, const Menu& menu, const Keys& keys,
   const std::string& folder = place.folder;
   const std::string art = board.art_by_path ? folder + place.name : place.name;
   MenuFacts facts = menu_facts(menu, session.layout, bindings, place.name, art);
-  if (!folder.empty()) {
-    const std::string inner = folder.substr(0, folder.size() - 1);
-    facts.folder = inner.substr(name_start(inner));
-  }
+  // The folder's own name, however -o spells it: WWIV knows a menu set by it.
+  if (!folder.empty()) facts.folder = folder_name(folder, current_directory());
   if (lightbar) facts.ans = ans_menu(menu, facts.screen, session.layout);
   const Definition definition = writer->generate(facts);
   if (!keys.found && !bindings.empty())

@@ -1459,6 +1459,54 @@ TEST(BoardDefinitions, OneThatCannotBeWrittenChangesNoFileOfTheMenu) {
   }
 }
 
+// The placeholder names WWIV's menu set by its folder's own name, however
+// -o spells the folder.
+TEST(BoardDefinitions, WwivMenuSetNamedHoweverTheFolderIsSpelt) {
+  for (const char* out :
+       {"menus/glyset", "menus/glyset/", "menus/glyset//", "menus/glyset/.", "menus/glyset/x/.."}) {
+    MemoryFiles files;
+    files.add_file("MAIN.DAT", support::kWorkedExample);
+    files.add_file("MAIN.KEYS", "F files\n");
+    files.add_folder("menus/glyset");
+    files.add_folder("menus/glyset/x");
+    const auto run = run_on(files, {"-q", "--board=wwiv", "-o", out, "MAIN.DAT"});
+    EXPECT_EQ(run.status, 0) << out;
+    EXPECT_EQ(run.err.find("main.mnu.json: warning"), std::string::npos) << out << run.err;
+    std::string path = std::string(out) + "/main.mnu.json";
+    EXPECT_NE(files.contents(path).value_or("").find("\"../menus/glyset/notset.msg\""),
+              std::string::npos)
+        << out;
+  }
+}
+
+// A run without --layout=narrow keeps the width screens an earlier narrow
+// run left beside the menu current, or names them where it cannot.
+TEST(BoardDefinitions, WidthScreensBesideKeptCurrent) {
+  MemoryFiles files, fresh;
+  for (MemoryFiles* f : {&files, &fresh}) f->add_file("MAIN.KEYS", "F files\n");
+  files.add_file("MAIN.DAT", support::kWorkedExample);
+  ASSERT_EQ(run_on(files, {"-q", "--board=wwiv", "--layout=narrow", "MAIN.DAT"}).status, 0);
+  const std::string changed = "15\nNew Menu\n(F)\nFiles\nFile areas\n";
+  files.add_file("MAIN.DAT", changed);
+  fresh.add_file("MAIN.DAT", changed);
+  ASSERT_EQ(run_on(fresh, {"-q", "--board=wwiv", "--layout=narrow", "MAIN.DAT"}).status, 0);
+  auto run = run_on(files, {"-q", "--board=wwiv", "MAIN.DAT"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  for (const char* name : {"main.ans", "main.40.ans", "main.40.msg", "main.80.ans", "main.80.msg"})
+    EXPECT_EQ(files.contents(name), fresh.contents(name)) << name;
+
+  files.add_file("MAIN.DAT", "15\nOld Menu\n(F)\nFiles\nFile areas\n");
+  const auto before = files.contents("main.40.ans");
+  run = run_on(files, {"-q", "--board=wwiv", "--layout=large", "MAIN.DAT"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err,
+            "glymora: main.40.ans, main.40.msg, main.80.ans, main.80.msg: warning: an earlier "
+            "menu's screens for other widths, which wwiv shows in place of main.ans; not made "
+            "again, since the layout has no 40-column screens: remove them\n");
+  EXPECT_EQ(files.contents("main.40.ans"), before);
+}
+
 // menu NAME names a datafile beside this one, found as the boards fold the
 // case of menu names: as written, upper- or lower-cased, with .DAT or .dat.
 TEST(BoardDefinitions, MenuOfADatafileThatIsNotThere) {

@@ -302,6 +302,74 @@ void present_preview(Made& made, const Abilities& abilities) {
                               : (narrow ? from.narrow_text : from.text) + "\n\n";
 }
 
+namespace {
+
+// The screens for other widths that an earlier --layout=narrow run left
+// beside the menu: the board shows them in place of NAME.ans (WWIV the
+// widest up to the caller's, common/printfile.cpp:58-77; Synchronet the
+// caller's own, prntfile.cpp:751-754), so a run without the narrow layout
+// must not leave them behind. Those that are there, by name.
+std::vector<std::string> widths_beside(const Session& session, const OutputNames& names) {
+  std::vector<std::string> found;
+  if (session.layout.narrow || !session.board || session.options.check) return found;
+  for (const std::string* name : {&names.ans40, &names.txt40, &names.ans80, &names.txt80}) {
+    FileStatus st;
+    if (!name->empty() && session.files.status(*name, st) == 0) found.push_back(*name);
+  }
+  return found;
+}
+
+// Why the width screens beside cannot be made again with this menu; none
+// when they can.
+std::optional<std::string> widths_not_made(const Session& session, const Menu& menu) {
+  if (session.layout.kind != LayoutKind::classic) return "the layout has no 40-column screens";
+  if (session.options.lightbar) return "a lightbar has no 40-column screens";
+  if (!narrow_fits(menu)) return "its labels are too wide for 40 columns";
+  return std::nullopt;
+}
+
+// Check, write and preview, once the datafile is read.
+void make_read_menu(Session& session, const std::string& datafile, const std::string& base,
+                    const OutputNames& names, const Menu& menu,
+                    const std::optional<FileIdentity>& input, const std::string& stale,
+                    Made& made) {
+  RipLayout layout = rip_layout(menu, session.layout);
+  // On a board that shows the RIP file its prompt comes after it, in a text
+  // window of its own under the menu.
+  if (session.board && session.board->rip && layout.fit == RipFit::fits)
+    layout = with_text_window(layout);
+  if (!check_step(session, datafile, menu, layout, made)) return;
+  made.warnings += stale;
+  Keys keys;
+  if (!keys_step(session, datafile, menu, keys, made)) return;
+  sub_menu_keys(session, datafile, menu, keys, made.warnings);
+  if (session.options.check) {
+    compare_definition(session, menu, names, base, made.warnings);
+    made.shown = false;
+    return;
+  }
+  // Held from the first old file read to be compared to the last renamed.
+  std::unique_ptr<FileLock> lock = lock_step(session, base, made);
+  // Definition: the board's own menu file, decided before anything is
+  // written, and written with the art it names.
+  DefinitionPlan plan;
+  if (!plan_definition(session, menu, keys, names, base, plan, made) ||
+      !guard_step(session, datafile, names, input, keys, plan, made))
+    return;
+  Grid screen, narrow_screen;
+  const bool written =
+      write_step(session, names, menu, layout, plan.files, screen, narrow_screen, made);
+  remember_files(session, datafile);
+  if (!written) return;
+  made.warnings += plan.notes;
+  // NAME.KEYS says what the keys do, and the board does something else.
+  if (plan.kept && keys.found) made.code = exit_kept;
+  lock.reset();
+  preview_step(session, menu, screen, narrow_screen, made);
+}
+
+}  // namespace
+
 Made make_menu(Session& session, const std::string& datafile) {
   Made made;
   made.shown = true;
@@ -311,38 +379,35 @@ Made make_menu(Session& session, const std::string& datafile) {
   std::optional<FileIdentity> input;
   const std::optional<Menu> menu = read_step(session, datafile, names, input, made);
   if (!menu) return made;
-  RipLayout layout = rip_layout(*menu, session.layout);
-  // On a board that shows the RIP file its prompt comes after it, in a text
-  // window of its own under the menu.
-  if (session.board && session.board->rip && layout.fit == RipFit::fits)
-    layout = with_text_window(layout);
-  if (!check_step(session, datafile, *menu, layout, made)) return made;
-  Keys keys;
-  if (!keys_step(session, datafile, *menu, keys, made)) return made;
-  sub_menu_keys(session, datafile, *menu, keys, made.warnings);
-  if (session.options.check) {
-    compare_definition(session, *menu, names, base, made.warnings);
-    made.shown = false;
+  const std::vector<std::string> widths = widths_beside(session, names);
+  const std::optional<std::string> why =
+      widths.empty() ? std::nullopt : widths_not_made(session, *menu);
+  if (!widths.empty() && !why) {
+    // The narrow layout is the classic one with its 40-column screens: the
+    // menu makes them again, so that every caller sees this menu.
+    Session narrow{session.out,
+                   session.files,
+                   session.options,
+                   session.board,
+                   session.environment,
+                   kNarrowLayout,
+                   std::move(session.claims),
+                   std::move(session.sub_menus)};
+    make_read_menu(narrow, datafile, base, names, *menu, input, {}, made);
+    session.claims = std::move(narrow.claims);
+    session.sub_menus = std::move(narrow.sub_menus);
     return made;
   }
-  // Held from the first old file read to be compared to the last renamed.
-  std::unique_ptr<FileLock> lock = lock_step(session, base, made);
-  // Definition: the board's own menu file, decided before anything is
-  // written, and written with the art it names.
-  DefinitionPlan plan;
-  if (!plan_definition(session, *menu, keys, names, base, plan, made) ||
-      !guard_step(session, datafile, names, input, keys, plan, made))
-    return made;
-  Grid screen, narrow_screen;
-  const bool written =
-      write_step(session, names, *menu, layout, plan.files, screen, narrow_screen, made);
-  remember_files(session, datafile);
-  if (!written) return made;
-  made.warnings += plan.notes;
-  // NAME.KEYS says what the keys do, and the board does something else.
-  if (plan.kept && keys.found) made.code = exit_kept;
-  lock.reset();
-  preview_step(session, *menu, screen, narrow_screen, made);
+  std::string stale;
+  if (why) {
+    std::string listed;
+    for (const std::string& name : widths) listed += (listed.empty() ? "" : ", ") + name;
+    stale = message(listed + ": warning: an earlier menu's screens for other widths, which " +
+                    session.board->name + " shows in place of " +
+                    names.ans.substr(name_start(names.ans)) + "; not made again, since " + *why +
+                    ": remove them");
+  }
+  make_read_menu(session, datafile, base, names, *menu, input, stale, made);
   return made;
 }
 
