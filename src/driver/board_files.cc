@@ -15,6 +15,7 @@
 #include "definitions/definitions.h"
 #include "files/output.h"
 #include "message/message.h"
+#include "narrow/narrow.h"
 
 namespace glymora {
 
@@ -283,6 +284,30 @@ void compare_definition(const Session& session, const Menu& menu, const OutputNa
       warnings += message(escaped_name(path) + ": warning: " + shown_key(k) +
                           " is bound here but the art does not show it");
   }
+}
+
+// The screens for other widths that an earlier --layout=narrow run left
+// beside the menu: the board shows them in place of NAME.ans (WWIV the
+// widest up to the caller's, common/printfile.cpp:58-77; Synchronet the
+// caller's own, prntfile.cpp:751-754), so a run without the narrow layout
+// must not leave them behind. Those that are there, by name.
+std::vector<std::string> widths_beside(const Session& session, const OutputNames& names) {
+  std::vector<std::string> found;
+  if (session.layout.narrow || !session.board || session.options.check) return found;
+  for (const std::string* name : {&names.ans40, &names.txt40, &names.ans80, &names.txt80}) {
+    FileStatus st;
+    if (!name->empty() && session.files.status(*name, st) == 0) found.push_back(*name);
+  }
+  return found;
+}
+
+// Why the width screens beside cannot be made again with this menu; none
+// when they can.
+std::optional<std::string> widths_not_made(const Session& session, const Menu& menu) {
+  if (session.layout.kind != LayoutKind::classic) return "the layout has no 40-column screens";
+  if (session.options.lightbar) return "a lightbar has no 40-column screens";
+  if (!narrow_fits(menu)) return "its labels are too wide for 40 columns";
+  return std::nullopt;
 }
 
 }  // namespace glymora

@@ -2,6 +2,7 @@
 // and the board's own menu definition, written or held against the art.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,5 +73,11 @@ bool plan_definition(const Session& session, const Menu& menu, const Keys& keys,
 // shows.
 void compare_definition(const Session& session, const Menu& menu, const OutputNames& names,
                         const std::string& base, std::string& warnings);
+
+// The screens for other widths an earlier --layout=narrow run left beside
+// the menu, which the board shows in place of NAME.ans; and why this menu
+// cannot make them again, none when it can.
+std::vector<std::string> widths_beside(const Session& session, const OutputNames& names);
+std::optional<std::string> widths_not_made(const Session& session, const Menu& menu);
 
 }  // namespace glymora
