@@ -1,6 +1,7 @@
-# The package operators install, made by `cpack` in a build folder: from a
-# Linux build a .deb for Debian and Raspberry Pi OS. It holds the program
-# stripped; the release build links it statically, so it depends on nothing.
+# The packages operators install, made by `cpack` in a build folder: from a
+# Linux build a .deb for Debian and Raspberry Pi OS, from the Windows cross
+# build a .zip. Both hold the program stripped; the release build links it
+# statically, so the .deb depends on nothing.
 set(CPACK_PACKAGE_NAME glymora)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "RIP, ANSI and ASCII menus for bulletin boards")
 set(CPACK_STRIP_FILES ON)
@@ -9,7 +10,10 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                                                 WORLD_READ WORLD_EXECUTE)
 
-if(NOT WIN32)
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_SYSTEM_NAME win64)
+else()
   set(CPACK_GENERATOR DEB)
   # Debian wants the manual page and the changelog gzipped (-n: the same
   # bytes from every build) and a copyright file.
