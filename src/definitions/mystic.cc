@@ -70,6 +70,9 @@ bool pause_after(Action action) {
 // is the theme's pause (bbs_io.pas:713-714, 380-398).
 constexpr std::string_view kPause = "|CR|PA";
 
+// The prompt under the art: a new menu's footer (bbs_menudata.pas:344).
+constexpr std::string_view kPrompt = "|CR|09Selection|03: |11";
+
 // TMenuData.Load reads each field with ReadLn, a line each
 // (bbs_menudata.pas:85-172).
 constexpr std::string_view kCannotHold = ", which ends a line of Mystic's menu file";
@@ -151,6 +154,8 @@ Definition mystic_menu(const MenuFacts& menu, bool lightbar) {
   // input type, columns, global: a standard menu of its own keys), a
   // reserved line that holds the marker, node status, header, footer, the
   // display file, DoneX, DoneY and three reserved lines.
+  // The footer is the prompt, shown after the art (bbs_menus.pas:533-535;
+  // a lightbar's, 1061-1062, takes a typed key there).
   // A lightbar leaves the cursor on the screen's last row for what the
   // chosen command prints (DoneX and DoneY, 1192-1194).
   // A field that would end its line leaves no definition: the items' lines
@@ -160,7 +165,8 @@ Definition mystic_menu(const MenuFacts& menu, bool lightbar) {
     return def;
   }
   std::string out = title + "\n\n\n" + (lightbar ? "02030" : "00030") + std::string(15, '0') +
-                    "\n" + std::string(kUnhashed) + "\n" + title + "\n\n\n" + art +
+                    "\n" + std::string(kUnhashed) + "\n" + title + "\n\n" + std::string(kPrompt) +
+                    "\n" + art +
                     (lightbar ? "\n1\n" + std::to_string(kScreenRows) : std::string("\n0\n0")) +
                     "\n\n\n\n" + items;
   // Text lines of the board's own code page 437 bytes, shown as they are.

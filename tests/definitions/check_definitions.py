@@ -407,7 +407,7 @@ shutil.rmtree(scratch)
 # Mystic draws a menu again after a command when the item's first flag says
 # so, and its art clears the screen: every item redraws, and a command whose
 # reply would be wiped unread is followed by a pause (GT |CR|PA), one that
-# pauses itself or leaves the menu is not.
+# pauses itself or leaves the menu is not; the prompt is the menu's footer.
 keys_menu = b"15\nMain\n" + b"".join(b"(%c)\nK%c\nd\n" % (k, k) for k in b"EUFQGRX")
 for lightbar in (False, True):
     scratch, run, out = made("mystic", "MAIN.DAT", keys_menu,
@@ -430,8 +430,8 @@ for lightbar in (False, True):
         for key, commands in wanted.items():
             if runs.get(key) != commands:
                 fail(f"{case}, key {key}", f"{runs.get(key)}, not {commands}")
-        if flags != {"1"}:
-            fail(case, f"redraw flags {flags}")
+        if flags != {"1"} or lines[7] != "|CR|09Selection|03: |11":
+            fail(case, f"redraw flags {flags}, footer {lines[7]!r}")
     except Exception as error:  # the reader's own complaint
         fail(case, repr(error))
     shutil.rmtree(scratch)
