@@ -105,7 +105,8 @@ Definition mystic_menu(const MenuFacts& menu, bool lightbar) {
   const std::string art = fields.field(menu.art, "the display file's name");
   Definition def;
   std::string items;
-  for (const DefinedItem& item : menu.items) {
+  for (size_t at = 0; at < menu.items.size(); ++at) {
+    const DefinedItem& item = menu.items[at];
     // A raw line is "CM data": the two-letter command, then its data.
     Resolved r = resolve(item, kPackage);
     if (item.action == Action::raw && !r.placeholder && r.command.size() != 2)
@@ -144,8 +145,10 @@ Definition mystic_menu(const MenuFacts& menu, bool lightbar) {
              "\n" + key + "\n\n1" + std::string(19, '0') + "\n0\n" + std::to_string(item.column) +
              "\n" + std::to_string(item.row) + "\n\n\n\n";
     // Up, down, left, right, then escape, tab, page up and down, home, end.
+    // An arrow at the grid's edge has no jump: a jump to the bar itself
+    // would draw it again, low and then lit (ExecuteGridCommand, 1020-1034).
     for (size_t jump : {item.up, item.down, item.left, item.right})
-      items += (bar ? std::to_string(jump + 1) : "0") + "\n";
+      items += (bar && jump != at ? std::to_string(jump + 1) : "0") + "\n";
     for (int k = 0; k < 6; ++k) items += "0\n";
     items += std::to_string(commands.size()) + "\n";
     for (const auto& [name, data] : commands) items += name + "\n\n" + data + "\n0\n\n\n";

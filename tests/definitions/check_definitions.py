@@ -195,8 +195,11 @@ def mystic(path, name, out, lightbar):
             if plain[0] != plain[1] or low == high or plain[0].strip() not in ansi:
                 raise ValueError(f"item at {x},{y}: {low!r} and {high!r}")
             for jump, keep in zip(jumps, (2, 2, 3, 3)):  # up, down keep X; left, right keep Y
+                if jump == 0:  # none: the bar stays, and nothing is drawn
+                    continue
                 target = bars[jump - 1]
-                if not target[0] or target[keep] != (x, y)[keep - 2]:
+                if (not target[0] or target[keep] != (x, y)[keep - 2]
+                        or (target[2], target[3]) == (x, y)):
                     raise ValueError(f"item at {x},{y} jumps to {target[2]},{target[3]}")
     return keys, lines[8]
 
