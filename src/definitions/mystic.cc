@@ -26,6 +26,11 @@ constexpr Command kCommands[] = {
     {Action::who, "NW"},          // bbs_menus.pas:307
     {Action::users, "GU"},        // bbs_menus.pas:271
     {Action::lastcallers, "GL"},  // bbs_menus.pas:234
+    // Every door command runs its data as the door's command line, by sh
+    // (bbs_doors.pas:297-362, bbs_common.pas:180-182); they differ in the
+    // drop file written for it (bbs_cfg_menuedit.pas:68-72). DOOR.SYS is
+    // the one most doors read.
+    {Action::door, "DG"},  // bbs_menus.pas:184, data: the code as the command line
 };
 
 std::string_view why_none(Action action) {
@@ -33,7 +38,8 @@ std::string_view why_none(Action action) {
     case Action::chat:
       return "GP pages the sysop only in Windows builds, bbs_menus.pas:241";
     case Action::doors:
-      return "its door commands need the door's command line, bbs_menus.pas:180-186";
+      return "it lists no doors: each is a command of a menu, bbs_menus.pas:180-186; raw mystic "
+             "GS NAME goes to that menu";
     case Action::settings:
       return "GE needs the settings' data, bbs_menus.pas:219";
     default:
@@ -48,9 +54,9 @@ constexpr Package kPackage = {.name = "mystic", .commands = kCommands, .why_none
 // item has it, bbs_menudata.pas:334, bbs_menus.pas:394), and the art
 // clears the screen, so a reply that does not wait for a key would be
 // gone at once: "New message scan completed." (MN), "No new electronic
-// mail waiting..." (MC). Mystic's own prompts end such a reply with a
-// pause (|PA: "|CR|PA", mystic/default.txt:335; "...menu!|CR|CR|PA",
-// :287), and so does this.
+// mail waiting..." (MC), a door's last words. Mystic's own prompts end
+// such a reply with a pause (|PA: "|CR|PA", mystic/default.txt:335;
+// "...menu!|CR|CR|PA", :287), and so does this.
 bool pause_after(Action action) {
   switch (action) {
     case Action::goodbye:  // off at once (bbs_menus.pas:220-233)

@@ -410,11 +410,12 @@ shutil.rmtree(scratch)
 # Mystic draws a menu again after a command when the item's first flag says
 # so, and its art clears the screen: every item redraws, and a command whose
 # reply would be wiped unread is followed by a pause (GT |CR|PA), one that
-# pauses itself or leaves the menu is not; the prompt is the menu's footer.
-keys_menu = b"15\nMain\n" + b"".join(b"(%c)\nK%c\nd\n" % (k, k) for k in b"EUFQGRX")
+# pauses itself or leaves the menu is not. A door runs by its code as the
+# command line; the prompt is the menu's footer.
+keys_menu = b"15\nMain\n" + b"".join(b"(%c)\nK%c\nd\n" % (k, k) for k in b"EUFQGLRX")
 for lightbar in (False, True):
     scratch, run, out = made("mystic", "MAIN.DAT", keys_menu,
-                             b"E mail\nU who\nF menu FILES\nQ back\nG goodbye\n"
+                             b"E mail\nU who\nF menu FILES\nQ back\nG goodbye\nL door LORD\n"
                              b"R raw mystic GL\n", lightbar=lightbar)
     case = f"mystic, what each key runs{' --lightbar' if lightbar else ''}"
     try:
@@ -428,7 +429,8 @@ for lightbar in (False, True):
             at += 23 + 6 * count
         pause = ("GT", "|CR|PA", "0")
         wanted = {"E": [("MC", "", "0"), pause], "U": [("NW", "", "0")], "F": [("GS", "files", "0")],
-                  "Q": [("GR", "", "0")], "G": [("GH", "", "0")], "R": [("GL", "", "0")],
+                  "Q": [("GR", "", "0")], "G": [("GH", "", "0")], "L": [("DG", "LORD", "0"), pause],
+                  "R": [("GL", "", "0")],
                   "X": [("GT", "|CR|15This choice is not set up yet.|07|CR", "0"), pause]}
         for key, commands in wanted.items():
             if runs.get(key) != commands:
