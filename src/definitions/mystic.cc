@@ -26,6 +26,11 @@ constexpr Command kCommands[] = {
     {Action::who, "NW"},          // bbs_menus.pas:307
     {Action::users, "GU"},        // bbs_menus.pas:271
     {Action::lastcallers, "GL"},  // bbs_menus.pas:234
+    // Every door command runs its data as the door's command line, by sh
+    // (bbs_doors.pas:297-362, bbs_common.pas:180-182); they differ in the
+    // drop file written for it (bbs_cfg_menuedit.pas:68-72). DOOR.SYS is
+    // the one most doors read.
+    {Action::door, "DG"},  // bbs_menus.pas:184, data: the code as the command line
 };
 
 std::string_view why_none(Action action) {
@@ -33,7 +38,8 @@ std::string_view why_none(Action action) {
     case Action::chat:
       return "GP pages the sysop only in Windows builds, bbs_menus.pas:241";
     case Action::doors:
-      return "its door commands need the door's command line, bbs_menus.pas:180-186";
+      return "it lists no doors: each is a command of a menu, bbs_menus.pas:180-186; raw mystic "
+             "GS NAME goes to that menu";
     case Action::settings:
       return "GE needs the settings' data, bbs_menus.pas:219";
     default:
@@ -42,6 +48,36 @@ std::string_view why_none(Action action) {
 }
 
 constexpr Package kPackage = {.name = "mystic", .commands = kCommands, .why_none = why_none};
+
+// Whether the caller is given a key to press before the menu comes back.
+// Each item redraws its menu after its commands (its first flag, as a new
+// item has it, bbs_menudata.pas:334, bbs_menus.pas:394), and the art
+// clears the screen, so a reply that does not wait for a key would be
+// gone at once: "New message scan completed." (MN), "No new electronic
+// mail waiting..." (MC), a door's last words. Mystic's own prompts end
+// such a reply with a pause (|PA: "|CR|PA", mystic/default.txt:335;
+// "...menu!|CR|CR|PA", :287), and so does this.
+bool pause_after(Action action) {
+  switch (action) {
+    case Action::goodbye:  // off at once (bbs_menus.pas:220-233)
+    case Action::menu:     // the other menu is shown instead
+    case Action::back:
+    case Action::who:          // ends in prompt 140's pause (bbs_nodeinfo.pas:145, default.txt:268)
+    case Action::users:        // prompt 31's (bbs_general.pas:515, default.txt:81)
+    case Action::lastcallers:  // prompt 143's (bbs_general.pas:545, default.txt:276)
+    case Action::raw:          // the operator's own command, as written
+      return false;
+    default:
+      return true;
+  }
+}
+
+// GT prints its data with pipe and MCI codes (bbs_menus.pas:267-270); |PA
+// is the theme's pause (bbs_io.pas:713-714, 380-398).
+constexpr std::string_view kPause = "|CR|PA";
+
+// The prompt under the art: a new menu's footer (bbs_menudata.pas:344).
+constexpr std::string_view kPrompt = "|CR|09Selection|03: |11";
 
 // TMenuData.Load reads each field with ReadLn, a line each
 // (bbs_menudata.pas:85-172).
@@ -75,7 +111,8 @@ Definition mystic_menu(const MenuFacts& menu, bool lightbar) {
   const std::string art = fields.field(menu.art, "the display file's name");
   Definition def;
   std::string items;
-  for (const DefinedItem& item : menu.items) {
+  for (size_t at = 0; at < menu.items.size(); ++at) {
+    const DefinedItem& item = menu.items[at];
     // A raw line is "CM data": the two-letter command, then its data.
     Resolved r = resolve(item, kPackage);
     if (item.action == Action::raw && !r.placeholder && r.command.size() != 2)
@@ -92,33 +129,42 @@ Definition mystic_menu(const MenuFacts& menu, bool lightbar) {
              .warning = placeholder_for(item, command.refused + std::string(kCannotHold))};
     }
     if (!r.warning.empty()) def.warnings.push_back(r.warning);
+    std::vector<std::pair<std::string, std::string>> commands;
     if (r.placeholder) {
-      r.command = "GT";  // prints its data with pipe codes (bbs_menus.pas:267-270)
-      r.data = "|CR|15" + std::string(kNotSetUp) + "|07|CR";
-    } else if (item.action == Action::menu) {
-      r.data = ascii_lower(r.data);
+      commands = {{"GT", "|CR|15" + std::string(kNotSetUp) + "|07|CR"},
+                  {"GT", std::string(kPause)}};
+    } else {
+      commands = {{r.command, item.action == Action::menu ? ascii_lower(r.data) : r.data}};
+      if (pause_after(*item.action)) commands.emplace_back("GT", kPause);
     }
-    // Text, TextLo, TextHi, HotKey, Access, flags, timer, X, Y, three
-    // reserved lines, ten jumps, the command count; then per command its
-    // name, access, data, jump and two reserved lines.
+    // Text, TextLo, TextHi, HotKey, Access, flags (redraw on, as a new
+    // item's; timer type, show type), timer, X, Y, three reserved lines,
+    // ten jumps, the command count; then per command its name, access,
+    // data, jump (0: run by Enter or the key, bbs_menus.pas:1192-1203) and
+    // two reserved lines.
     const bool bar = lightbar && item.placed;
     const std::string key = fields.field(std::string(1, item.key), "a key");
     items += fields.field("(" + key + ") " + item.label, "a label") + "\n" +
              (bar ? fields.field(pipe_text(kLabelAttr, item.cell), "a label cell") + "\n" +
                         fields.field(pipe_text(kHighlightAttr, item.cell), "a label cell")
                   : "\n") +
-             "\n" + key + "\n\n" + std::string(20, '0') + "\n0\n" + std::to_string(item.column) +
+             "\n" + key + "\n\n1" + std::string(19, '0') + "\n0\n" + std::to_string(item.column) +
              "\n" + std::to_string(item.row) + "\n\n\n\n";
     // Up, down, left, right, then escape, tab, page up and down, home, end.
+    // An arrow at the grid's edge has no jump: a jump to the bar itself
+    // would draw it again, low and then lit (ExecuteGridCommand, 1020-1034).
     for (size_t jump : {item.up, item.down, item.left, item.right})
-      items += (bar ? std::to_string(jump + 1) : "0") + "\n";
+      items += (bar && jump != at ? std::to_string(jump + 1) : "0") + "\n";
     for (int k = 0; k < 6; ++k) items += "0\n";
-    items += "1\n" + r.command + "\n\n" + r.data + "\n0\n\n\n";
+    items += std::to_string(commands.size()) + "\n";
+    for (const auto& [name, data] : commands) items += name + "\n\n" + data + "\n0\n\n\n";
   }
   // Description, access, fallback, the flags (character type, menu type,
   // input type, columns, global: a standard menu of its own keys), a
   // reserved line that holds the marker, node status, header, footer, the
   // display file, DoneX, DoneY and three reserved lines.
+  // The footer is the prompt, shown after the art (bbs_menus.pas:533-535;
+  // a lightbar's, 1061-1062, takes a typed key there).
   // A lightbar leaves the cursor on the screen's last row for what the
   // chosen command prints (DoneX and DoneY, 1192-1194).
   // A field that would end its line leaves no definition: the items' lines
@@ -128,7 +174,8 @@ Definition mystic_menu(const MenuFacts& menu, bool lightbar) {
     return def;
   }
   std::string out = title + "\n\n\n" + (lightbar ? "02030" : "00030") + std::string(15, '0') +
-                    "\n" + std::string(kUnhashed) + "\n" + title + "\n\n\n" + art +
+                    "\n" + std::string(kUnhashed) + "\n" + title + "\n\n" + std::string(kPrompt) +
+                    "\n" + art +
                     (lightbar ? "\n1\n" + std::to_string(kScreenRows) : std::string("\n0\n0")) +
                     "\n\n\n\n" + items;
   // Text lines of the board's own code page 437 bytes, shown as they are.

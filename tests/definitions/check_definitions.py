@@ -206,10 +206,13 @@ def mystic(path, name, out, lightbar):
             if plain[0] != plain[1] or low == high or plain[0].strip() not in ansi:
                 raise ValueError(f"item at {x},{y}: {low!r} and {high!r}")
             for jump, keep in zip(jumps, (2, 2, 3, 3)):  # up, down keep X; left, right keep Y
+                if jump == 0:  # none: the bar stays, and nothing is drawn
+                    continue
                 if not 1 <= jump <= len(bars):
                     raise ValueError(f"item at {x},{y} jumps to item {jump} of {len(bars)}")
                 target = bars[jump - 1]
-                if not target[0] or target[keep] != (x, y)[keep - 2]:
+                if (not target[0] or target[keep] != (x, y)[keep - 2]
+                        or (target[2], target[3]) == (x, y)):
                     raise ValueError(f"item at {x},{y} jumps to {target[2]},{target[3]}")
     return keys, lines[8]
 
@@ -460,6 +463,40 @@ try:
 except Exception as error:
     fail("pcboard, the hotkey ,", repr(error))
 shutil.rmtree(scratch)
+
+# Mystic draws a menu again after a command when the item's first flag says
+# so, and its art clears the screen: every item redraws, and a command whose
+# reply would be wiped unread is followed by a pause (GT |CR|PA), one that
+# pauses itself or leaves the menu is not. A door runs by its code as the
+# command line; the prompt is the menu's footer.
+keys_menu = b"15\nMain\n" + b"".join(b"(%c)\nK%c\nd\n" % (k, k) for k in b"EUFQGLRX")
+for lightbar in (False, True):
+    scratch, run, out = made("mystic", "MAIN.DAT", keys_menu,
+                             b"E mail\nU who\nF menu FILES\nQ back\nG goodbye\nL door LORD\n"
+                             b"R raw mystic GL\n", lightbar=lightbar)
+    case = f"mystic, what each key runs{' --lightbar' if lightbar else ''}"
+    try:
+        lines = lines_of(os.path.join(out, "main.mnu"))
+        runs, flags, at = {}, set(), 14
+        while at + 23 <= len(lines):
+            count = int(lines[at + 22])
+            runs[lines[at + 3]] = [tuple(lines[at + 23 + 6 * c + k] for k in (0, 2, 3))
+                                   for c in range(count)]  # the name, data and jump
+            flags.add(lines[at + 5][0])
+            at += 23 + 6 * count
+        pause = ("GT", "|CR|PA", "0")
+        wanted = {"E": [("MC", "", "0"), pause], "U": [("NW", "", "0")], "F": [("GS", "files", "0")],
+                  "Q": [("GR", "", "0")], "G": [("GH", "", "0")], "L": [("DG", "LORD", "0"), pause],
+                  "R": [("GL", "", "0")],
+                  "X": [("GT", "|CR|15This choice is not set up yet.|07|CR", "0"), pause]}
+        for key, commands in wanted.items():
+            if runs.get(key) != commands:
+                fail(f"{case}, key {key}", f"{runs.get(key)}, not {commands}")
+        if flags != {"1"} or lines[7] != "|CR|09Selection|03: |11":
+            fail(case, f"redraw flags {flags}, footer {lines[7]!r}")
+    except Exception as error:  # the reader's own complaint
+        fail(case, repr(error))
+    shutil.rmtree(scratch)
 
 # Raw text a line-based file cannot hold (a comma in a .MNU field, a
 # carriage return in a Mystic line) gets the placeholder, with a warning
