@@ -470,10 +470,12 @@ TEST(Driver, SeveralDatafilesEachWithItsOwnMessages) {
   files.add_file("B.DAT", support::kWorkedExample);
   auto run = run_on(files, {"A.DAT", "NONE.DAT", "B.DAT"});
   EXPECT_EQ(run.status, 2);
-  const std::string prompt = "Press any key to continue...";
-  // The start banner once, the prompt after each datafile, the closing banner once.
-  EXPECT_EQ(run.out, kBanner + prompt + "\nCannot open input datafile NONE.DAT\n" + prompt +
-                         prompt + run.out.substr(run.out.rfind(prompt) + prompt.size()));
+  // The start banner once, each datafile's messages, the closing banner
+  // once; no prompt, since nobody waits at a pipe.
+  const std::string closing = "\nglymora " GLYMORA_VERSION " - RIP, ANSI and ASCII menus";
+  EXPECT_EQ(run.out.substr(0, run.out.find(closing)),
+            kBanner + "\nCannot open input datafile NONE.DAT\n");
+  EXPECT_EQ(run.out.find("Press any key"), std::string::npos);
   EXPECT_EQ(run.out.find(kBannerLine, 1), std::string::npos);
   EXPECT_TRUE(exists(files, "A.RIP"));
   EXPECT_TRUE(exists(files, "B.TXT"));
@@ -630,15 +632,15 @@ TEST(Driver, WritesOutputsBesideTheDatafile) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(files.written,
             (std::vector<std::string>{"menus.d/MAIN.RIP", "menus.d/MAIN.TXT", "menus.d/MAIN.ANS"}));
-  EXPECT_EQ(run.out.substr(kBanner.size()),
-            "Press any key to continue...\n" +
-                std::string("glymora " GLYMORA_VERSION
-                            " - RIP, ANSI and ASCII menus for bulletin boards\n"
-                            "Made by the Glymora project.\n"
-                            "\n"
-                            "The manual is GLYMORA.DOC, beside the examples in share/doc/glymora,\n"
-                            "and the manual page: man glymora\n"
-                            "Thank you for using glymora.\n"));
+  EXPECT_EQ(
+      run.out.substr(kBanner.size()),
+      "\n" + std::string("glymora " GLYMORA_VERSION
+                         " - RIP, ANSI and ASCII menus for bulletin boards\n"
+                         "Made by the Glymora project.\n"
+                         "\n"
+                         "The manual is GLYMORA.DOC, beside the examples in share/doc/glymora,\n"
+                         "and the manual page: man glymora\n"
+                         "Thank you for using glymora.\n"));
 }
 
 // Each board gets the names it looks up and only the files it shows,

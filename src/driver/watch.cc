@@ -95,15 +95,14 @@ bool start_watch(Session& session, const std::string& datafile, std::unique_ptr<
 }  // namespace
 
 bool prompt_and_wait(Output& out, Made& made) {
-  const std::string prompt = prompt_bytes(out, kPrompt);
-  // Nobody waits at a pipe or a file: a failed write there (a reader gone)
-  // ends no datafile's run, and the exit code says it at the end.
+  // Nobody waits at a pipe or a file, so nothing asks for a key there: what
+  // was shown goes out now, and a failed write (a reader gone) ends no
+  // datafile's run; the exit code says it at the end.
   if (!out.abilities.terminal) {
-    print(out, prompt);
     flush(out);
     return true;
   }
-  std::string show = prompt;
+  std::string show = prompt_bytes(out, kPrompt);
   for (;;) {
     const std::string repaint = made.preview + prompt_bytes(out, kPrompt);
     const Wake wake = show_and_wait(out, {show, repaint});

@@ -10,7 +10,8 @@
 namespace glymora {
 
 // The prompt, then one key, but only on a terminal: output that goes to a
-// file or a pipe was not shown to anybody, and standard input stays unread.
+// file or a pipe was not shown to anybody, so it gets no prompt that waits
+// for nothing, and standard input stays unread.
 // False when the prompt could not be written.
 bool prompt_and_wait(Output& out, Made& made);
 
