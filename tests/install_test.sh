@@ -13,7 +13,9 @@ done
 [ "$("$prefix/bin/glymora" --version)" = "glymora $version" ] || { echo "install: --version"; exit 1; }
 work=$(mktemp -d "$prefix/run.XXXXXX")
 cp "$prefix/share/doc/glymora/examples/MAIN.DAT" "$work/"
-(cd "$work" && "$prefix/bin/glymora" MAIN.DAT </dev/null >/dev/null)
+(cd "$work" && "$prefix/bin/glymora" MAIN.DAT </dev/null >"$work/out")
+# Installed, the program's manual page is one man finds by name.
+grep -q "and the manual page: man glymora$" "$work/out" || { echo "install: the closing banner's manual page"; exit 1; }
 grep -q "glymora $version" "$prefix/share/man/man1/glymora.1" || { echo "install: the manual page's version"; exit 1; }
 cmp "$work/MAIN.ANS" "$prefix/share/doc/glymora/examples/MAIN.ANS"
 echo "install: all there, and the installed program runs"

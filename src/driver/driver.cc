@@ -57,10 +57,7 @@ int make_all(Session& session) {
         datafiles.size() > 1 || made.code == exit_success || made.code == exit_kept;
     if (!quiet && made.shown && (!last || closing) && !prompt_and_wait(out, made))
       return finish(out, exit_failure, errors);
-    if (last && closing && !quiet) {
-      clear_screen(out);
-      print(out, kClosingBanner);
-    }
+    if (last && closing) print_closing(session);
   }
   return finish(out, code, errors + cut_picture_note(out, drawn));
 }

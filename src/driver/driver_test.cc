@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <functional>
 #include <map>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -641,6 +642,35 @@ TEST(Driver, WritesOutputsBesideTheDatafile) {
                          "The manual is GLYMORA.DOC, beside the examples in share/doc/glymora,\n"
                          "and the manual page: man glymora\n"
                          "Thank you for using glymora.\n"));
+}
+
+// man finds an installed glymora's page by name; a program run from its
+// build tree names the page built beside it, and one whose file the
+// system does not say gets the installed banner.
+TEST(Driver, ClosingBannerNamesAManualPageManFinds) {
+  const std::string installed = "and the manual page: man glymora\n";
+  const struct {
+    std::optional<std::string> program;
+    bool page_beside;
+    std::string manual;
+  } cases[] = {
+      {"build/glymora", true,
+       "beside the examples in the source tree,\nand the manual page: man build/glymora.1\n"},
+      {"prefix/bin/glymora", false, installed},
+      {std::nullopt, false, installed},
+  };
+  for (const auto& c : cases) {
+    MemoryFiles files;
+    files.add_file("MAIN.DAT", support::kWorkedExample);
+    files.add_folder("build");
+    if (c.page_beside) files.add_file("build/glymora.1", ".TH GLYMORA 1\n");
+    Environment env;
+    env.program = c.program;
+    auto run = run_on(files, {"MAIN.DAT"}, env);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find(c.manual + "Thank you for using glymora.\n"), std::string::npos)
+        << run.out;
+  }
 }
 
 // Each board gets the names it looks up and only the files it shows,

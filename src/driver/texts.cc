@@ -67,14 +67,24 @@ const std::string_view kHelp =
 const std::string_view kTryHelp =
     "Usage: glymora [OPTION]... DATAFILE...\nTry 'glymora --help' for more information.\n";
 
-const std::string_view kClosingBanner =
-    "\n" GLYMORA_NAME
-    " - RIP, ANSI and ASCII menus for bulletin boards\n"
-    "Made by the Glymora project.\n"
-    "\n"
+#define GLYMORA_CLOSING_HEAD                           \
+  "\n" GLYMORA_NAME                                    \
+  " - RIP, ANSI and ASCII menus for bulletin boards\n" \
+  "Made by the Glymora project.\n"                     \
+  "\n"
+#define GLYMORA_CLOSING_TAIL "Thank you for using glymora.\n"
+
+const std::string_view kClosingBanner = GLYMORA_CLOSING_HEAD
     "The manual is GLYMORA.DOC, beside the examples in share/doc/glymora,\n"
-    "and the manual page: man glymora\n"
-    "Thank you for using glymora.\n";
+    "and the manual page: man glymora\n" GLYMORA_CLOSING_TAIL;
+
+std::string closing_banner(std::string_view manual_page) {
+  if (manual_page.empty()) return std::string(kClosingBanner);
+  return GLYMORA_CLOSING_HEAD
+         "The manual is GLYMORA.DOC, beside the examples in the source tree,\n"
+         "and the manual page: man " +
+         std::string(manual_page) + "\n" GLYMORA_CLOSING_TAIL;
+}
 
 const std::string_view kVersion = GLYMORA_NAME "\n";
 

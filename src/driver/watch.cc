@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,7 @@
 #include "files/output.h"
 #include "grid/grid.h"
 #include "message/message.h"
+#include "names/names.h"
 
 namespace glymora {
 
@@ -151,12 +153,23 @@ int watch_menu(Session& session) {
       stated = false;
     }
   }
-  if (!session.options.quiet) {
-    clear_screen(out);
-    print(out, kClosingBanner);
-  }
+  print_closing(session);
   return finish(out, made.code,
                 made.warnings + cut_picture_note(out, made.picture ? made.picture_columns : 0));
+}
+
+void print_closing(Session& session) {
+  if (session.options.quiet) return;
+  // A program run from its build tree has its manual page beside it, where
+  // the build makes it; man finds an installed one by name.
+  std::string page;
+  if (const std::optional<std::string>& program = session.environment.program) {
+    const std::string beside = program->substr(0, name_start(*program)) + "glymora.1";
+    FileStatus st;
+    if (session.files.status(beside, st) == 0 && st.regular) page = escaped_name(beside);
+  }
+  clear_screen(session.out);
+  print(session.out, closing_banner(page));
 }
 
 std::string cut_picture_note(const Output& out, int columns) {

@@ -19,6 +19,10 @@ bool prompt_and_wait(Output& out, Made& made);
 // Ctrl-C, the end of input or the datafile's removal; the run's exit code.
 int watch_menu(Session& session);
 
+// The run's closing words, unless quiet: the banner, naming the manual page
+// built beside the program when it runs from its build tree.
+void print_closing(Session& session);
+
 // The terminal is smaller than the menu: the operator is told what was cut.
 // `columns` is the widest picture shown, 0 when none was.
 std::string cut_picture_note(const Output& out, int columns);
