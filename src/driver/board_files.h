@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "driver/session.h"
@@ -62,6 +63,8 @@ struct DefinitionPlan {
   std::vector<BoardFile> files;
   std::string notes;  // what stays and why, for standard error once the files are written
   bool kept = false;  // the definition there is not glymora's: the board keeps its keys
+  // Each file that stays and the new one written beside it.
+  std::vector<std::pair<std::string, std::string>> moves;
 };
 // The plan for the menu's definition beside its art in the outputs' folder
 // (`base` is their base path); nothing without --board. False when the

@@ -123,6 +123,8 @@ int watch_menu(Session& session) {
   // a save is being made is kept, and Ctrl-C then ends the watch too.
   KeysHeld keys(out.terminal, true);
   Made made = make_menu(session, datafile);
+  RunReport report;
+  report_menu(session, datafile, made, report);
   // Output that is not a terminal gets the status once for each run, not
   // again at every key.
   bool stated = false;
@@ -150,15 +152,19 @@ int watch_menu(Session& session) {
     // empty moment is not published, the next save is.
     if (change == FileWatch::Change::saved && !empty_datafile(session.files, datafile)) {
       made = make_menu(session, datafile);
+      report_menu(session, datafile, made, report);
       stated = false;
     }
   }
-  print_closing(session);
-  return finish(out, made.code,
-                made.warnings + cut_picture_note(out, made.picture ? made.picture_columns : 0));
+  print_closing(session, report);
+  const std::string lacking =
+      session.options.quiet ? board_config_warnings(session, report) : std::string();
+  return finish(
+      out, made.code,
+      made.warnings + lacking + cut_picture_note(out, made.picture ? made.picture_columns : 0));
 }
 
-void print_closing(Session& session) {
+void print_closing(Session& session, const RunReport& report) {
   if (session.options.quiet) return;
   // A program run from its build tree has its manual page beside it, where
   // the build makes it; man finds an installed one by name.
@@ -170,6 +176,7 @@ void print_closing(Session& session) {
   }
   clear_screen(session.out);
   print(session.out, closing_banner(page));
+  print(session.out, board_report(session, report));
 }
 
 std::string cut_picture_note(const Output& out, int columns) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "driver/session.h"
+#include "driver/steps.h"
 #include "terminal/terminal.h"
 
 namespace glymora {
@@ -20,8 +21,9 @@ bool prompt_and_wait(Output& out, Made& made);
 int watch_menu(Session& session);
 
 // The run's closing words, unless quiet: the banner, naming the manual page
-// built beside the program when it runs from its build tree.
-void print_closing(Session& session);
+// built beside the program when it runs from its build tree; with
+// --bbs-dir the report of what was written where, and what is left to do.
+void print_closing(Session& session, const RunReport& report);
 
 // The terminal is smaller than the menu: the operator is told what was cut.
 // `columns` is the widest picture shown, 0 when none was.
