@@ -73,6 +73,16 @@ TEST(Driver, HelpAndVersionWhereverTheyStand) {
     EXPECT_NE(help.out.find("Exit codes: 0 the menus were written; 1"), std::string::npos);
     EXPECT_NE(help.out.find("glymora -q *.DAT"), std::string::npos);
     EXPECT_NE(help.out.find("glymora --watch MAIN.DAT"), std::string::npos);
+    // The whole tool: the board's definitions, NAME.KEYS, its own folder.
+    for (const char* named : {"main.mnu.json (WWIV)", "MAIN.MNU (PCBoard)", "NAME.KEYS",
+                              "F menu FILES", "--bbs-dir=DIR", "--theme=NAME"})
+      EXPECT_NE(help.out.find(named), std::string::npos) << named;
+    size_t longest = 0;
+    for (size_t at = 0, end; at < help.out.size(); at = end + 1) {
+      end = help.out.find('\n', at);
+      longest = std::max(longest, end - at);
+    }
+    EXPECT_LE(longest, 79u);
     EXPECT_FALSE(exists(files, "MAIN.RIP"));
   }
 }
