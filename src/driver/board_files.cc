@@ -206,13 +206,14 @@ std::string diagnose_key_file(FileSystem& files, const std::string& datafile, co
 bool keys_step(const Session& session, const std::string& datafile, const Menu& menu, Keys& keys,
                Made& made) {
   keys = read_key_file(session.files, datafile);
+  // NAME.KEYS is what the board's definition is made from: where none is
+  // written, nothing is said of it (its name still guards it).
+  if (!session.board || !definition_writer(session.board->name, session.options.lightbar))
+    return true;
+  // A definition without its keys would say that no choice is set up.
   if (!keys.unreadable.empty()) {
-    // A definition without its keys would say that no choice is set up.
-    if (session.board && definition_writer(session.board->name, session.options.lightbar)) {
-      fail(session.out, made, "\nCannot read input key file " + keys.name + "\n", keys.unreadable);
-      return false;
-    }
-    made.warnings += keys.unreadable;
+    fail(session.out, made, "\nCannot read input key file " + keys.name + "\n", keys.unreadable);
+    return false;
   }
   if (keys.found) made.warnings += diagnose_key_file(session.files, datafile, menu, keys);
   return true;

@@ -1190,10 +1190,31 @@ TEST(BoardDefinitions, KeysBeyondAsciiNamedAsTheTerminalShowsThem) {
   }
 }
 
+// NAME.KEYS is what a board's definition is made from: its faults are
+// said where one is written, and not in a run that writes none.
+TEST(BoardDefinitions, KeysSaidOfOnlyWhereADefinitionIsMade) {
+  for (const auto& [args, said] : {std::pair{std::vector<std::string>{"-q"}, false},
+                                   {{"-q", "--board=icyboard"}, false},
+                                   {{"-n"}, false},
+                                   {{"-q", "--board=wwiv"}, true},
+                                   {{"-q", "--board=icyboard", "--lightbar"}, true}}) {
+    MemoryFiles files;
+    files.add_file("MAIN.DAT", support::kWorkedExample);
+    files.add_file("MAIN.KEYS", "Z goodbye\nM messagez\n");
+    std::vector<std::string> line = args;
+    line.push_back("MAIN.DAT");
+    const auto run = run_on(files, line);
+    EXPECT_EQ(run.status, 0) << line[1];
+    EXPECT_EQ(run.err.find("glymora: MAIN.KEYS:1: warning: key 'Z'") != std::string::npos, said)
+        << line.size() << " " << line[1] << "\n"
+        << run.err;
+  }
+}
+
 // A NAME.KEYS that is there and cannot be read is no empty one: where the
 // board's definition is made or compared, the menu fails and nothing of it
-// is written, so the working definition stays; elsewhere it only feeds
-// warnings, and its reason is one.
+// is written, so the working definition stays; elsewhere nothing is said
+// of it.
 TEST(BoardDefinitions, KeysThatCannotBeReadFailTheMenu) {
   using support::FaultyFiles;
   using support::FileCall;
@@ -1255,7 +1276,7 @@ TEST(BoardDefinitions, KeysThatCannotBeReadFailTheMenu) {
       const std::string reason = "glymora: " + c.keys + ": " + c.why + "\n";
       if (!definition) {
         EXPECT_EQ(run.status, 0) << what;
-        EXPECT_EQ(run.err, reason) << what;
+        EXPECT_EQ(run.err, "") << what;
         EXPECT_FALSE(memory.written.empty()) << what;
         continue;
       }
@@ -1573,9 +1594,16 @@ TEST(BoardDefinitions, MenuOfADatafileThatIsNotThere) {
     files.add_file(c.datafile, support::kWorkedExample);
     files.add_file(c.there, support::kWorkedExample);
     files.add_file(strip_ext(c.datafile) + (c.datafile[0] == 'm' ? ".keys" : ".KEYS"), c.keys);
-    auto run = run_on(files, {"-n", c.datafile});
+    // NAME.KEYS is read where a definition is made from it; the tree's own
+    // warning of a menu made by no run is another's.
+    auto run = run_on(files, {"-n", "--board=wwiv", c.datafile});
     EXPECT_EQ(run.status, 0) << c.there << ": " << c.keys;
-    EXPECT_EQ(run.err, c.warning) << c.there << ": " << c.keys;
+    std::string beside;
+    for (size_t at = 0, end; at < run.err.size(); at = end + 1) {
+      end = run.err.find('\n', at);
+      if (run.err.find(" is beside ", at) < end) beside += run.err.substr(at, end + 1 - at);
+    }
+    EXPECT_EQ(beside, c.warning) << c.there << ": " << c.keys;
   }
 }
 
