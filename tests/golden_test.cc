@@ -72,6 +72,18 @@ std::string with_version_marked(std::string out) {
   return out;
 }
 
+// They hold an installed glymora's closing banner; the program run here
+// names the manual page built beside it instead (the rest is checked in
+// driver_test.cc).
+std::string as_installed(std::string out) {
+  const std::string built = "beside the examples in the source tree,\nand the manual page: man ";
+  const size_t at = out.find(built);
+  if (at == std::string::npos) return out;
+  const size_t end = out.find('\n', at + built.size());
+  return out.replace(at, end - at,
+                     "beside the examples in share/doc/glymora,\nand the manual page: man glymora");
+}
+
 class Golden : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(Golden, Outputs) {
@@ -86,7 +98,7 @@ TEST_P(Golden, Outputs) {
 
   std::vector<std::pair<std::string, std::optional<std::string>>> actual = {
       {"status", std::to_string(run.status) + "\n"},
-      {"stdout", with_version_marked(run.out)},
+      {"stdout", as_installed(with_version_marked(run.out))},
       {"stderr", run.err}};
   for (const char* name : kOutputs)
     actual.emplace_back(

@@ -31,7 +31,9 @@ diff -u "$scratch/expected" "$scratch/installed" || { echo "install: the files (
 [ "$("$prefix/bin/glymora" --version)" = "glymora $version" ] || { echo "install: --version"; exit 1; }
 work=$(mktemp -d "$scratch/run.XXXXXX")
 cp "$prefix/share/doc/glymora/examples/MAIN.DAT" "$work/"
-(cd "$work" && "$prefix/bin/glymora" MAIN.DAT </dev/null >/dev/null)
+(cd "$work" && "$prefix/bin/glymora" MAIN.DAT </dev/null >"$work/out")
+# Installed, the program's manual page is one man finds by name.
+grep -q "and the manual page: man glymora$" "$work/out" || { echo "install: the closing banner's manual page"; exit 1; }
 gzip -dcf "$prefix/$man" | grep -q "glymora $version" || { echo "install: the manual page's version"; exit 1; }
 cmp "$work/MAIN.ANS" "$prefix/share/doc/glymora/examples/MAIN.ANS"
 echo "install: all there, and the installed program runs"

@@ -536,7 +536,7 @@ TEST(RealTerminal, OutputToAFileNeedsNoKey) {
   EXPECT_EQ(wait_status(run.pid), 0);
   close(run.master);
   const std::string log = read_file(dir / "log");
-  EXPECT_NE(log.find("Press any key to continue...\n"), std::string::npos);
+  EXPECT_EQ(log.find("Press any key"), std::string::npos);  // no key is awaited there
   EXPECT_NE(log.find("Thank you for using glymora."), std::string::npos);
   EXPECT_EQ(log.find('\x1b'), std::string::npos);
 }

@@ -54,12 +54,18 @@ struct MenuFacts {
   Grid screen{};
 };
 
+// Where a file goes in a board whose menus and art are read from folders
+// apart (--bbs-dir): with its menus, or with the art, as a display file it
+// looks up there. One folder holds both otherwise.
+enum class Beside { menus, art };
+
 struct DefinitionFile {
-  std::string name;  // beside the art
+  std::string name;  // in its folder
   std::string bytes;
   bool dos_text = false;  // CR LF line ends on disk
   bool keep = false;      // written only where none is: a helper file the operator may change
   bool art = false;       // art of glymora's own, replaced whenever it changes, as the ANS file is
+  Beside beside = Beside::menus;
 };
 
 struct Definition {
@@ -102,6 +108,10 @@ std::string sign(std::string bytes);
 // Whether a file's marker matches what it holds: glymora wrote it and
 // nobody changed it since (line ends aside).
 bool signed_unchanged(std::string_view bytes);
+
+// The name of ENiGMA½'s menu block for the menu made as `menu` (main:
+// glymoraMain), which a login's next: or another menu's action names.
+std::string enigma_block(std::string_view menu);
 
 // The key's action, for the placeholder's and the warnings' texts.
 std::string describe(const DefinedItem& item);

@@ -184,7 +184,8 @@ std::string lightbar_view(const MenuFacts& menu, const std::vector<size_t>& left
   std::string art = menu.ans;
   append_cursor_position(art, top.row, kViewColumn);
   art += "%FM1";
-  def.files.push_back({ascii_lower(menu.art) + "lb.ans", std::move(art), false, false, true});
+  def.files.push_back(
+      {ascii_lower(menu.art) + "lb.ans", std::move(art), false, false, true, Beside::art});
   // The properties of docs/_docs/art/views/full_menu_view.md:18-36; the
   // hot keys focus and submit at once (core/menu_view.js:245-256), and the
   // blank rows take the empty frame row's colours, dark grey on light grey.
@@ -223,7 +224,7 @@ Definition enigma_menu(const MenuFacts& menu, bool lightbar, const std::vector<s
               " }, action: " + kQuote.text(target_of(item, def, placeholder)) + " }\n";
   // The block's name is the datafile's own: a key, quoted where it is not
   // a plain word.
-  const std::string block = "glymora" + capitalized(menu.name);
+  const std::string block = enigma_block(menu.name);
   const std::string art = lightbar ? menu.art + "lb" : menu.art;
   std::string out = "// " + std::string(kUnhashed) + "\n// ENiGMA menu " + kQuote.comment(block) +
                     " for the art " + kQuote.comment(art) +
@@ -257,11 +258,15 @@ Definition enigma_menu(const MenuFacts& menu, bool lightbar, const std::vector<s
            "    }\n";
   out += "  }\n}\n";
   def.files.insert(def.files.begin(), {file, sign(std::move(out)), false, false});
-  if (placeholder) def.files.push_back({"notset.asc", std::string(kNotSetUp) + "\n", true, true});
+  if (placeholder)
+    def.files.push_back(
+        {"notset.asc", std::string(kNotSetUp) + "\n", true, true, false, Beside::art});
   return def;
 }
 
 }  // namespace
+
+std::string enigma_block(std::string_view menu) { return "glymora" + capitalized(menu); }
 
 Definition enigma_definition(const MenuFacts& menu) { return enigma_menu(menu, false); }
 

@@ -99,7 +99,8 @@ Definition pcboard_definition(const MenuFacts& menu) {
                     "; " + std::string(kUnhashed) + "\n";
   // A DOS text file: code page 437 bytes, shown as they are.
   def.files.push_back({file, sign(std::move(out)), true, false});
-  if (placeholder) def.files.push_back({"NOTSET", std::string(kNotSetUp) + "\n", true, true});
+  if (placeholder)
+    def.files.push_back({"NOTSET", std::string(kNotSetUp) + "\n", true, true, false, Beside::art});
   return def;
 }
 

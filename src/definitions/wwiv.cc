@@ -148,7 +148,9 @@ Definition wwiv_definition(const MenuFacts& menu) {
             : "the placeholder shows gfiles/notset: the folder \"" + menu.folder +
                   "\" does not say which menu set it is, so the notset.msg written here is not "
                   "where WWIV looks");
-  if (placeholder) def.files.push_back({"notset.msg", std::string(kNotSetUp) + "\n", true, true});
+  if (placeholder)
+    def.files.push_back(
+        {"notset.msg", std::string(kNotSetUp) + "\n", true, true, false, Beside::art});
   return def;
 }
 

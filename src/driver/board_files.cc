@@ -13,6 +13,7 @@
 #include "ascii/ascii.h"
 #include "charset/cp437.h"
 #include "definitions/definitions.h"
+#include "driver/bbs_dir.h"
 #include "files/output.h"
 #include "message/message.h"
 #include "narrow/narrow.h"
@@ -32,15 +33,16 @@ std::string current_directory() {
 // Far beyond any file of keys or menu definition.
 constexpr size_t kBoardFileLimit = size_t{1} << 20;
 
-// Where the definition goes: the outputs' folder, and the menu's name as
-// the board's files name it, the ANS file's name without its extension.
+// Where the definition goes: the art's folder (the outputs'), the board's
+// menus' (the same but with --bbs-dir), and the menu's name as the board's
+// files name it, the ANS file's name without its extension.
 struct Place {
-  std::string folder, name;
+  std::string folder, menus, name;
 };
-Place definition_place(const Board& board, const OutputNames& names, const std::string& base) {
+Place definition_place(const Session& session, const OutputNames& names, const std::string& base) {
   const size_t start = name_start(base);
-  return {base.substr(0, start),
-          names.ans.substr(start, names.ans.size() - start - std::strlen(board.ans))};
+  return {base.substr(0, start), menu_folder(session, base),
+          names.ans.substr(start, names.ans.size() - start - std::strlen(session.board->ans))};
 }
 
 // What stands where a file of the definition goes.
@@ -107,6 +109,7 @@ bool plan_file(const Session& session, const DefinitionFile& file, const std::st
   plan.files.push_back(planned);
   std::string changed;
   if (!beside_it(session, file, beside, plan, changed, made)) return false;
+  plan.moves.emplace_back(planned.path, beside.path);
   const std::string shown = escaped_name(planned.path);
   if (found == Found::edited) {
     plan.notes += message(shown + ": changed since glymora wrote it, so it stays; the new one is " +
@@ -203,13 +206,14 @@ std::string diagnose_key_file(FileSystem& files, const std::string& datafile, co
 bool keys_step(const Session& session, const std::string& datafile, const Menu& menu, Keys& keys,
                Made& made) {
   keys = read_key_file(session.files, datafile);
+  // NAME.KEYS is what the board's definition is made from: where none is
+  // written, nothing is said of it (its name still guards it).
+  if (!session.board || !definition_writer(session.board->name, session.options.lightbar))
+    return true;
+  // A definition without its keys would say that no choice is set up.
   if (!keys.unreadable.empty()) {
-    // A definition without its keys would say that no choice is set up.
-    if (session.board && definition_writer(session.board->name, session.options.lightbar)) {
-      fail(session.out, made, "\nCannot read input key file " + keys.name + "\n", keys.unreadable);
-      return false;
-    }
-    made.warnings += keys.unreadable;
+    fail(session.out, made, "\nCannot read input key file " + keys.name + "\n", keys.unreadable);
+    return false;
   }
   if (keys.found) made.warnings += diagnose_key_file(session.files, datafile, menu, keys);
   return true;
@@ -221,14 +225,14 @@ bool plan_definition(const Session& session, const Menu& menu, const Keys& keys,
                      Made& made) {
   if (!session.board) return true;
   const Board& board = *session.board;
+  const Place place = definition_place(session, names, base);
   const bool lightbar = session.options.lightbar;
   const DefinitionWriter* writer = definition_writer(board.name, lightbar);
   if (!writer) return true;
   const std::vector<Item> all = items(menu);
   const std::vector<KeyBinding> bindings = bind_keys(all, keys.file, board.name);
-  const Place place = definition_place(board, names, base);
   const std::string& folder = place.folder;
-  const std::string art = board.art_by_path ? folder + place.name : place.name;
+  const std::string art = board.art_by_path ? art_by_path(session, folder, place.name) : place.name;
   MenuFacts facts = menu_facts(menu, session.layout, bindings, place.name, art);
   // The folder's own name, however -o spells it: WWIV knows a menu set by it.
   if (!folder.empty()) facts.folder = folder_name(folder, current_directory());
@@ -238,7 +242,7 @@ bool plan_definition(const Session& session, const Menu& menu, const Keys& keys,
     made.warnings += message(escaped_name(keys.name) +
                              ": warning: there is none, so every choice of the menu gets a "
                              "placeholder that says it is not set up yet");
-  const std::string path = folder + definition.files.front().name;
+  const std::string path = place.menus + definition.files.front().name;
   // A name or text its format cannot hold: the menu is not made at all,
   // for art without its definition would show keys the board lacks.
   if (!definition.error.empty()) {
@@ -249,7 +253,8 @@ bool plan_definition(const Session& session, const Menu& menu, const Keys& keys,
   for (const std::string& w : definition.warnings)
     made.warnings += message(escaped_name(path) + ": warning: " + w);
   for (const DefinitionFile& file : definition.files)
-    if (!plan_file(session, file, folder, plan, made)) return false;
+    if (!plan_file(session, file, file.beside == Beside::art ? folder : place.menus, plan, made))
+      return false;
   return true;
 }
 
@@ -259,12 +264,12 @@ void compare_definition(const Session& session, const Menu& menu, const OutputNa
   const Board& board = *session.board;
   const DefinitionWriter* writer = definition_writer(board.name, session.options.lightbar);
   if (!writer) return;
-  const Place place = definition_place(board, names, base);
+  const Place place = definition_place(session, names, base);
   const std::vector<Item> all = items(menu);  // the bindings point into it
   MenuFacts facts =
       menu_facts(menu, session.layout, bind_keys(all, {}, board.name), place.name, place.name);
   if (session.options.lightbar) facts.ans = ans_menu(menu, facts.screen, session.layout);
-  const std::string path = place.folder + writer->generate(facts).files.front().name;
+  const std::string path = place.menus + writer->generate(facts).files.front().name;
   std::string bytes;
   if (read_file(session.files, path, bytes, kBoardFileLimit) != 0) return;
   const std::vector<char> bound = writer->bound_keys(bytes);

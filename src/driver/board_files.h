@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "driver/session.h"
@@ -39,10 +40,10 @@ std::vector<std::string> menu_datafiles(const std::string& folder, const std::st
 // What a NAME.KEYS that was found says wrongly of the menu and its board.
 std::string diagnose_key_file(FileSystem& files, const std::string& datafile, const Menu& menu,
                               const Keys& keys);
-// NAME.KEYS read into `keys`, its warnings into `made`. Where the run
-// writes or compares the board's definition, which is made from it, one
+// NAME.KEYS read into `keys`, its warnings into `made`, where the run
+// writes or compares the board's definition, which is made from it: one
 // that is there and cannot be read fails the menu (false, and `made` says
-// why); elsewhere it only feeds warnings, and its reason is one.
+// why). Elsewhere nothing is said of it.
 bool keys_step(const Session& session, const std::string& datafile, const Menu& menu, Keys& keys,
                Made& made);
 
@@ -62,6 +63,8 @@ struct DefinitionPlan {
   std::vector<BoardFile> files;
   std::string notes;  // what stays and why, for standard error once the files are written
   bool kept = false;  // the definition there is not glymora's: the board keeps its keys
+  // Each file that stays and the new one written beside it.
+  std::vector<std::pair<std::string, std::string>> moves;
 };
 // The plan for the menu's definition beside its art in the outputs' folder
 // (`base` is their base path); nothing without --board. False when the

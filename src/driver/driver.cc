@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "ansi/sauce.h"
+#include "driver/bbs_dir.h"
 #include "driver/make.h"
 #include "driver/options.h"
 #include "driver/session.h"
+#include "driver/steps.h"
 #include "driver/texts.h"
 #include "driver/tree.h"
 #include "driver/watch.h"
@@ -45,8 +47,10 @@ int make_all(Session& session) {
   std::string errors = check_menu_tree(session);
   int code = exit_success;
   int drawn = 0;  // the widest picture shown
+  RunReport report;
   for (size_t k = 0; k < datafiles.size(); ++k) {
     Made made = make_menu(session, datafiles[k]);
+    report_menu(session, datafiles[k], made, report);
     errors += made.warnings;
     code = graver(code, made.code);
     if (made.picture) drawn = std::max(drawn, made.picture_columns);
@@ -57,11 +61,10 @@ int make_all(Session& session) {
         datafiles.size() > 1 || made.code == exit_success || made.code == exit_kept;
     if (!quiet && made.shown && (!last || closing) && !prompt_and_wait(out, made))
       return finish(out, exit_failure, errors);
-    if (last && closing && !quiet) {
-      clear_screen(out);
-      print(out, kClosingBanner);
-    }
+    if (last && closing) print_closing(session, report);
   }
+  // Without the report, what the board's own files lack is a warning.
+  if (quiet) errors += board_config_warnings(session, report);
   return finish(out, code, errors + cut_picture_note(out, drawn));
 }
 
@@ -98,6 +101,16 @@ int run(const std::vector<std::string>& args, Terminal& terminal, FileSystem& fi
     print(out, kHelp);
     return finish(out, exit_success, {});
   }
+  // The board's own folder, when it is one: each file goes where it reads
+  // it (check_options made sure of the board).
+  BoardFolder folder;
+  if (!options.bbs_dir.empty() && !options.datafiles.empty()) {
+    if (const std::optional<std::string> refused =
+            find_board_folder(files, options, *find_board(options.board), folder)) {
+      terminal.write_error(message(*refused));
+      return exit_failure;
+    }
+  }
   if (!options.quiet) print(out, kStartBanner);
   if (options.datafiles.empty()) {
     print(out, kUsage);
@@ -115,6 +128,7 @@ int run(const std::vector<std::string>& args, Terminal& terminal, FileSystem& fi
   const Board* board = options.board.empty() ? nullptr : find_board(options.board);
   const Layout& layout = options.layout.empty() ? kClassicLayout : *find_layout(options.layout);
   Session session{out, files, options, board, environment, layout};
+  if (!options.bbs_dir.empty()) session.bbs = &folder;
   return options.watch ? watch_menu(session) : make_all(session);
 }
 

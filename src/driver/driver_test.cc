@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <functional>
 #include <map>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -72,6 +73,16 @@ TEST(Driver, HelpAndVersionWhereverTheyStand) {
     EXPECT_NE(help.out.find("Exit codes: 0 the menus were written; 1"), std::string::npos);
     EXPECT_NE(help.out.find("glymora -q *.DAT"), std::string::npos);
     EXPECT_NE(help.out.find("glymora --watch MAIN.DAT"), std::string::npos);
+    // The whole tool: the board's definitions, NAME.KEYS, its own folder.
+    for (const char* named : {"main.mnu.json (WWIV)", "MAIN.MNU (PCBoard)", "NAME.KEYS",
+                              "F menu FILES", "--bbs-dir=DIR", "--theme=NAME"})
+      EXPECT_NE(help.out.find(named), std::string::npos) << named;
+    size_t longest = 0;
+    for (size_t at = 0, end; at < help.out.size(); at = end + 1) {
+      end = help.out.find('\n', at);
+      longest = std::max(longest, end - at);
+    }
+    EXPECT_LE(longest, 79u);
     EXPECT_FALSE(exists(files, "MAIN.RIP"));
   }
 }
@@ -470,10 +481,12 @@ TEST(Driver, SeveralDatafilesEachWithItsOwnMessages) {
   files.add_file("B.DAT", support::kWorkedExample);
   auto run = run_on(files, {"A.DAT", "NONE.DAT", "B.DAT"});
   EXPECT_EQ(run.status, 2);
-  const std::string prompt = "Press any key to continue...";
-  // The start banner once, the prompt after each datafile, the closing banner once.
-  EXPECT_EQ(run.out, kBanner + prompt + "\nCannot open input datafile NONE.DAT\n" + prompt +
-                         prompt + run.out.substr(run.out.rfind(prompt) + prompt.size()));
+  // The start banner once, each datafile's messages, the closing banner
+  // once; no prompt, since nobody waits at a pipe.
+  const std::string closing = "\nglymora " GLYMORA_VERSION " - RIP, ANSI and ASCII menus";
+  EXPECT_EQ(run.out.substr(0, run.out.find(closing)),
+            kBanner + "\nCannot open input datafile NONE.DAT\n");
+  EXPECT_EQ(run.out.find("Press any key"), std::string::npos);
   EXPECT_EQ(run.out.find(kBannerLine, 1), std::string::npos);
   EXPECT_TRUE(exists(files, "A.RIP"));
   EXPECT_TRUE(exists(files, "B.TXT"));
@@ -630,15 +643,44 @@ TEST(Driver, WritesOutputsBesideTheDatafile) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(files.written,
             (std::vector<std::string>{"menus.d/MAIN.RIP", "menus.d/MAIN.TXT", "menus.d/MAIN.ANS"}));
-  EXPECT_EQ(run.out.substr(kBanner.size()),
-            "Press any key to continue...\n" +
-                std::string("glymora " GLYMORA_VERSION
-                            " - RIP, ANSI and ASCII menus for bulletin boards\n"
-                            "Made by the Glymora project.\n"
-                            "\n"
-                            "The manual is GLYMORA.DOC, beside the examples in share/doc/glymora,\n"
-                            "and the manual page: man glymora\n"
-                            "Thank you for using glymora.\n"));
+  EXPECT_EQ(
+      run.out.substr(kBanner.size()),
+      "\n" + std::string("glymora " GLYMORA_VERSION
+                         " - RIP, ANSI and ASCII menus for bulletin boards\n"
+                         "Made by the Glymora project.\n"
+                         "\n"
+                         "The manual is GLYMORA.DOC, beside the examples in share/doc/glymora,\n"
+                         "and the manual page: man glymora\n"
+                         "Thank you for using glymora.\n"));
+}
+
+// man finds an installed glymora's page by name; a program run from its
+// build tree names the page built beside it, and one whose file the
+// system does not say gets the installed banner.
+TEST(Driver, ClosingBannerNamesAManualPageManFinds) {
+  const std::string installed = "and the manual page: man glymora\n";
+  const struct {
+    std::optional<std::string> program;
+    bool page_beside;
+    std::string manual;
+  } cases[] = {
+      {"build/glymora", true,
+       "beside the examples in the source tree,\nand the manual page: man build/glymora.1\n"},
+      {"prefix/bin/glymora", false, installed},
+      {std::nullopt, false, installed},
+  };
+  for (const auto& c : cases) {
+    MemoryFiles files;
+    files.add_file("MAIN.DAT", support::kWorkedExample);
+    files.add_folder("build");
+    if (c.page_beside) files.add_file("build/glymora.1", ".TH GLYMORA 1\n");
+    Environment env;
+    env.program = c.program;
+    auto run = run_on(files, {"MAIN.DAT"}, env);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find(c.manual + "Thank you for using glymora.\n"), std::string::npos)
+        << run.out;
+  }
 }
 
 // Each board gets the names it looks up and only the files it shows,
@@ -1148,10 +1190,31 @@ TEST(BoardDefinitions, KeysBeyondAsciiNamedAsTheTerminalShowsThem) {
   }
 }
 
+// NAME.KEYS is what a board's definition is made from: its faults are
+// said where one is written, and not in a run that writes none.
+TEST(BoardDefinitions, KeysSaidOfOnlyWhereADefinitionIsMade) {
+  for (const auto& [args, said] : {std::pair{std::vector<std::string>{"-q"}, false},
+                                   {{"-q", "--board=icyboard"}, false},
+                                   {{"-n"}, false},
+                                   {{"-q", "--board=wwiv"}, true},
+                                   {{"-q", "--board=icyboard", "--lightbar"}, true}}) {
+    MemoryFiles files;
+    files.add_file("MAIN.DAT", support::kWorkedExample);
+    files.add_file("MAIN.KEYS", "Z goodbye\nM messagez\n");
+    std::vector<std::string> line = args;
+    line.push_back("MAIN.DAT");
+    const auto run = run_on(files, line);
+    EXPECT_EQ(run.status, 0) << line[1];
+    EXPECT_EQ(run.err.find("glymora: MAIN.KEYS:1: warning: key 'Z'") != std::string::npos, said)
+        << line.size() << " " << line[1] << "\n"
+        << run.err;
+  }
+}
+
 // A NAME.KEYS that is there and cannot be read is no empty one: where the
 // board's definition is made or compared, the menu fails and nothing of it
-// is written, so the working definition stays; elsewhere it only feeds
-// warnings, and its reason is one.
+// is written, so the working definition stays; elsewhere nothing is said
+// of it.
 TEST(BoardDefinitions, KeysThatCannotBeReadFailTheMenu) {
   using support::FaultyFiles;
   using support::FileCall;
@@ -1213,7 +1276,7 @@ TEST(BoardDefinitions, KeysThatCannotBeReadFailTheMenu) {
       const std::string reason = "glymora: " + c.keys + ": " + c.why + "\n";
       if (!definition) {
         EXPECT_EQ(run.status, 0) << what;
-        EXPECT_EQ(run.err, reason) << what;
+        EXPECT_EQ(run.err, "") << what;
         EXPECT_FALSE(memory.written.empty()) << what;
         continue;
       }
@@ -1531,9 +1594,16 @@ TEST(BoardDefinitions, MenuOfADatafileThatIsNotThere) {
     files.add_file(c.datafile, support::kWorkedExample);
     files.add_file(c.there, support::kWorkedExample);
     files.add_file(strip_ext(c.datafile) + (c.datafile[0] == 'm' ? ".keys" : ".KEYS"), c.keys);
-    auto run = run_on(files, {"-n", c.datafile});
+    // NAME.KEYS is read where a definition is made from it; the tree's own
+    // warning of a menu made by no run is another's.
+    auto run = run_on(files, {"-n", "--board=wwiv", c.datafile});
     EXPECT_EQ(run.status, 0) << c.there << ": " << c.keys;
-    EXPECT_EQ(run.err, c.warning) << c.there << ": " << c.keys;
+    std::string beside;
+    for (size_t at = 0, end; at < run.err.size(); at = end + 1) {
+      end = run.err.find('\n', at);
+      if (run.err.find(" is beside ", at) < end) beside += run.err.substr(at, end + 1 - at);
+    }
+    EXPECT_EQ(beside, c.warning) << c.there << ": " << c.keys;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "driver/bbs_dir.h"
 #include "message/message.h"
 #include "terminal/terminal.h"
 
@@ -122,13 +123,15 @@ bool guard_step(Session& session, const std::string& datafile, const OutputNames
   return claim(session, std::move(mine), made);
 }
 
+namespace {
+
 // Lock: one run at a time prepares and replaces the files of an output
 // folder, so that two at once (a batch from cron while --watch remakes)
 // never leave one's ANS file beside the other's RIP file, nor take each
 // other's definition for one changed by hand. A folder this user may not
 // write, where the files are written in place, takes no lock file: its
 // menus are made without it, as they always were.
-std::unique_ptr<FileLock> lock_step(Session& session, const std::string& base, Made& made) {
+std::unique_ptr<FileLock> lock_folder(Session& session, const std::string& base, Made& made) {
   const std::string prefix = base.substr(0, name_start(base));
   std::string folder = prefix.empty() ? "." : prefix;
   if (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
@@ -144,6 +147,18 @@ std::unique_ptr<FileLock> lock_step(Session& session, const std::string& base, M
                              "; made without it, so a glymora run at the same time could mix "
                              "its files with these");
   return lock;
+}
+
+}  // namespace
+
+std::vector<std::unique_ptr<FileLock>> lock_step(Session& session, const std::string& base,
+                                                 Made& made) {
+  // Always the art's first: two runs into one board take them in one order.
+  std::vector<std::unique_ptr<FileLock>> locks;
+  locks.push_back(lock_folder(session, base, made));
+  const std::string menus = menu_folder(session, base);
+  if (menus != base.substr(0, name_start(base))) locks.push_back(lock_folder(session, menus, made));
+  return locks;
 }
 
 }  // namespace glymora

@@ -31,8 +31,10 @@ bool spares_input(Session& session, const std::vector<const std::string*>& names
 bool guard_step(Session& session, const std::string& datafile, const OutputNames& names,
                 const std::optional<FileIdentity>& input, const Keys& keys,
                 const DefinitionPlan& plan, Made& made);
-// The output folder's lock, held while a run prepares and replaces its
-// files; none where the folder takes no lock file.
-std::unique_ptr<FileLock> lock_step(Session& session, const std::string& base, Made& made);
+// The output folders' locks, held while a run prepares and replaces their
+// files: the art's, then the board's menus' where they go apart; none for
+// a folder that takes no lock file.
+std::vector<std::unique_ptr<FileLock>> lock_step(Session& session, const std::string& base,
+                                                 Made& made);
 
 }  // namespace glymora

@@ -16,6 +16,7 @@
 #include "ansi/hotspots.h"
 #include "ansi/sauce.h"
 #include "charset/cp437.h"
+#include "driver/bbs_dir.h"
 #include "driver/board_files.h"
 #include "driver/guard.h"
 #include "driver/tree.h"
@@ -113,7 +114,7 @@ std::optional<Menu> read_step(Session& session, const std::string& datafile,
   FileStatus kind;
   const bool special = files.status(datafile, kind) == 0 && !kind.regular && !kind.directory;
   const bool system_folder = datafile.rfind("/dev/", 0) == 0 || datafile.rfind("/proc/", 0) == 0;
-  if ((special || system_folder) && session.options.output_dir.empty()) {
+  if ((special || system_folder) && art_folder(session).empty()) {
     fail(session.out, made, "\nCannot open input datafile " + datafile + "\n",
          message(escaped_name(datafile) +
                  ": not a regular file; glymora -o DIR reads it and writes the menus into DIR"));
@@ -201,12 +202,15 @@ bool write_step(Session& session, const OutputNames& names, const Menu& menu,
   if (hot) ans = with_hot_spots(ans, menu, session.layout);
   OutputBatch batch(session.files);
   std::vector<std::pair<std::string, std::string_view>> kinds;
+  std::vector<std::string> changed;  // what the batch replaces or makes
   // A file the board never shows is not written.
   auto ready = [&](const std::string& name, std::string_view kind, std::string_view bytes,
                    Content content = Content::dos_text) {
     if (name.empty()) return true;
     kinds.emplace_back(name, kind);
-    return saved(out, made, batch.prepare(name, bytes, content), kind, name);
+    const SaveOutcome outcome = batch.prepare(name, bytes, content);
+    if (outcome.result == SaveResult::ok && !outcome.unchanged) changed.push_back(name);
+    return saved(out, made, outcome, kind, name);
   };
   // The SAUCE record goes after the DOS line ends, so that it is the last
   // 128 bytes whatever its fields hold.
@@ -267,7 +271,10 @@ bool write_step(Session& session, const OutputNames& names, const Menu& menu,
   for (const BoardFile& file : board_files)
     if (file.write && !ready(file.path, "definition ", file.bytes, file.content)) return false;
   const SaveOutcome committed = batch.commit();
-  if (committed.result == SaveResult::ok) return true;
+  if (committed.result == SaveResult::ok) {
+    made.written = std::move(changed);
+    return true;
+  }
   std::string_view kind;
   for (const auto& [name, k] : kinds)
     if (name == committed.name) kind = k;
@@ -315,6 +322,7 @@ void make_read_menu(Session& session, const std::string& datafile, const std::st
   if (session.board && session.board->rip && layout.fit == RipFit::fits)
     layout = with_text_window(layout);
   if (!check_step(session, datafile, menu, layout, made)) return;
+  made.title = menu.title;
   made.warnings += stale;
   Keys keys;
   if (!keys_step(session, datafile, menu, keys, made)) return;
@@ -324,8 +332,10 @@ void make_read_menu(Session& session, const std::string& datafile, const std::st
     made.shown = false;
     return;
   }
-  // Held from the first old file read to be compared to the last renamed.
-  std::unique_ptr<FileLock> lock = lock_step(session, base, made);
+  // The board's folders, then their locks, held from the first old file
+  // read to be compared to the last renamed.
+  if (!folders_step(session, made)) return;
+  std::vector<std::unique_ptr<FileLock>> locks = lock_step(session, base, made);
   // Definition: the board's own menu file, decided before anything is
   // written, and written with the art it names.
   DefinitionPlan plan;
@@ -338,9 +348,10 @@ void make_read_menu(Session& session, const std::string& datafile, const std::st
   remember_files(session, datafile);
   if (!written) return;
   made.warnings += plan.notes;
+  made.kept = std::move(plan.moves);
   // NAME.KEYS says what the keys do, and the board does something else.
   if (plan.kept && keys.found) made.code = exit_kept;
-  lock.reset();
+  locks.clear();
   preview_step(session, menu, screen, narrow_screen, made);
 }
 
@@ -349,7 +360,7 @@ void make_read_menu(Session& session, const std::string& datafile, const std::st
 Made make_menu(Session& session, const std::string& datafile) {
   Made made;
   made.shown = true;
-  const std::string base = output_base(datafile, session.options.output_dir);
+  const std::string base = output_base(datafile, art_folder(session));
   const OutputNames names = output_names(base, session.board);
   if (!claim_step(session, datafile, names, made)) return made;
   std::optional<FileIdentity> input;
@@ -361,14 +372,10 @@ Made make_menu(Session& session, const std::string& datafile) {
   if (!widths.empty() && !why) {
     // The narrow layout is the classic one with its 40-column screens: the
     // menu makes them again, so that every caller sees this menu.
-    Session narrow{session.out,
-                   session.files,
-                   session.options,
-                   session.board,
-                   session.environment,
-                   kNarrowLayout,
-                   std::move(session.claims),
-                   std::move(session.sub_menus)};
+    Session narrow{
+        session.out,         session.files, session.options,           session.board,
+        session.environment, kNarrowLayout, std::move(session.claims), std::move(session.sub_menus),
+        session.bbs};
     make_read_menu(narrow, datafile, base, names, *menu, input, {}, made);
     session.claims = std::move(narrow.claims);
     session.sub_menus = std::move(narrow.sub_menus);

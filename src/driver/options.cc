@@ -14,7 +14,18 @@ namespace glymora {
 namespace {
 
 // Long options without a short form.
-enum : int { kUtf8 = 256, kSauce, kAuthor, kGroup, kLayout, kNoHotSpots, kLightbar, kCp437 };
+enum : int {
+  kUtf8 = 256,
+  kSauce,
+  kAuthor,
+  kGroup,
+  kLayout,
+  kNoHotSpots,
+  kLightbar,
+  kCp437,
+  kBbsDir,
+  kTheme
+};
 
 // What the board can show and what glymora writes for it.
 std::optional<std::string> board_rules(const Options& options, const Board* board) {
@@ -44,6 +55,30 @@ std::optional<std::string> sauce_rules(const Options& options) {
     if (sauce_text(*text, why).empty() && !why.empty()) return std::string(option) + " " + why;
   }
   return std::nullopt;
+}
+
+// The board's own folder: a board that says where each file goes, and
+// nothing that would put one elsewhere.
+std::optional<std::string> folder_rules(const Options& options, const Board* board) {
+  if (!options.theme.empty() && options.bbs_dir.empty()) return "--theme goes with --bbs-dir";
+  if (options.bbs_dir.empty()) return std::nullopt;
+  if (!board)
+    return "--bbs-dir goes with --board NAME: the board says where in its folder each file goes";
+  if (!options.output_dir.empty())
+    return "--bbs-dir and -o cannot go together: --bbs-dir puts each file where " + options.board +
+           " reads it, -o all of them into one folder";
+  if (options.png)
+    return "--png cannot go with --bbs-dir: " + options.board +
+           " shows no pictures; make them with -o DIR or beside the datafile";
+  if (options.theme.empty()) return std::nullopt;
+  if (options.theme == "." || options.theme == ".." ||
+      options.theme.find_first_of(kFolderSeparators) != std::string::npos)
+    return "--theme takes the name of a theme's folder, and '" + escaped_name(options.theme) +
+           "' is none";
+  for (const Installation* at = board->installations; at && at->art; ++at)
+    if (at->theme_art) return std::nullopt;
+  return "--theme cannot go with --board " + options.board + ": " + board->title +
+         " keeps its files in one place, whatever the theme";
 }
 
 std::optional<std::string> layout_rules(const Options& options, const Board* board) {
@@ -81,6 +116,8 @@ Options parse_options(const std::vector<std::string>& args) {
       {"no-hotspots", no_argument, nullptr, kNoHotSpots},
       {"lightbar", no_argument, nullptr, kLightbar},
       {"cp437", no_argument, nullptr, kCp437},
+      {"bbs-dir", required_argument, nullptr, kBbsDir},
+      {"theme", required_argument, nullptr, kTheme},
       {nullptr, 0, nullptr, 0},
   };
   std::vector<std::string> words{"glymora"};
@@ -156,6 +193,16 @@ Options parse_options(const std::vector<std::string>& args) {
       case kCp437:
         options.cp437 = true;
         break;
+      case kBbsDir:
+        options.bbs_dir = optarg;
+        if (options.bbs_dir.empty() && options.error.empty())
+          options.error = "option '--bbs-dir' needs a folder, and '' names none";
+        break;
+      case kTheme:
+        options.theme = optarg;
+        if (options.theme.empty() && options.error.empty())
+          options.error = "option '--theme' needs a theme's name, and '' names none";
+        break;
       case ':':
         if (options.error.empty())
           options.error = "option '" + escaped_name(argv[static_cast<size_t>(optind - 1)]) +
@@ -206,6 +253,7 @@ std::optional<std::string> check_options(const Options& options) {
   }
   if (std::optional<std::string> error = board_rules(options, board)) return error;
   if (std::optional<std::string> error = sauce_rules(options)) return error;
+  if (std::optional<std::string> error = folder_rules(options, board)) return error;
   return layout_rules(options, board);
 }
 

@@ -16,6 +16,8 @@ struct Options {
   bool check = false;  // read and diagnose, write nothing; quiet as well
   bool watch = false;  // make the menu again at every save
   std::string output_dir;
+  std::string bbs_dir;        // the board's installation folder: each file where it reads it
+  std::string theme;          // with bbs_dir: the theme (or WWIV menu set) whose folders get them
   std::string board;          // a board's names, or "list", in any case, as typed
   bool cp437 = false;         // datafiles may hold every letter code page 437 has
   bool utf8 = false;          // also the ANS screen in UTF-8

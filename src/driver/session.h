@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "driver/driver.h"
@@ -35,6 +36,14 @@ struct SubMenu {
   int line = 0;
 };
 
+// The board's own folder (--bbs-dir): the installation glymora found
+// there, and where under it the art and the board's menus go.
+struct BoardFolder {
+  std::string root;  // as given, ending in a separator
+  const Installation* installation = nullptr;
+  std::string art, menus;  // under root, each ending in "/"
+};
+
 struct Session {
   Output& out;
   FileSystem& files;
@@ -44,6 +53,7 @@ struct Session {
   const Layout& layout;
   std::vector<Claim> claims = {};
   std::vector<SubMenu> sub_menus = {};  // with --board (tree.h)
+  const BoardFolder* bbs = nullptr;     // with --bbs-dir
 };
 
 // One datafile made: what the operator saw of it, for the prompt after it.
@@ -54,6 +64,11 @@ struct Made {
   bool picture = false;                  // the preview is the painted screen
   int picture_columns = kScreenColumns;  // the painted screen's width
   std::string warnings;                  // its warnings and reasons, for standard error
+  std::vector<std::string> written;      // the files it changed, for the run's last report
+  // With --board: the menu's title, and its definitions that stay, each
+  // with the new one beside it.
+  std::string title;
+  std::vector<std::pair<std::string, std::string>> kept;
   // What the preview is made from, so that a resized terminal gets it again
   // for its new size; none for a refusal, whose text fits any size.
   struct Source {

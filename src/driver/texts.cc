@@ -27,9 +27,26 @@ const std::string_view kHelp =
     "NAME.RIP, NAME.ANS and NAME.TXT are written beside the datafile NAME.DAT.\n"
     "Several datafiles are made in turn.\n"
     "\n"
+    "With --board the files get the names that board looks up, and its own menu\n"
+    "definition goes beside them: main.mnu.json (WWIV), main.hjson (ENiGMA),\n"
+    "main.js (Synchronet), main.toml (Talisman), MAIN.MNU (PCBoard), main.mnu\n"
+    "(Mystic; Icy Board with --lightbar). Each hotkey does what NAME.KEYS beside\n"
+    "the datafile says, a key and an action a line; a key without one gets a\n"
+    "placeholder that says the choice is not set up yet:\n"
+    "  F menu FILES          the menu made from FILES.DAT\n"
+    "  G goodbye             also back, files, messages, mail, doors, who, ...\n"
+    "  W raw wwiv WHO        the board's own command, for that board only\n"
+    "GLYMORA.DOC, MENU DEFINITIONS, has every action and each board's commands.\n"
+    "\n"
     "  -o, --output-dir=DIR  write the outputs into DIR instead\n"
     "  -b, --board=NAME      the names that BBS package looks up, only the\n"
-    "                        files it shows; --board=list names them\n"
+    "                        files it shows, and its menu definition;\n"
+    "                        --board=list names them\n"
+    "      --bbs-dir=DIR     with --board: DIR is where that board is installed;\n"
+    "                        each file goes where the board reads it there, and\n"
+    "                        the run ends with what is left to do\n"
+    "      --theme=NAME      with --bbs-dir: the folders of that theme (ENiGMA,\n"
+    "                        Mystic 1.12) or menu set (WWIV)\n"
     "      --cp437           keep the letters beyond ASCII that code page 437\n"
     "                        has: a datafile in UTF-8, else in its bytes\n"
     "      --no-hotspots     with --board synchronet, labels not clickable\n"
@@ -54,7 +71,8 @@ const std::string_view kHelp =
     "  glymora MAIN.DAT              make MAIN.RIP, MAIN.ANS and MAIN.TXT\n"
     "  glymora -q *.DAT              every menu of the board, quietly\n"
     "  glymora -n *.DAT              check them all\n"
-    "  glymora --board synchronet -o /sbbs/mods/text/menu MAIN.DAT\n"
+    "  glymora --board synchronet --bbs-dir /sbbs MAIN.DAT FILES.DAT\n"
+    "                                the board's menus, each file in its place\n"
     "  glymora --watch MAIN.DAT      edit in one window, see it in another\n"
     "\n"
     "Exit codes: 0 the menus were written; 1 a menu does not fit the RIP\n"
@@ -67,14 +85,24 @@ const std::string_view kHelp =
 const std::string_view kTryHelp =
     "Usage: glymora [OPTION]... DATAFILE...\nTry 'glymora --help' for more information.\n";
 
-const std::string_view kClosingBanner =
-    "\n" GLYMORA_NAME
-    " - RIP, ANSI and ASCII menus for bulletin boards\n"
-    "Made by the Glymora project.\n"
-    "\n"
+#define GLYMORA_CLOSING_HEAD                           \
+  "\n" GLYMORA_NAME                                    \
+  " - RIP, ANSI and ASCII menus for bulletin boards\n" \
+  "Made by the Glymora project.\n"                     \
+  "\n"
+#define GLYMORA_CLOSING_TAIL "Thank you for using glymora.\n"
+
+const std::string_view kClosingBanner = GLYMORA_CLOSING_HEAD
     "The manual is GLYMORA.DOC, beside the examples in share/doc/glymora,\n"
-    "and the manual page: man glymora\n"
-    "Thank you for using glymora.\n";
+    "and the manual page: man glymora\n" GLYMORA_CLOSING_TAIL;
+
+std::string closing_banner(std::string_view manual_page) {
+  if (manual_page.empty()) return std::string(kClosingBanner);
+  return GLYMORA_CLOSING_HEAD
+         "The manual is GLYMORA.DOC, beside the examples in the source tree,\n"
+         "and the manual page: man " +
+         std::string(manual_page) + "\n" GLYMORA_CLOSING_TAIL;
+}
 
 const std::string_view kVersion = GLYMORA_NAME "\n";
 

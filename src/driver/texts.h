@@ -2,6 +2,7 @@
 // version. Fixed texts, kept byte for byte.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace glymora {
@@ -12,5 +13,9 @@ extern const std::string_view kHelp;           // --help
 extern const std::string_view kTryHelp;        // after a usage error
 extern const std::string_view kClosingBanner;  // after the last menu
 extern const std::string_view kVersion;        // --version
+
+// The closing banner; with `manual_page`, that of a program run from its
+// build tree, where `man glymora` finds no page: the one built beside it.
+std::string closing_banner(std::string_view manual_page = {});
 
 }  // namespace glymora

@@ -1,13 +1,13 @@
 #include "driver/tree.h"
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "charset/cp437.h"
 #include "definitions/definitions.h"
+#include "driver/bbs_dir.h"
 #include "files/files.h"
 #include "keys/keys.h"
 #include "message/message.h"
@@ -73,28 +73,13 @@ std::string menu_name(const std::string& datafile) {
   return base.substr(name_start(base));
 }
 
-// Where the board's definition of the menu made from `datafile` goes: the
-// outputs' folder, named by the ANS file's name as board_files.cc names it.
-std::string definition_path(const Session& session, const DefinitionWriter& writer,
-                            const std::string& datafile) {
-  const Board& board = *session.board;
-  const std::string base = output_base(datafile, session.options.output_dir);
-  const OutputNames names = output_names(base, &board);
-  const size_t start = name_start(base);
-  MenuFacts facts;
-  facts.name = names.ans.substr(start, names.ans.size() - start - std::strlen(board.ans));
-  facts.art = facts.name;
-  return base.substr(0, start) + writer.generate(facts).files.front().name;
-}
-
 std::string where(const SubMenu& reached) {
   return escaped_name(reached.keys) + ":" + std::to_string(reached.line);
 }
 
 // The bindings that lead to another menu, each to the run's node of that
 // datafile or to a datafile the run does not make.
-void follow_links(Session& session, const DefinitionWriter& writer,
-                  const std::vector<std::unique_ptr<Node>>& run, const Node& from,
+void follow_links(Session& session, const std::vector<std::unique_ptr<Node>>& run, const Node& from,
                   std::string& warnings) {
   FileSystem& files = session.files;
   for (const KeyBinding& b : bind_keys(from.items, from.keys.file, session.board->name)) {
@@ -121,7 +106,7 @@ void follow_links(Session& session, const DefinitionWriter& writer,
     if (std::any_of(datafiles.begin(), datafiles.end(), same)) continue;  // made, unread here
     // Made by an earlier run, its definition is beside; else the board may
     // have no such menu (WWIV shows this one again, Mystic ends the call).
-    const std::string definition = definition_path(session, writer, *target);
+    const std::string definition = definition_path(session, *target);
     FileStatus st;
     if (files.status(definition, st) != 0)
       warnings += message(where(link) + ": warning: menu " + b.line->argument +
@@ -137,13 +122,12 @@ void follow_links(Session& session, const DefinitionWriter& writer,
 std::string check_menu_tree(Session& session) {
   session.sub_menus.clear();
   if (!session.board) return {};
-  const DefinitionWriter* writer = definition_writer(session.board->name, session.options.lightbar);
-  if (!writer) return {};
+  if (!definition_writer(session.board->name, session.options.lightbar)) return {};
   std::vector<std::unique_ptr<Node>> run;
   for (const std::string& datafile : session.options.datafiles)
     if (std::unique_ptr<Node> node = read_node(session, datafile)) run.push_back(std::move(node));
   std::string warnings;
-  for (const auto& node : run) follow_links(session, *writer, run, *node, warnings);
+  for (const auto& node : run) follow_links(session, run, *node, warnings);
   // A menu reached from another leads out of itself, with the way back its
   // labels give when it has no NAME.KEYS.
   for (const SubMenu& reached : session.sub_menus) {

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,7 @@
 #include "files/output.h"
 #include "grid/grid.h"
 #include "message/message.h"
+#include "names/names.h"
 
 namespace glymora {
 
@@ -95,15 +97,14 @@ bool start_watch(Session& session, const std::string& datafile, std::unique_ptr<
 }  // namespace
 
 bool prompt_and_wait(Output& out, Made& made) {
-  const std::string prompt = prompt_bytes(out, kPrompt);
-  // Nobody waits at a pipe or a file: a failed write there (a reader gone)
-  // ends no datafile's run, and the exit code says it at the end.
+  // Nobody waits at a pipe or a file, so nothing asks for a key there: what
+  // was shown goes out now, and a failed write (a reader gone) ends no
+  // datafile's run; the exit code says it at the end.
   if (!out.abilities.terminal) {
-    print(out, prompt);
     flush(out);
     return true;
   }
-  std::string show = prompt;
+  std::string show = prompt_bytes(out, kPrompt);
   for (;;) {
     const std::string repaint = made.preview + prompt_bytes(out, kPrompt);
     const Wake wake = show_and_wait(out, {show, repaint});
@@ -122,6 +123,8 @@ int watch_menu(Session& session) {
   // a save is being made is kept, and Ctrl-C then ends the watch too.
   KeysHeld keys(out.terminal, true);
   Made made = make_menu(session, datafile);
+  RunReport report;
+  report_menu(session, datafile, made, report);
   // Output that is not a terminal gets the status once for each run, not
   // again at every key.
   bool stated = false;
@@ -149,15 +152,31 @@ int watch_menu(Session& session) {
     // empty moment is not published, the next save is.
     if (change == FileWatch::Change::saved && !empty_datafile(session.files, datafile)) {
       made = make_menu(session, datafile);
+      report_menu(session, datafile, made, report);
       stated = false;
     }
   }
-  if (!session.options.quiet) {
-    clear_screen(out);
-    print(out, kClosingBanner);
+  print_closing(session, report);
+  const std::string lacking =
+      session.options.quiet ? board_config_warnings(session, report) : std::string();
+  return finish(
+      out, made.code,
+      made.warnings + lacking + cut_picture_note(out, made.picture ? made.picture_columns : 0));
+}
+
+void print_closing(Session& session, const RunReport& report) {
+  if (session.options.quiet) return;
+  // A program run from its build tree has its manual page beside it, where
+  // the build makes it; man finds an installed one by name.
+  std::string page;
+  if (const std::optional<std::string>& program = session.environment.program) {
+    const std::string beside = program->substr(0, name_start(*program)) + "glymora.1";
+    FileStatus st;
+    if (session.files.status(beside, st) == 0 && st.regular) page = escaped_name(beside);
   }
-  return finish(out, made.code,
-                made.warnings + cut_picture_note(out, made.picture ? made.picture_columns : 0));
+  clear_screen(session.out);
+  print(session.out, closing_banner(page));
+  print(session.out, board_report(session, report));
 }
 
 std::string cut_picture_note(const Output& out, int columns) {

@@ -24,6 +24,7 @@ struct Environment {
   std::optional<Console> console;
   std::optional<std::string> term, no_color, lc_all, lc_ctype, lang;
   std::optional<std::string> source_date_epoch;  // a fixed date for reproducible files
+  std::optional<std::string> program;            // the running program's own file
 };
 
 // What the operator's terminal can show; the terminal layer decides it from

@@ -97,6 +97,9 @@ class FileSystem {
   virtual int change_owner(int fd, unsigned owner, unsigned group) = 0;
   virtual int rename(const std::string& from, const std::string& to) = 0;
   virtual int remove(const std::string& path) = 0;
+  // A new, empty folder (0777 less the umask); EEXIST where the name is
+  // taken, ENOENT where the folder it goes in is missing.
+  virtual int make_folder(const std::string& path) = 0;
   // 0 when this user may write the file or folder (as the kernel decides).
   virtual int may_write(const std::string& path) = 0;
   // The permission bits a new file gets (0666 less the umask).

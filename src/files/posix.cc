@@ -206,6 +206,7 @@ class PosixFileSystem : public FileSystem {
     forget_temporary(path);
     return error;
   }
+  int make_folder(const std::string& path) override { return result(mkdir(path.c_str(), 0777)); }
 
   int watch(const std::string& path, std::unique_ptr<FileWatch>& watch) override {
     const size_t slash = path.rfind('/');

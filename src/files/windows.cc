@@ -205,6 +205,9 @@ class WindowsFileSystem : public FileSystem {
   int remove(const std::string& path) override {
     return DeleteFileW(wide(path).c_str()) ? 0 : errno_of(GetLastError());
   }
+  int make_folder(const std::string& path) override {
+    return CreateDirectoryW(wide(path).c_str(), nullptr) ? 0 : errno_of(GetLastError());
+  }
   // A read-only file is write-protected; a folder's read-only attribute
   // protects nothing on Windows.
   int may_write(const std::string& path) override {

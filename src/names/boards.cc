@@ -68,6 +68,85 @@ constexpr BuiltinKey kWwivKeys[] = {
     {'\0', nullptr, nullptr},
 };
 
+// Where each board keeps its files under the folder it is installed in
+// (--bbs-dir), from its installer and the code that reads them.
+//
+// Synchronet's installer copies ctrl/, exec/ and text/ into it (sbbs
+// install/install-sbbs.mk:205-216); mods/ stands beside them
+// (ctrl/main.ini:54, mods=../mods/ from ctrl/; src/sbbs3/scfglib1.c:242),
+// looked in first for menus, in mods/text/menu/ (src/sbbs3/
+// prntfile.cpp:628-636, 744-746), and for a command shell mods/CODE.js
+// (src/sbbs3/main.cpp:4611-4617).
+constexpr Installation kSynchronetFolders[] = {
+    {.markers = {"ctrl/", "exec/", "text/"}, .art = "mods/text/menu/", .menus = "mods/"},
+    {},
+};
+// A new WWIV has data/, gfiles/ and menus/ (wwivconfig/newinit.cpp:96-100);
+// a menu set is menus/<set>/, its menus beside its art (sdk/menus/
+// menu.cpp:104-108, common/printfile.cpp:81-115), the stock set wwiv
+// (install/menus/wwiv/).
+constexpr Installation kWwivFolders[] = {
+    {.markers = {"data/", "gfiles/", "menus/"},
+     .art = "menus/wwiv/",
+     .menus = "menus/wwiv/",
+     .theme_art = "menus/{theme}/",
+     .theme_menus = "menus/{theme}/"},
+    {},
+};
+// ENiGMA½ looks art up in the caller's theme, art/themes/<theme>/, then in
+// art/general/ (core/theme.js:484-544); oputil.js config new makes
+// config/menus/ for the menu files (core/oputil/oputil_config.js:240,
+// 278-284), whose includes are joined to that folder
+// (core/config_loader.js:260).
+constexpr Installation kEnigmaFolders[] = {
+    {.markers = {"core/", "art/general/", "config/menus/"},
+     .art = "art/general/",
+     .menus = "config/menus/",
+     .theme_art = "art/themes/{theme}/"},
+    {},
+};
+// From Mystic 1.12 A44 each theme is themes/<theme>/ with its text/ and
+// menus/ (wiki.mysticbbs.com/doku.php?id=themes, Theme Structure); 1.10 A38
+// installs data/, text/ and menus/ (mystic/install.pas:579-581), a theme's
+// other folders in its configuration only.
+constexpr Installation kMysticFolders[] = {
+    {.version = "1.12 A44 and later",
+     .markers = {"data/", "themes/"},
+     .art = "themes/default/text/",
+     .menus = "themes/default/menus/",
+     .theme_art = "themes/{theme}/text/",
+     .theme_menus = "themes/{theme}/menus/"},
+    {.version = "1.10", .markers = {"data/", "text/", "menus/"}, .art = "text/", .menus = "menus/"},
+    {},
+};
+// PCBoard installs \PCB with GEN\ and MAIN\ (crates/doc/pcbdocs/
+// INSTALL.DOC:190-200 in mkrueger/icy_board); the board's menu is
+// GEN\BRDM, a .MNU beside a display file in its place (CUSTBBS.DOC:515-516,
+// 1059).
+constexpr Installation kPcboardFolders[] = {
+    {.markers = {"GEN/", "MAIN/"}, .art = "GEN/", .menus = "GEN/"},
+    {},
+};
+// A new Icy Board has main/ and art/ (crates/icbsetup/src/create/
+// mod.rs:110-111) and its first conference in conferences/main/, whose
+// users' menu is conferences/main/brdm (:331-337); a .mnu beside it runs in
+// its place (crates/icy_board_engine/src/icy_board/state/
+// menu_runner.rs:146-155).
+constexpr Installation kIcyboardFolders[] = {
+    {.markers = {"main/", "art/", "conferences/main/"},
+     .art = "conferences/main/",
+     .menus = "conferences/main/"},
+    {},
+};
+// Talisman keeps its art in gfiles/ and its strings in data/
+// (talismanbbs.com/docs: G-Files, Customizing Strings); it reads menus
+// from the Menus Path of talisman.ini (talismanbbs.org/docs/menus), taken
+// here as menus/: its source is not public.
+constexpr Installation kTalismanFolders[] = {
+    {.markers = {"gfiles/", "data/"}, .art = "gfiles/", .menus = "menus/"},
+    {},
+};
+
 // From each board's own documentation and sources; see GLYMORA.DOC.
 // Synchronet shows NAME.<cols>col.<ext> to a caller of exactly that width
 // (sbbs src/sbbs3/prntfile.cpp:751-754). WWIV shows NAME.<n>.<ext> for the
@@ -77,6 +156,7 @@ constexpr BuiltinKey kWwivKeys[] = {
 // NAME.40.ans, so the 80-column screen goes to NAME.80.ans as well.
 constexpr Board kBoards[] = {
     {.name = "synchronet",
+     .title = "Synchronet",
      .rip = ".rip",
      .ans = ".ans",
      .txt = ".asc",
@@ -89,22 +169,26 @@ constexpr Board kBoards[] = {
      // The menu loop's line end after the art (exec/load/shell_lib.js:668,
      // CR LF: src/sbbs3/terminal.h:261-273), then the prompt glymora writes:
      // a line end and the title (src/definitions/synchronet.cc).
-     .prompt_rows = 3},
+     .prompt_rows = 3,
+     .installations = kSynchronetFolders},
     // glymora's menu has no footer, which Mystic prints after the art only
     // when there is one (mystic/bbs_menus.pas:534-535): the key typed shows
     // on the row after the art; a lightbar leaves the cursor on row 25.
     // Its standard menu takes the keys #32 to #126 only (:627-628); the
     // lightbar grid tries every other key too (:1218-1219).
     {.name = "mystic",
+     .title = "Mystic",
      .ans = ".ans",
      .txt = ".asc",
      .where = "the theme's text folder",
      .prompt = "its menu prompt",
      .lightbar_owns_keys = true,
      .ascii_keys = true,
-     .prompt_rows = 1},
+     .prompt_rows = 1,
+     .installations = kMysticFolders},
     // WWIV would show a SAUCE record as text.
     {.name = "wwiv",
+     .title = "WWIV",
      .ans = ".ans",
      .txt = ".msg",
      .takes_sauce = false,
@@ -122,7 +206,8 @@ constexpr Board kBoards[] = {
      // CR LF: common/output.cpp:185-193), then main.pro of the menu set,
      // three lines in the stock set (install/menus/wwiv/main.pro, read up
      // to .end. at bbs/menus/mainmenu.cpp:156-168, shown at :318).
-     .prompt_rows = 4},
+     .prompt_rows = 4,
+     .installations = kWwivFolders},
     // The stock prompt menuCommand the plain menu names
     // (misc/menu_templates/main.in.hjson:1384-1397) is MNUPRMT.ANS, two
     // lines (art/themes/luciano_blocktronics/MNUPRMT.ANS), drawn from the
@@ -131,13 +216,16 @@ constexpr Board kBoards[] = {
     // column, core/ansi_escape_parser.js:137-146). The lightbar's form has
     // no prompt.
     {.name = "enigma",
+     .title = "ENiGMA\xC2\xBD",
      .ans = ".ans",
      .utf8 = ".utf8ans",
      .where = "art/themes/THEME/ or art/general/",
      .prompt_rows = 2,
-     .lightbar_prompt_rows = 1},
+     .lightbar_prompt_rows = 1,
+     .installations = kEnigmaFolders},
     // PCBoard-style menus name their display files by path.
     {.name = "pcboard",
+     .title = "PCBoard",
      .upper = true,
      .rip = "R",
      .ans = "G",
@@ -148,12 +236,14 @@ constexpr Board kBoards[] = {
      .art_by_path = true,
      // glymora's .MNU names no prompt, so PCBoard's own from PCBTEXT, one
      // line (doc/PCBoard_Filespec/MNUSPEC.DOC:49-51 in mkrueger/icy_board).
-     .prompt_rows = 1},
+     .prompt_rows = 1,
+     .installations = kPcboardFolders},
     // Icy Board names a menu's display file from its own folder
     // (crates/icy_board_engine/src/icy_board/mod.rs:266-290); its own
     // menu (--lightbar) finds its commands before the board's letters
     // (crates/icy_board_engine/src/icy_board/state/menu_runner.rs:114-129).
     {.name = "icyboard",
+     .title = "Icy Board",
      .rip = "r",
      .ans = "g",
      .txt = "",
@@ -171,10 +261,17 @@ constexpr Board kBoards[] = {
      // prompt, a line end and the title (src/definitions/icyboard.cc),
      // where the art left the cursor (state/menu_runner.rs:88, 95, 753).
      .prompt_rows = 1,
-     .lightbar_prompt_rows = 2},
+     .lightbar_prompt_rows = 2,
+     .installations = kIcyboardFolders},
     // glymora's menu names no prompt, and Talisman's source is not public:
     // its own prompt, taken as one line.
-    {.name = "talisman", .ans = ".ans", .txt = ".asc", .where = "gfiles/", .prompt_rows = 1},
+    {.name = "talisman",
+     .title = "Talisman",
+     .ans = ".ans",
+     .txt = ".asc",
+     .where = "gfiles/",
+     .prompt_rows = 1,
+     .installations = kTalismanFolders},
 };
 
 constexpr Board kDefault = {.rip = ".RIP",

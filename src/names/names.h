@@ -56,9 +56,24 @@ struct BuiltinKey {
   const char* words;
 };
 
+// How a board lays out the folder it is installed in, where --bbs-dir
+// writes: the folders that say a folder is such an installation, and the
+// folder of each file under it, each ending in "/". With --theme NAME the
+// theme's own folders, "{theme}" standing for NAME; the folder up to and
+// including "{theme}/" is the theme, and must be there.
+struct Installation {
+  const char* version = nullptr;      // the versions laid out so, for messages; none: every one
+  const char* markers[4] = {};        // folders every such installation has
+  const char* art = nullptr;          // where it looks its display files up
+  const char* menus = nullptr;        // where it reads its menus (the definitions)
+  const char* theme_art = nullptr;    // none: it takes no --theme
+  const char* theme_menus = nullptr;  // none: `menus`, with a theme too
+};
+
 struct Board {
-  const char* name = nullptr;  // the --board name
-  bool upper = false;          // the base name upper-cased; lower-cased otherwise
+  const char* name = nullptr;   // the --board name
+  const char* title = nullptr;  // its own name, as its authors write it
+  bool upper = false;           // the base name upper-cased; lower-cased otherwise
   // What follows the base name for each file; nullptr where the board
   // never shows that file.
   const char* rip = nullptr;
@@ -96,6 +111,9 @@ struct Board {
   // glymora's own lightbar menu, where it differs (0: the same).
   int prompt_rows = 1;
   int lightbar_prompt_rows = 0;
+  // The layouts of its installation folder, the one a version newer than
+  // another has first; ending with one without art.
+  const Installation* installations = nullptr;
 };
 
 // The rows under the art the board's prompt takes, with or without

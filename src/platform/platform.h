@@ -22,6 +22,10 @@ void make_standard_streams_valid();
 // An environment variable; nullopt when it is not set.
 std::optional<std::string> variable(const char* name);
 
+// The running program's own file, links resolved (Linux: /proc/self/exe);
+// nullopt where the system does not say.
+std::optional<std::string> program_file();
+
 // A calendar day. The default is what a zeroed struct tm reads as: the
 // date of a time the system could not convert.
 struct Date {

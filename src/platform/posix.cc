@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <cerrno>
+#include <climits>
 
 #include "platform/platform.h"
 
@@ -24,6 +25,16 @@ void make_standard_streams_valid() {
     const int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
     if (opened >= 0 && opened != fd) close(opened);
   }
+}
+
+std::optional<std::string> program_file() {
+#ifdef __linux__
+  char path[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", path, sizeof path);
+  if (n > 0 && static_cast<size_t>(n) < sizeof path)
+    return std::string(path, static_cast<size_t>(n));
+#endif
+  return std::nullopt;
 }
 
 }  // namespace glymora

@@ -19,4 +19,7 @@ int write_all(int fd, std::string_view bytes) {
 
 void make_standard_streams_valid() {}
 
+// No manual page is looked up beside a Windows program: there is no man.
+std::optional<std::string> program_file() { return std::nullopt; }
+
 }  // namespace glymora

@@ -43,6 +43,7 @@ class PosixTerminal : public Terminal {
     env.lc_ctype = variable("LC_CTYPE");
     env.lang = variable("LANG");
     env.source_date_epoch = variable("SOURCE_DATE_EPOCH");
+    env.program = program_file();
     return env;
   }
 

@@ -61,7 +61,10 @@ for case_dir in "$src"/tests/golden/*/; do
   run "$d" "${args[@]}" MENU.DAT
   check "$name: exit code" same "$d/status" "$case_dir/status"
   # The golden files stand @VERSION@ for the version.
-  sed "s/glymora $version /glymora @VERSION@ /g" "$d/out" >"$d/out.marked"
+  # and an installed program's closing banner, where a built one names the
+  # manual page beside it.
+  sed "s/glymora $version /glymora @VERSION@ /g" "$d/out" |
+    perl -0pe 's/beside the examples in the source tree,\nand the manual page: man [^\n]*/beside the examples in share\/doc\/glymora,\nand the manual page: man glymora/' >"$d/out.marked"
   check "$name: standard output" same "$d/out.marked" "$case_dir/stdout"
   check "$name: standard error" same "$d/err" "$case_dir/stderr"
   # The painted screen is the golden test's, drawn in its own process.

@@ -224,6 +224,11 @@ int FaultyFiles::lock_file(const std::string& path, std::unique_ptr<FileLock>& l
   return 0;
 }
 
+int FaultyFiles::make_folder(const std::string& path) {
+  if (int e = injected(FileCall::make_folder, path)) return e;
+  return real_.make_folder(path);
+}
+
 int FaultyFiles::may_write(const std::string& path) {
   if (int e = injected(FileCall::may_write, path)) return e;
   return real_.may_write(path);
@@ -472,6 +477,13 @@ int MemoryFiles::remove(const std::string& path) {
   if (found == nodes_.end()) return ENOENT;
   if (found->second->directory) return EISDIR;
   nodes_.erase(found);
+  return 0;
+}
+
+int MemoryFiles::make_folder(const std::string& path) {
+  if (find(path, false)) return EEXIST;
+  if (!folder_exists(folder_of(normal(path)))) return ENOENT;
+  add_folder(path);
   return 0;
 }
 

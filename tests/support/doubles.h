@@ -86,6 +86,7 @@ class MemoryFiles : public FileSystem {
   int change_owner(int fd, unsigned owner, unsigned group) override;
   int rename(const std::string& from, const std::string& to) override;
   int remove(const std::string& path) override;
+  int make_folder(const std::string& path) override;
   int may_write(const std::string& path) override;
   unsigned creation_mode() override { return 0644; }
   // A watch that sees no change, when asked for one; else none is had.
@@ -156,6 +157,7 @@ enum class FileCall {
   unlock_file,  // a lock let go, with the path it was taken on
   rename,
   remove,
+  make_folder,
   may_write,
 };
 
@@ -205,6 +207,7 @@ class FaultyFiles : public FileSystem {
   int copy_attributes(const std::string& from, int to_fd) override;
   int rename(const std::string& from, const std::string& to) override;
   int remove(const std::string& path) override;
+  int make_folder(const std::string& path) override;
   int may_write(const std::string& path) override;
   unsigned creation_mode() override { return real_.creation_mode(); }
   int watch(const std::string& path, std::unique_ptr<FileWatch>& watch) override {
