@@ -228,10 +228,14 @@ Definition enigma_menu(const MenuFacts& menu, bool lightbar, const std::vector<s
   const std::string art = lightbar ? menu.art + "lb" : menu.art;
   std::string out = "// " + std::string(kUnhashed) + "\n// ENiGMA menu " + kQuote.comment(block) +
                     " for the art " + kQuote.comment(art) +
-                    ". Beside config/menus/<board>-main.hjson, and\n"
-                    "// in that file: includes: [ ..., " +
-                    kQuote.key(file) + " ]\n{\n  menus: {\n    " + kQuote.key(block) +
-                    ": {\n      desc: " + kQuote.text(menu.title) +
+                    ". List this file under includes in\n"
+                    "// config/menus/<board>-main.hjson, by its path from there and alone on\n"
+                    "// its line (../../art/general/" +
+                    kQuote.comment(file) +
+                    "). Restart the board\n"
+                    "// then: it keeps a block it has read until it starts again.\n"
+                    "{\n  menus: {\n    " +
+                    kQuote.key(block) + ": {\n      desc: " + kQuote.text(menu.title) +
                     "\n"
                     // No extension: .utf8ans for UTF-8 callers, else .ans, and with
                     // random off never another main.* (core/art.js:165-195, 250-275).
