@@ -34,6 +34,10 @@ constexpr Command kCommands[] = {
     {Action::info, "@menu:mainMenuSystemStats"},          // main.in.hjson:129-130, 792-798
     {Action::feedback, "@menu:mainMenuFeedbackToSysOp"},  // main.in.hjson:137-138, 917
     {Action::lastcallers, "@menu:mainMenuLastCallers"},   // main.in.hjson:101-102, 766-773
+    // A door is a menu of its own that runs it, named door and its code in
+    // the stock menus (doors.in.hjson:25-28, 58-74) and the board's guide
+    // (docs/_docs/modding/local-doors-abracadabra.md:67-80): the operator's.
+    {Action::door, "@menu:door"},
 };
 
 constexpr const char* kNotSetBlock = "glymoraNotSet";
@@ -52,7 +56,7 @@ constexpr Package kPackage = {
     .name = "enigma", .commands = kCommands, .raw = RawForm::whole, .why_none = why_none};
 
 // Where the key leads: the stock menus, glymora's block for another of its
-// menus, or the placeholder.
+// menus, a door's menu by its code as written, or the placeholder.
 std::string target_of(const DefinedItem& item, Definition& def, bool& placeholder) {
   const Resolved r = resolve(item, kPackage);
   if (!r.warning.empty()) def.warnings.push_back(r.warning);
@@ -60,7 +64,8 @@ std::string target_of(const DefinedItem& item, Definition& def, bool& placeholde
     placeholder = true;
     return std::string("@menu:") + kNotSetBlock;
   }
-  return item.action == Action::menu ? r.command + capitalized(r.data) : r.command;
+  if (item.action == Action::menu) return r.command + capitalized(r.data);
+  return item.action == Action::door ? r.command + r.data : r.command;
 }
 
 // A pipe code for each change of colour (core/color_codes.js:29-71: |00 to

@@ -498,6 +498,19 @@ for lightbar in (False, True):
         fail(case, repr(error))
     shutil.rmtree(scratch)
 
+# A door line leads ENiGMA to the operator's menu for the door, named by
+# the door's code as written.
+scratch, run, out = made("enigma", "MAIN.DAT", two_items, b"F door LORD\nM door bre-2\n")
+try:
+    read = node(os.path.join(here, "enigma_menu.js"), os.path.join(out, "main.hjson"))
+    block = json.loads(read.stdout)["glymoraMain"]
+    actions = dict(zip(block["keys"], block["actions"]))
+    if actions != {"F": "@menu:doorLORD", "M": "@menu:doorbre-2"} or run.stderr:
+        raise ValueError(f"{actions}; {run.stderr!r}")
+except Exception as error:
+    fail("enigma, door lines", repr(error))
+shutil.rmtree(scratch)
+
 # Raw text a line-based file cannot hold (a comma in a .MNU field, a
 # carriage return in a Mystic line) gets the placeholder, with a warning
 # that names the field; the file reads as its reader reads it.

@@ -4,8 +4,8 @@ it into a menu file, read by the npm hjson package that ENiGMA½ itself
 uses: one menu inside menus: { }, its art named without an extension and
 random off, so that a UTF-8 caller gets main.utf8ans and the others
 main.ans. Then the lines its menu-definition steps have the operator type
-into the board's files, as typed: the includes, each path alone, and the
-mainMenu entry that reaches glymoraMain.
+into the board's files, as typed: the includes, each path alone; the
+mainMenu entry that reaches glymoraMain; a door's block.
 
 check_guides.py SOURCE_DIR BUILD_DIR; exit 77 (skipped) when node or npm
 is missing."""
@@ -82,9 +82,9 @@ try:
     entry = next(line.strip() for line in doc[steps:] if "@menu:glymoraMain" in line
                  and "value:" in line)
     typed_in = parse("{\n" + typed("includes: [") + "\nmenus: {\nmainMenu: {\nsubmit: [\n" +
-                     entry + "\n]\n}\n}\n}\n")
+                     entry + "\n]\n}\n" + typed("doorLORD: {") + "\n}\n}\n")
 except StopIteration:
-    typed_in = "the steps lack the includes or the mainMenu entry"
+    typed_in = "the steps lack the includes, the mainMenu entry or the door's block"
 if isinstance(typed_in, str):
     failures.append("the lines the steps have the operator type do not parse:\n" + typed_in)
 else:
@@ -96,6 +96,9 @@ else:
     if typed_in["menus"]["mainMenu"]["submit"] != [{"value": {"command": "GLY"},
                                                     "action": "@menu:glymoraMain"}]:
         failures.append(f"the mainMenu entry reads {typed_in['menus']['mainMenu']['submit']}")
+    door = typed_in["menus"]["doorLORD"]
+    if door.get("module") != "abracadabra" or not door.get("config", {}).get("cmd"):
+        failures.append(f"the door's block reads {door}")
 for f in failures:
     print("FAILED: " + f)
 print(f"{len(menus)} menu(s) read from the guide's block")
