@@ -23,7 +23,7 @@ constexpr Command kCommands[] = {
     {Action::files, "@menu:fileBaseMainMenu"},            // file_base.in.hjson:3
     {Action::download, "@menu:fileBaseDownloadManager"},  // file_base.in.hjson:32-33, 326
     {Action::upload, "@menu:fileBaseUploadFiles"},        // file_base.in.hjson:40-41, 453
-    {Action::messages, "@menu:mainMenuGlobalNewScan"},    // main.in.hjson:133-134, 908-915
+    {Action::messages, "@menu:glymoraNewScan"},           // glymora's block, a new scan that pauses
     {Action::post, "@menu:messageBaseNewPost"},           // message_base.in.hjson:12-13, 74
     {Action::mail, "@menu:privateMailMenu"},              // private_mail.in.hjson:3
     {Action::doors, "@menu:doorsMainMenu"},               // doors.in.hjson:3
@@ -41,6 +41,7 @@ constexpr Command kCommands[] = {
 };
 
 constexpr const char* kNotSetBlock = "glymoraNotSet";
+constexpr const char* kNewScanBlock = "glymoraNewScan";
 
 // Read as UTF-8 (core/config_cache.js:63-70) and sent to a CP437 caller
 // re-encoded (core/client_term.js:17, 297).
@@ -55,15 +56,22 @@ std::string_view why_none(Action action) {
 constexpr Package kPackage = {
     .name = "enigma", .commands = kCommands, .raw = RawForm::whole, .why_none = why_none};
 
+// The blocks of glymora's own that a menu's keys lead to.
+struct Blocks {
+  bool placeholder = false;
+  bool new_scan = false;
+};
+
 // Where the key leads: the stock menus, glymora's block for another of its
-// menus, a door's menu by its code as written, or the placeholder.
-std::string target_of(const DefinedItem& item, Definition& def, bool& placeholder) {
+// menus, a door's menu by its code as written, or one of glymora's blocks.
+std::string target_of(const DefinedItem& item, Definition& def, Blocks& blocks) {
   const Resolved r = resolve(item, kPackage);
   if (!r.warning.empty()) def.warnings.push_back(r.warning);
   if (r.placeholder) {
-    placeholder = true;
+    blocks.placeholder = true;
     return std::string("@menu:") + kNotSetBlock;
   }
+  if (item.action == Action::messages) blocks.new_scan = true;
   if (item.action == Action::menu) return r.command + capitalized(r.data);
   return item.action == Action::door ? r.command + r.data : r.command;
 }
@@ -218,7 +226,7 @@ Definition enigma_menu(const MenuFacts& menu, bool lightbar, const std::vector<s
     refuse(def, file, "the menu's name is not UTF-8, which ENiGMA reads its menus in");
     return def;
   }
-  bool placeholder = false;
+  Blocks blocks;
   std::string submit;
   for (const DefinedItem& item : menu.items)
     // The stock prompt upper-cases what is typed (main.in.hjson:1384-1397,
@@ -226,7 +234,7 @@ Definition enigma_menu(const MenuFacts& menu, bool lightbar, const std::vector<s
     // (full_menu_view.js:372-375), the key as well.
     submit += std::string(lightbar ? "            " : "        ") +
               "{ value: { command: " + kQuote.text(std::string(1, item.key)) +
-              " }, action: " + kQuote.text(target_of(item, def, placeholder)) + " }\n";
+              " }, action: " + kQuote.text(target_of(item, def, blocks)) + " }\n";
   // The block's name is the datafile's own: a key, quoted where it is not
   // a plain word.
   const std::string block = enigma_block(menu.name);
@@ -256,7 +264,21 @@ Definition enigma_menu(const MenuFacts& menu, bool lightbar, const std::vector<s
   else
     out += "      submit: [\n" + submit + "      ]\n";
   out += "    }\n";
-  if (placeholder)
+  if (blocks.new_scan)
+    // The stock new scan goes back at once when nothing is new
+    // (core/new_scan.js:334-353, core/menu_module.js:623-631), and the menu
+    // drawn then hides what it said: this one pauses first
+    // (menu_module.js:184-198), as the stock block's settings otherwise
+    // (main.in.hjson:908-915).
+    out += std::string("    ") + kNewScanBlock +
+           ": {\n"
+           "      desc: \"New Scan\"\n"
+           "      module: new_scan\n"
+           "      art: NEWSCAN\n"
+           "      config: {\n        messageListMenu: newScanMessageList\n        pause: true\n"
+           "      }\n"
+           "    }\n";
+  if (blocks.placeholder)
     // Art, a key, then back to the menu that came before: a block without
     // "next" returns to its parent (docs/_docs/configuration/menu-hjson.md:42).
     out += std::string("    ") + kNotSetBlock +
@@ -267,7 +289,7 @@ Definition enigma_menu(const MenuFacts& menu, bool lightbar, const std::vector<s
            "    }\n";
   out += "  }\n}\n";
   def.files.insert(def.files.begin(), {file, sign(std::move(out)), false, false});
-  if (placeholder)
+  if (blocks.placeholder)
     def.files.push_back(
         {"notset.asc", std::string(kNotSetUp) + "\n", true, true, false, Beside::art});
   return def;

@@ -73,9 +73,14 @@ def enigma(path, name, out, lightbar):
     # Without random off, ENiGMA picks among every art file of the name.
     if block["config"].get("random") is not False or block["config"].get("cls") is not True:
         raise ValueError(f"config {block['config']}")
+    # The blocks of glymora's own that a key leads to stand beside it.
     for action in block["actions"]:
-        if action == "@menu:glymoraNotSet" and action[6:] not in blocks:
+        if action in ("@menu:glymoraNotSet", "@menu:glymoraNewScan") and action[6:] not in blocks:
             raise ValueError(f"{action} is not defined")
+    # The new scan pauses before the menu comes back over what it said.
+    scan = blocks.get("glymoraNewScan")
+    if scan and (scan["module"] != "new_scan" or scan["config"].get("pause") is not True):
+        raise ValueError(f"glymoraNewScan {scan}")
     view = block["view"]
     if lightbar != (view is not None):
         raise ValueError("a lightbar is a full-menu view, and only a lightbar is")

@@ -1,6 +1,6 @@
 // Reads an ENiGMA menu file written by glymora with the hjson package, as
-// the board does, and prints each block's art and submitted keys as JSON,
-// and the lightbar's full-menu view where the block has one.
+// the board does, and prints each block's art, config, module and submitted
+// keys as JSON, and the lightbar's full-menu view where the block has one.
 "use strict";
 const fs = require("fs");
 const hjson = require("hjson");
@@ -14,6 +14,7 @@ for (const [name, block] of Object.entries(config.menus)) {
     config: block.config,
     keys: submit.map((s) => s.value.command),
     actions: submit.map((s) => s.action),
+    module: block.module || null,
     view: form ? form.mci.FM1 : null,
   };
 }
