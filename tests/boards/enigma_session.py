@@ -198,7 +198,26 @@ def install():
         open(doors_file, "w", encoding="utf-8").write(text[:at] + blocks + text[at:])
 
 
+# A door run leaves its caller's folder under the board's drop files
+# (core/abracadabra.js:193-215; core/config_default.js:204 puts them in
+# drop/): whatever the session adds there goes too.
+drop_folder = os.path.join(a.folder, "drop")
+
+
+def tree(folder):
+    return {os.path.join(root, name) for root, dirs, files in os.walk(folder)
+            for name in dirs + files}
+
+
+dropped = tree(drop_folder)
+
+
 def restore():
+    for path in sorted(tree(drop_folder) - dropped, reverse=True):
+        if os.path.isdir(path) and not os.path.islink(path):
+            os.rmdir(path)
+        else:
+            os.remove(path)
     for path, data in saved.items():
         if data is None:
             if os.path.exists(path):
