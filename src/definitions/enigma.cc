@@ -285,14 +285,15 @@ Definition enigma_menu(const MenuFacts& menu, bool lightbar) {
   std::string out = "// " + std::string(kUnhashed) + "\n// ENiGMA menu " + kQuote.comment(block) +
                     " for the art " + kQuote.comment(menu.art) +
                     ". List this file under includes in\n"
-                    "// config/menus/<board>-main.hjson, by its path from there and alone on\n"
-                    "// its line (../../art/general/" +
-                    kQuote.comment(file) + ")" +
-                    (lightbar ? std::string(", and copy glymoralb.js\n// from beside it to the "
-                                            "board's mods/ folder")
+                    "// config/menus/<board>-main.hjson, alone on its line and by its path from\n"
+                    "// there: " +
+                    kQuote.comment(file) + " in config/menus/,\n// ../../art/general/" +
+                    kQuote.comment(file) + " in art/general/.\n" +
+                    (lightbar ? std::string("// Copy glymoralb.js from beside it to the board's "
+                                            "mods/ folder.\n")
                               : std::string()) +
-                    ". Restart the board\n"
-                    "// then: it keeps a block it has read until it starts again.\n"
+                    "// Restart the board then: it keeps a block it has read until it starts "
+                    "again.\n"
                     "{\n  menus: {\n    " +
                     kQuote.key(block) + ": {\n      desc: " + kQuote.text(menu.title) +
                     "\n"
