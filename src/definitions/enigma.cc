@@ -4,9 +4,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "charset/cp437.h"
 #include "screen/places.h"
-#include "sequences/sequences.h"
 
 #include "definitions/generators.h"
 
@@ -23,7 +21,7 @@ constexpr Command kCommands[] = {
     {Action::files, "@menu:fileBaseMainMenu"},            // file_base.in.hjson:3
     {Action::download, "@menu:fileBaseDownloadManager"},  // file_base.in.hjson:32-33, 326
     {Action::upload, "@menu:fileBaseUploadFiles"},        // file_base.in.hjson:40-41, 453
-    {Action::messages, "@menu:mainMenuGlobalNewScan"},    // main.in.hjson:133-134, 908-915
+    {Action::messages, "@menu:glymoraNewScan"},           // glymora's block, a new scan that pauses
     {Action::post, "@menu:messageBaseNewPost"},           // message_base.in.hjson:12-13, 74
     {Action::mail, "@menu:privateMailMenu"},              // private_mail.in.hjson:3
     {Action::doors, "@menu:doorsMainMenu"},               // doors.in.hjson:3
@@ -34,9 +32,14 @@ constexpr Command kCommands[] = {
     {Action::info, "@menu:mainMenuSystemStats"},          // main.in.hjson:129-130, 792-798
     {Action::feedback, "@menu:mainMenuFeedbackToSysOp"},  // main.in.hjson:137-138, 917
     {Action::lastcallers, "@menu:mainMenuLastCallers"},   // main.in.hjson:101-102, 766-773
+    // A door is a menu of its own that runs it, named door and its code in
+    // the stock menus (doors.in.hjson:25-28, 58-74) and the board's guide
+    // (docs/_docs/modding/local-doors-abracadabra.md:67-80): the operator's.
+    {Action::door, "@menu:door"},
 };
 
 constexpr const char* kNotSetBlock = "glymoraNotSet";
+constexpr const char* kNewScanBlock = "glymoraNewScan";
 
 // Read as UTF-8 (core/config_cache.js:63-70) and sent to a CP437 caller
 // re-encoded (core/client_term.js:17, 297).
@@ -51,25 +54,32 @@ std::string_view why_none(Action action) {
 constexpr Package kPackage = {
     .name = "enigma", .commands = kCommands, .raw = RawForm::whole, .why_none = why_none};
 
+// The blocks of glymora's own that a menu's keys lead to.
+struct Blocks {
+  bool placeholder = false;
+  bool new_scan = false;
+};
+
 // Where the key leads: the stock menus, glymora's block for another of its
-// menus, or the placeholder.
-std::string target_of(const DefinedItem& item, Definition& def, bool& placeholder) {
+// menus, a door's menu by its code as written, or one of glymora's blocks.
+std::string target_of(const DefinedItem& item, Definition& def, Blocks& blocks) {
   const Resolved r = resolve(item, kPackage);
   if (!r.warning.empty()) def.warnings.push_back(r.warning);
   if (r.placeholder) {
-    placeholder = true;
+    blocks.placeholder = true;
     return std::string("@menu:") + kNotSetBlock;
   }
-  return item.action == Action::menu ? r.command + capitalized(r.data) : r.command;
+  if (item.action == Action::messages) blocks.new_scan = true;
+  if (item.action == Action::menu) return r.command + capitalized(r.data);
+  return item.action == Action::door ? r.command + r.data : r.command;
 }
 
 // A pipe code for each change of colour (core/color_codes.js:29-71: |00 to
 // |15 the foreground, |16 to |23 the background), the cells as UTF-8, and a
-// '|' written "||" (color_codes.js:114, 153-155). That reader drops the
+// '|' written "||" (color_codes.js:118, 133-135). That reader drops the
 // text between the code before a "||" and the "||" itself, so a colour code
 // goes right before each one: the text before it is then kept.
-std::string pipe_text(const Grid& screen, int row, int first, int last, int lit_first,
-                      int lit_last) {
+std::string pipe_text(const Grid& screen, int row, int first, int last, bool lit) {
   std::string out;
   int fg = -1, bg = -1;
   auto code = [&](int value) {
@@ -77,16 +87,13 @@ std::string pipe_text(const Grid& screen, int row, int first, int last, int lit_
     out += static_cast<char>('0' + value / 10);
     out += static_cast<char>('0' + value % 10);
   };
-  auto colours = [&](uint8_t attr) {
-    const Cell cell{0, attr};
-    if (cell.bg() != bg) code(16 + cell.bg());
-    if (cell.fg() != fg) code(cell.fg());
-    fg = cell.fg();
-    bg = cell.bg();
-  };
   for (int column = first; column <= last; ++column) {
     const Cell& cell = screen.at(row, column);
-    colours(column >= lit_first && column <= lit_last ? reverse_attribute(cell.attr) : cell.attr);
+    const Cell shown{0, lit ? reverse_attribute(cell.attr) : cell.attr};
+    if (shown.bg() != bg) code(16 + shown.bg());
+    if (shown.fg() != fg) code(shown.fg());
+    fg = shown.fg();
+    bg = shown.bg();
     if (cell.ch == '|') {
       code(fg);
       out += "||";
@@ -94,160 +101,227 @@ std::string pipe_text(const Grid& screen, int row, int first, int last, int lit_
       out += static_cast<char>(cell.ch == 0 ? ' ' : cell.ch);
     }
   }
-  // The view pads an item with a space in the colour its text ends in: the
-  // colour of the cell after it.
-  colours(screen.at(row, last + 1).attr);
   return out;
 }
 
-// The lightbar: one full-menu view (core/full_menu_view.js) whose items are
-// the item rows themselves. The view lays its items out itself, down a
-// column from its own position and on to the next column (cachePositions,
-// :70-201), and blanks its whole rectangle first (clearPage, :50-68), so
-// each item draws the art of its row from column 2 and the rectangle's
-// blank rows take the frame's empty-row colour. An item's `text` only sets
-// the layout: a column's next starts its longest text further on (:185),
-// and a column must end inside the width counted from column 1 (:176).
-constexpr int kViewColumn = 2;
-constexpr int kViewWidth = kScreenColumns - kViewColumn;
-
-// The places of the view's two columns. The view fills a column from its
-// top and blanks its whole rectangle first, so it can neither leave a row
-// of a column out nor keep art among its rows: none, and why, where it
-// would have to.
-bool view_columns(const MenuFacts& menu, std::vector<size_t>& left, std::vector<size_t>& right,
-                  std::string& why) {
-  int first = kScreenColumns, top = kScreenRows, bottom = 0;
-  for (const DefinedItem& item : menu.items) {
-    if (!item.placed) continue;
-    first = std::min(first, item.column);
-    top = std::min(top, item.row);
-    bottom = std::max(bottom, item.row);
-  }
-  for (size_t k = 0; k < menu.items.size(); ++k)
-    if (menu.items[k].placed) (menu.items[k].column == first ? left : right).push_back(k);
-  if (left.empty()) {
-    why = kNothingToLight;
-    return false;
-  }
-  for (const UnboundChoice& choice : menu.unbound) {
-    if (choice.row < top || choice.row > bottom) continue;
-    why = "the choice \"" + cp437_to_utf8(choice.label) + "\" has " +
-          (visible_hotkey(choice.hotkey) ? "the key of an earlier choice" : "no key") +
-          ", and ENiGMA's full-menu view blanks every row it spans (core/full_menu_view.js:"
-          "50-68)";
-    return false;
-  }
-  for (size_t j = 0; j < right.size(); ++j)
-    if (j >= left.size() || menu.items[right[j]].row != menu.items[left[j]].row) {
-      why =
-          "a choice of the right column is not shown, and ENiGMA's full-menu view fills a column "
-          "from the top (core/full_menu_view.js:70-201)";
-      return false;
+// The row under the art, where the plain menu's prompt starts
+// (core/menu_module.js:164-166): the lightbar parks the cursor there.
+int row_under_art(const Grid& screen) {
+  for (int row = kScreenRows; row > 1; --row)
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const Cell& cell = screen.at(row, column);
+      if ((cell.ch != 0 && cell.ch != ' ') || cell.bg() != kBlack)
+        return std::min(row + 1, kScreenRows);
     }
-  return true;
+  return 2;
 }
 
-std::string lightbar_view(const MenuFacts& menu, const std::vector<size_t>& left,
-                          const std::vector<size_t>& right, Definition& def) {
-  const DefinedItem& top = menu.items[left.front()];
-  const int pitch = left.size() > 1 ? menu.items[left[1]].row - top.row : 1;
-  const int height = menu.items[left.back()].row - top.row + 1;
-  const int split = right.empty() ? kScreenColumns : menu.items[right.front()].column;
-  std::string items, keys;
-  size_t index = 0;
-  auto add = [&](size_t k, int first, int last, size_t length) {
-    const DefinedItem& item = menu.items[k];
-    const int lit_last = item.column + static_cast<int>(item.cell.size()) - 1;
-    const std::string key = kQuote.text(std::string(1, item.key));
-    items +=
-        "                  {\n                    text: " + kQuote.text(std::string(length, ' ')) +
-        "\n                    data: " + key + "\n                    normal: " +
-        kQuote.text(pipe_text(menu.screen, item.row, first, last, 0, -1)) +
-        "\n                    focus: " +
-        kQuote.text(pipe_text(menu.screen, item.row, first, last, item.column, lit_last)) +
-        "\n                  }\n";
-    if (visible_hotkey(item.key))
-      keys += "                  " + key + ": " + std::to_string(index) + "\n";
-    ++index;
+// The lightbar is glymora's own menu module, kLightbarModule: ENiGMA's
+// full-menu view draws every item again at each move (core/full_menu_view.js:
+// 424, 295-302) and its vertical view only two, but in one column
+// (core/vertical_menu_view.js:286-327). The block's config gives the
+// module each choice's label cell, plain and lit, and where each cursor
+// key leads from it; its submit entries are the plain menu's.
+std::string lightbar_bar(const MenuFacts& menu) {
+  std::vector<size_t> shown;
+  for (size_t k = 0; k < menu.items.size(); ++k)
+    if (menu.items[k].placed) shown.push_back(k);
+  // In the order the art draws them: the first one drawn is lit first.
+  std::stable_sort(shown.begin(), shown.end(), [&](size_t a, size_t b) {
+    const DefinedItem &x = menu.items[a], &y = menu.items[b];
+    return x.row != y.row ? x.row < y.row : x.column < y.column;
+  });
+  auto index = [&](size_t item) {
+    return std::to_string(std::find(shown.begin(), shown.end(), item) - shown.begin());
   };
-  // Beside a right column the left texts' length places it; otherwise one
-  // character: the view pads an item to its text's length and one more
-  // (:263-271), and counts a '|' with two letters or digits after it as a
-  // colour code (string_util.js:268, 352-384), so a longer text could pad
-  // past the frame.
-  const size_t left_length = right.empty() ? 1 : static_cast<size_t>(split - kViewColumn);
-  for (size_t k : left) add(k, kViewColumn, split - 1, left_length);
-  for (size_t k : right) add(k, split, kScreenColumns - 1, 1);
-  // The view stands where its MCI code is in the art (core/art.js:300-350);
-  // the code's cells are spaces until the view draws over them.
-  std::string art = menu.ans;
-  append_cursor_position(art, top.row, kViewColumn);
-  art += "%FM1";
-  def.files.push_back(
-      {ascii_lower(menu.art) + "lb.ans", std::move(art), false, false, true, Beside::art});
-  // The properties of docs/_docs/art/views/full_menu_view.md:18-36; the
-  // hot keys focus and submit at once (core/menu_view.js:245-256), and the
-  // blank rows take the empty frame row's colours, dark grey on light grey.
-  return "      form: {\n        0: {\n          mci: {\n            FM1: {\n"
-         "              focus: true\n              submit: true\n"
-         "              argName: command\n"
-         "              width: " +
-         std::to_string(kViewWidth) + "\n              height: " + std::to_string(height) +
-         "\n              itemSpacing: " + std::to_string(pitch - 1) +
-         "\n              itemHorizSpacing: 0\n"
-         "              styleSGR1: \"|08|23\"\n"
-         "              itemFormat: \"{normal}\"\n"
-         "              focusItemFormat: \"{focus}\"\n"
-         "              hotKeySubmit: true\n"
-         "              hotKeys: {\n" +
-         keys + "              }\n              items: [\n" + items +
-         "              ]\n            }\n          }\n";
+  std::string items;
+  for (size_t k : shown) {
+    const DefinedItem& item = menu.items[k];
+    const int last = item.column + static_cast<int>(item.cell.size()) - 1;
+    items += "            { key: " + kQuote.text(std::string(1, item.key)) +
+             ", row: " + std::to_string(item.row) + ", column: " + std::to_string(item.column) +
+             ", up: " + index(item.up) + ", down: " + index(item.down) +
+             ", left: " + index(item.left) + ", right: " + index(item.right) +
+             "\n              normal: " +
+             kQuote.text(pipe_text(menu.screen, item.row, item.column, last, false)) +
+             "\n              lit: " +
+             kQuote.text(pipe_text(menu.screen, item.row, item.column, last, true)) + " }\n";
+  }
+  return "        bar: {\n          cursor: [ " + std::to_string(row_under_art(menu.screen)) +
+         ", 1 ]\n          items: [\n" + items + "          ]\n        }\n";
 }
 
-Definition enigma_menu(const MenuFacts& menu, bool lightbar, const std::vector<size_t>& left = {},
-                       const std::vector<size_t>& right = {}) {
+// The module, written beside the art for the operator to copy to the
+// board's mods/ folder: a block's module "@userModule:NAME" is
+// mods/NAME.js (core/menu_util.js:83-90, core/module_util.js:56-61). Every
+// menu shares it, and it is written where none is, as the placeholder's
+// file is: its name changes whenever what it reads of a block does, so
+// that a copy kept from an older glymora runs only the blocks it reads.
+constexpr std::string_view kLightbarModuleName = "glymoralb";
+constexpr std::string_view kLightbarModule = R"js('use strict';
+// glymoralb.js, written by glymora: the lightbar of glymora's menu blocks.
+// Copy it to the board's mods/ folder. A block runs it with
+// module: "@userModule:glymoralb"; its config.bar names each choice's
+// label cell, plain and lit, and the choice each cursor key leads to.
+
+const { MenuModule } = require('../core/menu_module.js');
+const { handleAction } = require('../core/menu_util.js');
+const { pipeToAnsi } = require('../core/color_codes.js');
+const ansi = require('../core/ansi_term.js');
+
+exports.moduleInfo = {
+    name: 'glymora lightbar',
+    desc: 'A bar the cursor keys move over the menu art',
+    author: 'glymora',
+};
+
+// The cursor keys as the board names them (core/client.js:208-211, 247-250).
+const MOVES = {
+    'up arrow': 'up',
+    'down arrow': 'down',
+    'left arrow': 'left',
+    'right arrow': 'right',
+};
+
+exports.getModule = class GlymoraLightbar extends MenuModule {
+    constructor(options) {
+        super(options);
+        this.bar = this.menuConfig.config.bar;
+        this.lit = 0;
+        this.running = false;
+        this.onKey = (ch, key) => this.keyPressed(ch, key);
+    }
+
+    //  After the art (core/menu_module.js:181-183): the first choice lit,
+    //  the cursor hidden, as the board's menu views hide it (core/view.js:
+    //  117-121), and parked under the art for a terminal that shows it.
+    mciReady(mciData, cb) {
+        this.client.term.rawWrite(ansi.hideCursor());
+        this.paint([[this.lit, 'lit']]);
+        this.client.on('key press', this.onKey);
+        return cb(null);
+    }
+
+    //  A menu without a form or prompt moves on at once (core/theme.js:
+    //  327-340); this one stays until a key runs a choice.
+    autoNextMenu() {}
+
+    leave() {
+        this.client.removeListener('key press', this.onKey);
+        this.client.term.rawWrite(ansi.showCursor());
+        super.leave();
+    }
+
+    //  The label cells given, and nothing else; then the cursor back under
+    //  the art.
+    paint(cells) {
+        const [row, column] = this.bar.cursor;
+        const drawn = cells.map(([index, look]) => {
+            const item = this.bar.items[index];
+            return ansi.goto(item.row, item.column) + pipeToAnsi(item[look]);
+        });
+        this.client.term.write(drawn.join('') + ansi.goto(row, column));
+    }
+
+    keyPressed(ch, key) {
+        if (this.running) {
+            return;
+        }
+        const item = this.bar.items[this.lit];
+        const move = key && MOVES[key.name];
+        if (move) {
+            if (item[move] !== this.lit) {
+                this.paint([
+                    [this.lit, 'normal'],
+                    [item[move], 'lit'],
+                ]);
+                this.lit = item[move];
+            }
+        } else if (key && 'return' === key.name) {
+            this.choose(item.key);
+        } else if (ch && ch > ' ') {
+            //  Keys as the plain menu's prompt reads them: upper-cased.
+            this.choose(ch >= 'a' && ch <= 'z' ? ch.toUpperCase() : ch);
+        }
+    }
+
+    //  The submit entry of the key, run as a prompt's would be
+    //  (core/view_controller.js:672-713, core/menu_util.js:205-268).
+    choose(command) {
+        const entry = (this.menuConfig.submit || []).find(
+            s => s.value && s.value.command === command
+        );
+        if (!entry) {
+            return;
+        }
+        this.running = true;
+        handleAction(this.client, { value: { command } }, entry, err => {
+            if (err) {
+                this.client.log.warn({ command, error: err.message }, 'Choice did not run');
+            }
+            this.running = false;
+        });
+    }
+};
+)js";
+
+Definition enigma_menu(const MenuFacts& menu, bool lightbar) {
   const std::string file = ascii_lower(menu.name) + ".hjson";
   Definition def;
   if (!holds_name(kQuote.encoding, menu.name) || !holds_name(kQuote.encoding, menu.art)) {
     refuse(def, file, "the menu's name is not UTF-8, which ENiGMA reads its menus in");
     return def;
   }
-  bool placeholder = false;
+  Blocks blocks;
   std::string submit;
   for (const DefinedItem& item : menu.items)
     // The stock prompt upper-cases what is typed (main.in.hjson:1384-1397,
-    // core/edit_text_view.js:544); the view's form value is the item's data
-    // (full_menu_view.js:372-375), the key as well.
-    submit += std::string(lightbar ? "            " : "        ") +
-              "{ value: { command: " + kQuote.text(std::string(1, item.key)) +
-              " }, action: " + kQuote.text(target_of(item, def, placeholder)) + " }\n";
+    // core/edit_text_view.js:544); the lightbar module does as well.
+    submit += "        { value: { command: " + kQuote.text(std::string(1, item.key)) +
+              " }, action: " + kQuote.text(target_of(item, def, blocks)) + " }\n";
   // The block's name is the datafile's own: a key, quoted where it is not
   // a plain word.
   const std::string block = enigma_block(menu.name);
-  const std::string art = lightbar ? menu.art + "lb" : menu.art;
   std::string out = "// " + std::string(kUnhashed) + "\n// ENiGMA menu " + kQuote.comment(block) +
-                    " for the art " + kQuote.comment(art) +
-                    ". Beside config/menus/<board>-main.hjson, and\n"
-                    "// in that file: includes: [ ..., " +
-                    kQuote.key(file) + " ]\n{\n  menus: {\n    " + kQuote.key(block) +
-                    ": {\n      desc: " + kQuote.text(menu.title) +
+                    " for the art " + kQuote.comment(menu.art) +
+                    ". List this file under includes in\n"
+                    "// config/menus/<board>-main.hjson, alone on its line and by its path from\n"
+                    "// there: " +
+                    kQuote.comment(file) + " in config/menus/,\n// ../../art/general/" +
+                    kQuote.comment(file) + " in art/general/.\n" +
+                    (lightbar ? std::string("// Copy glymoralb.js from beside it to the board's "
+                                            "mods/ folder.\n")
+                              : std::string()) +
+                    "// Restart the board then: it keeps a block it has read until it starts "
+                    "again.\n"
+                    "{\n  menus: {\n    " +
+                    kQuote.key(block) + ": {\n      desc: " + kQuote.text(menu.title) +
                     "\n"
                     // No extension: .utf8ans for UTF-8 callers, else .ans, and with
                     // random off never another main.* (core/art.js:165-195, 250-275).
                     "      art: " +
-                    kQuote.name(art) + "\n";
-  if (!lightbar) out += "      prompt: menuCommand\n";
+                    kQuote.name(menu.art) + "\n";
+  out += lightbar ? "      module: \"@userModule:" + std::string(kLightbarModuleName) + "\"\n"
+                  : "      prompt: menuCommand\n";
   // One value a line: HJSON reads an unquoted value to the line's end.
-  out +=
-      "      config: {\n        cls: true\n        random: false\n        font: cp437\n      }\n";
-  if (lightbar)
-    out += lightbar_view(menu, left, right, def) + "          submit: {\n            *: [\n" +
-           submit + "            ]\n          }\n        }\n      }\n";
-  else
-    out += "      submit: [\n" + submit + "      ]\n";
-  out += "    }\n";
-  if (placeholder)
+  out += "      config: {\n        cls: true\n        random: false\n        font: cp437\n";
+  if (lightbar) out += lightbar_bar(menu);
+  out += "      }\n      submit: [\n" + submit + "      ]\n    }\n";
+  if (blocks.new_scan)
+    // The stock new scan goes back at once when nothing is new
+    // (core/new_scan.js:334-353, core/menu_module.js:623-631), and the menu
+    // drawn then hides what it said: this one pauses first
+    // (menu_module.js:184-198), as the stock block's settings otherwise
+    // (main.in.hjson:908-915).
+    out += std::string("    ") + kNewScanBlock +
+           ": {\n"
+           "      desc: \"New Scan\"\n"
+           "      module: new_scan\n"
+           "      art: NEWSCAN\n"
+           "      config: {\n        messageListMenu: newScanMessageList\n        pause: true\n"
+           "      }\n"
+           "    }\n";
+  if (blocks.placeholder)
     // Art, a key, then back to the menu that came before: a block without
     // "next" returns to its parent (docs/_docs/configuration/menu-hjson.md:42).
     out += std::string("    ") + kNotSetBlock +
@@ -258,9 +332,12 @@ Definition enigma_menu(const MenuFacts& menu, bool lightbar, const std::vector<s
            "    }\n";
   out += "  }\n}\n";
   def.files.insert(def.files.begin(), {file, sign(std::move(out)), false, false});
-  if (placeholder)
+  if (blocks.placeholder)
     def.files.push_back(
         {"notset.asc", std::string(kNotSetUp) + "\n", true, true, false, Beside::art});
+  if (lightbar)
+    def.files.push_back(
+        {std::string(kLightbarModuleName) + ".js", std::string(kLightbarModule), false, true});
   return def;
 }
 
@@ -271,11 +348,9 @@ std::string enigma_block(std::string_view menu) { return "glymora" + capitalized
 Definition enigma_definition(const MenuFacts& menu) { return enigma_menu(menu, false); }
 
 Definition enigma_lightbar(const MenuFacts& menu) {
-  std::vector<size_t> left, right;
-  std::string why;
-  if (view_columns(menu, left, right, why)) return enigma_menu(menu, true, left, right);
+  if (any_placed(menu)) return enigma_menu(menu, true);
   Definition def = enigma_menu(menu, false);
-  def.warnings.push_back(why + "; the menu is the one without a lightbar");
+  def.warnings.push_back(std::string(kNothingToLight) + "; the menu is the one without a lightbar");
   return def;
 }
 

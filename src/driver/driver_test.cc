@@ -525,7 +525,7 @@ TEST(Driver, NeverWritesOverTheDatafile) {
 
 // No output name of a run is a link to one of its inputs: the art, the
 // board's definition and its new one beside an edited one, the lightbar's
-// art, the placeholder's file; the datafile and NAME.KEYS stay as they
+// module, the placeholder's file; the datafile and NAME.KEYS stay as they
 // were.
 TEST(Driver, NeverWritesThroughALinkToAnInput) {
   struct Case {
@@ -536,12 +536,12 @@ TEST(Driver, NeverWritesThroughALinkToAnInput) {
     std::string out;
   };
   const Case cases[] = {
-      {"the lightbar's art",
+      {"the lightbar's module",
        {"--board=enigma", "--lightbar"},
-       "mainlb.ans",
+       "glymoralb.js",
        "MAIN.DAT",
        "",
-       "Output file mainlb.ans would replace the input datafile"},
+       "Output file glymoralb.js would replace the input datafile"},
       {"the new definition beside an edited one",
        {"--board=synchronet"},
        "main.js.new",
@@ -1670,9 +1670,9 @@ TEST(BoardDefinitions, EveryMenuOfTheTreeHasAWayOut) {
   EXPECT_EQ(run_on(files, {"-n", "MAIN.DAT", "FILES.DAT", "DOORS.DAT"}).err, "");
 }
 
-// --lightbar: the board's lightbar menu over an art file of its own; the
-// plain art is the same bytes as without it, and the lightbar's art follows
-// the menu, as the ANS file does, where a definition changed by hand stays.
+// --lightbar: the board's lightbar menu over the plain art, the same bytes
+// as without it; ENiGMA's is run by a module of glymora's, which stays
+// beside a definition changed by hand.
 TEST(BoardDefinitions, LightbarArtBesideThePlainArt) {
   MemoryFiles plain, lit;
   for (MemoryFiles* files : {&plain, &lit}) {
@@ -1682,9 +1682,11 @@ TEST(BoardDefinitions, LightbarArtBesideThePlainArt) {
   ASSERT_EQ(run_on(plain, {"-q", "--board=enigma", "MAIN.DAT"}).status, 0);
   ASSERT_EQ(run_on(lit, {"-q", "--board=enigma", "--lightbar", "MAIN.DAT"}).status, 0);
   EXPECT_EQ(lit.contents("main.ans"), plain.contents("main.ans"));
-  const std::string art = lit.contents("mainlb.ans").value_or("");
-  EXPECT_EQ(art, plain.contents("main.ans").value_or("-") + "\x1b[6;2H%FM1");
-  EXPECT_NE(lit.contents("main.hjson").value_or("").find("art: \"mainlb\""), std::string::npos);
+  const std::string module = lit.contents("glymoralb.js").value_or("");
+  EXPECT_NE(module.find("exports.getModule"), std::string::npos);
+  const std::string block = lit.contents("main.hjson").value_or("");
+  EXPECT_NE(block.find("art: \"main\"\n      module: \"@userModule:glymoralb\""),
+            std::string::npos);
 
   lit.add_file("MAIN.DAT", "15\nMain Menu\n(F)\nFiles\nFile areas\n");
   lit.add_file("MAIN.KEYS", "F files\n");
@@ -1694,8 +1696,8 @@ TEST(BoardDefinitions, LightbarArtBesideThePlainArt) {
   EXPECT_EQ(run.err,
             "glymora: main.hjson: not glymora's (changed by hand, or the board's own), so it stays "
             "and the board shows the new art with its old keys; compare main.hjson.new\n");
-  EXPECT_EQ(lit.contents("mainlb.ans"), lit.contents("main.ans").value_or("-") + "\x1b[6;2H%FM1");
-  EXPECT_FALSE(exists(lit, "mainlb.ans.new"));
+  EXPECT_EQ(lit.contents("glymoralb.js"), module);
+  EXPECT_FALSE(exists(lit, "glymoralb.js.new"));
 
   const std::pair<std::vector<std::string>, std::string> refused[] = {
       {{"--lightbar", "MAIN.DAT"}, "glymora: --lightbar goes with --board\n"},
@@ -1717,8 +1719,7 @@ TEST(BoardDefinitions, LightbarArtBesideThePlainArt) {
 }
 
 // A ( ) heading and a key an earlier choice has are art no key reaches:
-// every board's lightbar moves over the other choices, or, where the
-// board's view cannot leave them out, the menu is written without one.
+// every board's lightbar moves over the other choices.
 TEST(BoardDefinitions, LightbarPassesOverChoicesWithoutAKey) {
   const std::string datafile =
       "15\nMain\n(A)\nAlpha\nd\n(B)\nBeta\nd\n(C)\nCost\nd\n(D)\nDelta\nd\n(b)\nbits\nd\n"
@@ -1728,10 +1729,7 @@ TEST(BoardDefinitions, LightbarPassesOverChoicesWithoutAKey) {
     const char* definition;
     std::string err;
   } cases[] = {
-      {"enigma", "x.hjson",
-       "glymora: x.hjson: warning: the choice \"bits\" has the key of an earlier choice, and "
-       "ENiGMA's full-menu view blanks every row it spans (core/full_menu_view.js:50-68); the "
-       "menu is the one without a lightbar\n"},
+      {"enigma", "x.hjson", ""},
       {"synchronet", "x.js", ""},
       {"mystic", "x.mnu", ""},
       {"icyboard", "x.mnu", ""},
@@ -1753,8 +1751,7 @@ TEST(BoardDefinitions, LightbarPassesOverChoicesWithoutAKey) {
         EXPECT_TRUE(exists(files, c.definition)) << c.board << " " << layout;
       }
     }
-  // A heading above the choices stands outside ENiGMA's view, which begins
-  // on the first choice's row.
+  // A heading above the choices, in the large layout too.
   MemoryFiles files;
   files.add_file("X.DAT", "15\nMain\n( )\nChoose one\n\n(A)\nAlpha\n" + std::string(40, 'a') +
                               "\n(B)\nBeta\nb\n");
@@ -1762,7 +1759,8 @@ TEST(BoardDefinitions, LightbarPassesOverChoicesWithoutAKey) {
   auto run = run_on(files, {"-q", "--board=enigma", "--lightbar", "--layout=large", "X.DAT"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
-  EXPECT_EQ(files.contents("xlb.ans"), files.contents("x.ans").value_or("-") + "\x1b[7;2H%FM1");
+  EXPECT_NE(files.contents("x.hjson").value_or("").find("@userModule:glymoralb"),
+            std::string::npos);
 }
 
 // The outputs' folder is locked from before the first old file is read to

@@ -6,19 +6,11 @@ main menu's art, FILES after `menu FILES`, who is online after `who`, the
 placeholder, and that `goodbye` logs off. Everything it replaced is put
 back at the end. It builds, fetches and starts nothing; CI does not run it.
 
-  try_menus.py wwiv   BBS_DIR   [--port 2323] --glymora BIN --bbsclient DIR
-  try_menus.py enigma ENIGMA_DIR [--port 8888] --glymora BIN --bbsclient DIR [--lightbar]
+  try_menus.py wwiv BBS_DIR [--port 2323] --glymora BIN --bbsclient DIR
 
 WWIV: the menu set BBS_DIR/menus/wwiv; the user is asked NN:, PW:, SY:.
-ENiGMA: the art and definitions go to ENIGMA_DIR/art/general, and the main
-menu file config/menus/*-main.hjson includes them by relative path; its
-mainMenu must reach glymoraMain (here, the command GLY). With --lightbar
-the menus are ENiGMA's lightbar: the first choice lit, down and right
-moving the bar, Enter running the lit choice, a hot key its own.
-Restart ENiGMA½ once the menus are in place when it already ran a
-glymoraMain: a running board keeps the block it read (seen live)."""
+ENiGMA½ has a session of its own: enigma_session.py beside this script."""
 import argparse
-import glob
 import os
 import shutil
 import subprocess
@@ -26,7 +18,7 @@ import sys
 import tempfile
 
 ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawTextHelpFormatter)
-ap.add_argument("board", choices=["wwiv", "enigma"])
+ap.add_argument("board", choices=["wwiv"])
 ap.add_argument("folder")
 ap.add_argument("--port", type=int)
 ap.add_argument("--glymora", required=True)
@@ -34,8 +26,6 @@ ap.add_argument("--bbsclient", required=True, help="the folder of bbsclient.py a
 ap.add_argument("--user", default="glytest")
 ap.add_argument("--password", default=None)
 ap.add_argument("--syspw", default="SYSOP")
-ap.add_argument("--enter-menu", default="GLY", help="ENiGMA: the mainMenu command to glymoraMain")
-ap.add_argument("--lightbar", action="store_true", help="ENiGMA: the lightbar menus")
 a = ap.parse_args()
 sys.path.insert(0, a.bbsclient)
 from bbsclient import Session  # noqa: E402
@@ -57,8 +47,6 @@ def check(what, ok, screen=""):
 WRITTEN = {
     "wwiv": ["main.ans", "main.msg", "main.mnu.json", "files.ans", "files.msg", "files.mnu.json",
              "notset.msg"],
-    "enigma": ["main.ans", "main.utf8ans", "main.asc", "main.hjson", "files.ans", "files.utf8ans",
-               "files.asc", "files.hjson", "notset.asc", "mainlb.ans", "fileslb.ans"],
 }
 
 
@@ -78,8 +66,7 @@ def install(art_folder, saved):
             saved[path] = open(path, "rb").read()
             os.remove(path)
     run = subprocess.run([a.glymora, "-q", "--board", a.board, "-o", art_folder, "MAIN.DAT",
-                          "FILES.DAT"] + (["--lightbar"] if a.lightbar else []),
-                         cwd=scratch, capture_output=True, text=True)
+                          "FILES.DAT"], cwd=scratch, capture_output=True, text=True)
     shutil.rmtree(scratch)
     print(run.stderr, end="")
     check("glymora wrote the menus and their definitions", run.returncode == 0)
@@ -132,90 +119,7 @@ def wwiv():
         restore(saved, menus)
 
 
-def enigma():
-    art = os.path.join(a.folder, "art", "general")
-    [main_menu] = glob.glob(os.path.join(a.folder, "config", "menus", "*-main.hjson"))
-    saved = {main_menu: open(main_menu, "rb").read()}
-    install(art, saved)
-    text = saved[main_menu].decode("utf-8")
-    at = text.index("includes: [") + len("includes: [")
-    lines = "".join("\n\t\t../../art/general/%s.hjson" % n for n in ("main", "files"))
-    # Another menu of the same name would be merged into this one.
-    text = text[:at] + lines + text[at:].replace("glymora_test-glymora.hjson", "")
-    open(main_menu, "w").write(text)
-    try:
-        def session():
-            s = Session("127.0.0.1", a.port or 8888, term="ANSI")
-            # The stock login of a new board's templates.
-            rules = [(r"log off", "\r", True),
-                     (r"PASSW", a.user + "\r" + (a.password or "glypass123") + "\r", True),
-                     (r"smash your keyboard", " "), (r"yeah! / nAH", "\r"),
-                     (r"Perform global newscan\? yes / no", "n")]
-            ok = flow.drive(s, rules, done=r"\.\.\.cmd: *\Z", limit=90)
-            press(s, a.enter_menu, True)
-            return ok, s
-        ok, s = session()
-        check("the main menu shows glymora's art", ok and "Starport BBS Main Menu" in s.text(),
-              s.screen())
-        if a.lightbar:
-            return enigma_lightbar(s, session)
-        text = press(s, "F", True)
-        check("menu FILES: the FILES menu", "File Areas" in text and "Send us a file" in text,
-              s.screen())
-        text = press(s, "Q", True)
-        check("back: the main menu again", "Starport BBS Main Menu" in text, s.screen())
-        text = press(s, "U", True)
-        check("who: who is online", "WHO'S ONLINE" in text and "glytest" in text, s.screen())
-        s.close()
-        ok, s = session()
-        text = press(s, "B", True)
-        check("a key without an action: the placeholder", "not set up yet" in text, s.screen())
-        s.close()
-        ok, s = session()
-        press(s, "G", True)
-        press(s, "y", False)
-        # The logoff sequence pauses on its way out.
-        flow.drive(s, [(r"smash your keyboard", " ")], done=r"\Z\A", limit=20)
-        check("goodbye: logged off", s.closed, s.screen())
-        s.close()
-    finally:
-        restore(saved, art)
-        open(main_menu, "wb").write(saved[main_menu])
-
-
-def lit(s):
-    """The text of the cells drawn blue on light grey: the lit bar."""
-    g = s.grid()
-    return "".join(ch for r in range(6, g.rows + 1) for ch, fg, bg in g[r][1:]
-                   if (fg, bg) == (1, 7)).strip()
-
-
-def enigma_lightbar(s, session):
-    # MAIN: Files, M Messages / E-mail, Bulletins / ... / Goodbye, two to a
-    # row; the hot key's letter stands in its box, the bar on the rest.
-    check("the first choice lit", lit(s) == "iles", s.screen())
-    press(s, "\x1b[B", False)
-    check("down: the next choice in the column", lit(s) == "-mail", s.screen())
-    press(s, "\x1b[C", False)
-    check("right: the choice beside it", lit(s) == "ulletins", s.screen())
-    text = press(s, "\r", False)
-    check("Enter: the lit choice runs (the placeholder)", "not set up yet" in text, s.screen())
-    s.close()
-    ok, s = session()
-    text = press(s, "u", False)
-    check("a hot key runs its own choice at once: who is online",
-          "WHO'S ONLINE" in text and "glytest" in text, s.screen())
-    s.close()
-    ok, s = session()
-    for _ in range(4):
-        press(s, "\x1b[B", False)
-    check("down to the column's last choice", lit(s) == "oodbye", s.screen())
-    text = press(s, "\r", False)
-    check("Enter on Goodbye: the logoff sequence", "Logoff?" in text, s.screen())
-    s.close()
-
-
-wwiv() if a.board == "wwiv" else enigma()
+wwiv()
 failed = [w for w, ok in results if not ok]
 print("%d of %d checks failed" % (len(failed), len(results)) if failed else "all checks passed")
 sys.exit(1 if failed else 0)

@@ -73,32 +73,75 @@ def enigma(path, name, out, lightbar):
     # Without random off, ENiGMA picks among every art file of the name.
     if block["config"].get("random") is not False or block["config"].get("cls") is not True:
         raise ValueError(f"config {block['config']}")
+    # The blocks of glymora's own that a key leads to stand beside it.
     for action in block["actions"]:
-        if action == "@menu:glymoraNotSet" and action[6:] not in blocks:
+        if action in ("@menu:glymoraNotSet", "@menu:glymoraNewScan") and action[6:] not in blocks:
             raise ValueError(f"{action} is not defined")
-    view = block["view"]
-    if lightbar != (view is not None):
-        raise ValueError("a lightbar is a full-menu view, and only a lightbar is")
-    if view:
-        # The view submits the item's data under the prompt's name, at
-        # Enter and at a hot key alike.
-        if not (view["focus"] and view["submit"] and view["hotKeySubmit"] is True
-                and view["argName"] == "command"):
-            raise ValueError(f"view {view}")
-        data = [item["data"] for item in view["items"]]
-        if sorted(data) != sorted(block["keys"]):
-            raise ValueError(f"items {data}, submitted keys {block['keys']}")
-        for key, index in view["hotKeys"].items():
-            if data[index] != key:
-                raise ValueError(f"hot key {key} focuses item {index}, {data[index]}")
-        for item in view["items"]:
-            plain = [re.sub(r"\|[0-9]{2}", "", item[k]).replace("||", "|") for k in ("normal", "focus")]
-            if plain[0] != plain[1] or item["normal"] == item["focus"]:
-                raise ValueError(f"item {item['data']}: the highlight is not the same cells lit")
-        art = open(os.path.join(out, block["art"] + ".ans"), "rb").read()
-        if not art.endswith(b"%FM1"):
-            raise ValueError("the lightbar art has no view code")
+    # The new scan pauses before the menu comes back over what it said.
+    scan = blocks.get("glymoraNewScan")
+    if scan and (scan["module"] != "new_scan" or scan["config"].get("pause") is not True):
+        raise ValueError(f"glymoraNewScan {scan}")
+    if lightbar != (block["module"] == "@userModule:glymoralb"):
+        raise ValueError("a lightbar runs glymora's module, and only a lightbar does")
+    if lightbar:
+        enigma_lightbar(path, "glymora" + name[:1].upper() + name[1:], out, block)
     return block["keys"], block["art"]
+
+
+def enigma_lightbar(path, block_name, out, block):
+    """The module over the block, with stand-ins for the board: the first
+    choice lit, each cursor key repainting the choice it leaves and the one
+    the art puts there and nothing else, Enter and the hot keys running
+    their own submit entries, and nothing left behind."""
+    result = node(os.path.join(here, "enigma_lightbar.js"), os.path.join(out, "glymoralb.js"),
+                  path, block_name)
+    if result.returncode != 0:
+        raise ValueError(result.stderr)
+    run = json.loads(result.stdout)
+    items = block["config"]["bar"]["items"]
+    cursor = block["config"]["bar"]["cursor"]
+    art = open(os.path.join(out, block["art"] + ".ans"), "rb").read().decode("cp437")
+    for item in items:
+        plain = [re.sub(r"\|[0-9]{2}", "", item[k]).replace("||", "|") for k in ("normal", "lit")]
+        if plain[0] != plain[1] or item["normal"] == item["lit"] or plain[0] not in art:
+            raise ValueError(f"item {item['key']}: {item['normal']!r} and {item['lit']!r}")
+    if cursor[0] <= max(i["row"] for i in items):
+        raise ValueError(f"the cursor parks at {cursor}, on the art")
+
+    def cell(index, look):
+        return {"row": items[index]["row"], "column": items[index]["column"],
+                "text": items[index][look]}
+    park = {"row": cursor[0], "column": cursor[1], "text": ""}
+    if run["first"] != [{"text": "\x1b[?25l"}, cell(0, "lit"), park]:
+        raise ValueError(f"first drawn {run['first']}")
+    for m in run["moves"]:
+        here_ = items[m["from"]]
+        # Up and down: the nearest choice in the column; left and right:
+        # the one beside on the row; none, the bar stays.
+        if m["move"] in ("up", "down"):
+            others = [(abs(i["row"] - here_["row"]), k) for k, i in enumerate(items)
+                      if i["column"] == here_["column"] and
+                      (i["row"] < here_["row"]) == (m["move"] == "up") and i["row"] != here_["row"]]
+        else:
+            others = [(abs(i["column"] - here_["column"]), k) for k, i in enumerate(items)
+                      if i["row"] == here_["row"] and
+                      (i["column"] < here_["column"]) == (m["move"] == "left") and
+                      i["column"] != here_["column"]]
+        want = min(others)[1] if others else m["from"]
+        drawn = [cell(m["from"], "normal"), cell(want, "lit"), park] if want != m["from"] else []
+        if m["to"] != want or m["drawn"] != drawn:
+            raise ValueError(f"{m['move']} from {here_['key']}: to {m['to']}, drew {m['drawn']}")
+    submit = dict(zip(block["keys"], block["actions"]))
+    for item, ran in zip(items, run["enter"]):
+        if ran != [{"command": item["key"], "action": submit[item["key"]]}]:
+            raise ValueError(f"Enter on {item['key']} ran {ran}")
+    for key, ran in run["hotkeys"].items():
+        if ran != [{"command": key.upper(), "action": submit[key.upper()]}]:
+            raise ValueError(f"the hot key {key} ran {ran}")
+    left = run["left"]
+    if left["listeners"] or left["ran"] or not left["base"] or left["drawn"] != [
+            {"text": "\x1b[?25h"}]:
+        raise ValueError(f"after leaving: {left}")
 
 
 def synchronet(path, name, out, lightbar):
@@ -306,9 +349,7 @@ for menu, with_keys, board, lightbar in cases:
                     fail(case, f"names the display file {art!r}, which is not the art written")
 
 # Choices no key reaches, a ( ) heading and a key an earlier choice has, in
-# both columns and one to a row: each lightbar passes them by, and
-# ENiGMA's view, which blanks every row it spans, stands only where none is
-# among its rows; elsewhere ENiGMA gets the plain menu.
+# both columns and one to a row: each lightbar passes them by.
 def keyless_datafile(keys, wide):
     text = "15\nMain\n"
     for key in keys:
@@ -317,14 +358,14 @@ def keyless_datafile(keys, wide):
     return text
 
 
-keyless = [  # the keys, descriptions too wide for two to a row, the layout, ENiGMA's view
-    ("ABCD F", False, "classic", False),
-    ("ABCD F", True, "large", False),
-    ("ABCDaEb", False, "large", False),
-    ("ABCDaEb", True, "large", False),
-    (" ABCD", True, "large", True),
+keyless = [  # the keys, descriptions too wide for two to a row, the layout
+    ("ABCD F", False, "classic"),
+    ("ABCD F", True, "large"),
+    ("ABCDaEb", False, "large"),
+    ("ABCDaEb", True, "large"),
+    (" ABCD", True, "large"),
 ]
-for keys, wide, layout, view in keyless:
+for keys, wide, layout in keyless:
     for board in sorted(lightbars):
         pattern, read, extension, encoding = packages[board]
         case = f"{board} --lightbar --layout={layout}, keys {keys!r}{' one to a row' if wide else ''}"
@@ -336,12 +377,11 @@ for keys, wide, layout, view in keyless:
             if run.returncode != 0:
                 fail(case, f"exit {run.returncode}: {run.stderr}")
                 continue
-            lit = board != "enigma" or view
-            if lit == ("the one without a lightbar" in run.stderr):
-                fail(case, f"the lightbar {'is' if lit else 'is not'} wanted: {run.stderr}")
+            if "the one without a lightbar" in run.stderr:
+                fail(case, f"the lightbar is wanted: {run.stderr}")
             path = os.path.join(scratch, pattern.format("keyless"))
             try:
-                bound, art = read(path, "keyless", scratch, lit)
+                bound, art = read(path, "keyless", scratch, True)
             except Exception as error:  # the parser's own complaint
                 fail(case, f"{os.path.basename(path)} does not read: {error!r}")
                 continue
@@ -497,6 +537,31 @@ for lightbar in (False, True):
     except Exception as error:  # the reader's own complaint
         fail(case, repr(error))
     shutil.rmtree(scratch)
+
+# A door line leads ENiGMA to the operator's menu for the door, named by
+# the door's code as written.
+scratch, run, out = made("enigma", "MAIN.DAT", two_items, b"F door LORD\nM door bre-2\n")
+try:
+    read = node(os.path.join(here, "enigma_menu.js"), os.path.join(out, "main.hjson"))
+    block = json.loads(read.stdout)["glymoraMain"]
+    actions = dict(zip(block["keys"], block["actions"]))
+    if actions != {"F": "@menu:doorLORD", "M": "@menu:doorbre-2"} or run.stderr:
+        raise ValueError(f"{actions}; {run.stderr!r}")
+except Exception as error:
+    fail("enigma, door lines", repr(error))
+shutil.rmtree(scratch)
+
+# The example menus made in one run with ENiGMA's lightbar share one module.
+with tempfile.TemporaryDirectory() as scratch:
+    for menu in ("MAIN", "FILES", "DOORS"):
+        for ext in (".DAT", ".KEYS"):
+            shutil.copy(os.path.join(examples, menu + ext), scratch)
+    run = subprocess.run([glymora, "-q", "--board", "enigma", "--lightbar", "MAIN.DAT",
+                          "FILES.DAT", "DOORS.DAT"], cwd=scratch, capture_output=True, text=True)
+    modules = [n for n in os.listdir(scratch) if n.startswith("glymoralb")]
+    if run.returncode != 0 or modules != ["glymoralb.js"]:
+        fail("enigma --lightbar, three menus in one run", f"exit {run.returncode}: {run.stderr}"
+             f"; {modules}")
 
 # Raw text a line-based file cannot hold (a comma in a .MNU field, a
 # carriage return in a Mystic line) gets the placeholder, with a warning

@@ -3,7 +3,9 @@
 it into a menu file, read by the npm hjson package that ENiGMA½ itself
 uses: one menu inside menus: { }, its art named without an extension and
 random off, so that a UTF-8 caller gets main.utf8ans and the others
-main.ans.
+main.ans. Then the lines its menu-definition steps have the operator type
+into the board's files, as typed: the includes, each path alone; the
+mainMenu entry that reaches glymoraMain; a door's block.
 
 check_guides.py SOURCE_DIR BUILD_DIR; exit 77 (skipped) when node or npm
 is missing."""
@@ -54,6 +56,49 @@ for entry in menu.get("submit", []):
         failures.append(f"submit entry {entry} has no command")
 if not menu.get("submit"):
     failures.append("no submit entries")
+
+
+def parse(text):
+    result = node("-e", "const fs = require('fs');"
+                  "console.log(JSON.stringify(require('hjson').parse(fs.readFileSync(0, 'utf8'))));",
+                  stdin=text)
+    return json.loads(result.stdout) if result.returncode == 0 else result.stderr
+
+
+def typed(first):
+    """The guide's lines from the one holding `first` to the one that closes
+    it at its indentation, that indentation taken off."""
+    start = next(k for k in range(steps, len(doc)) if first in doc[k])
+    if doc[start].rstrip()[-1] in "]}":
+        return doc[start].strip()  # all on one line
+    indent = len(doc[start]) - len(doc[start].lstrip())
+    end = next(k for k in range(start + 1, len(doc)) if doc[k] in (" " * indent + "]",
+                                                                    " " * indent + "}"))
+    return "\n".join(line[indent:] for line in doc[start:end + 1])
+
+
+steps = doc.index("  Menu definition: ENiGMA\u00bd")
+try:
+    entry = next(line.strip() for line in doc[steps:] if "@menu:glymoraMain" in line
+                 and "value:" in line)
+    typed_in = parse("{\n" + typed("includes: [") + "\nmenus: {\nmainMenu: {\nsubmit: [\n" +
+                     entry + "\n]\n}\n" + typed("doorLORD: {") + "\n}\n}\n")
+except StopIteration:
+    typed_in = "the steps lack the includes, the mainMenu entry or the door's block"
+if isinstance(typed_in, str):
+    failures.append("the lines the steps have the operator type do not parse:\n" + typed_in)
+else:
+    for path in typed_in["includes"]:
+        if path != path.strip() or any(c in path for c in "[],"):
+            failures.append(f"the include {path!r} is not a path")
+    if not any(p.endswith("art/general/main.hjson") for p in typed_in["includes"]):
+        failures.append(f"includes {typed_in['includes']} do not name main.hjson")
+    if typed_in["menus"]["mainMenu"]["submit"] != [{"value": {"command": "GLY"},
+                                                    "action": "@menu:glymoraMain"}]:
+        failures.append(f"the mainMenu entry reads {typed_in['menus']['mainMenu']['submit']}")
+    door = typed_in["menus"]["doorLORD"]
+    if door.get("module") != "abracadabra" or not door.get("config", {}).get("cmd"):
+        failures.append(f"the door's block reads {door}")
 for f in failures:
     print("FAILED: " + f)
 print(f"{len(menus)} menu(s) read from the guide's block")
