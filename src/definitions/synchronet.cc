@@ -47,13 +47,17 @@ constexpr Package kPackage = {
     .name = "synchronet", .commands = kCommands, .raw = RawForm::whole, .why_none = why_none};
 
 // The lightbar: each choice's label cell where the art draws it, and where
-// the cursor keys lead. The loop shows the art again after every key and
-// then evaluates menu.eval (shell_lib.js:659-667), which lights the
-// current cell with the console's methods (src/sbbs3/js_console.cpp:
-// gotoxy 2905, attributes 439, print 2821, pushxy/popxy 2894-2900). The
-// cursor keys reach menu.nav as exec/load/key_defs.js:8-11 names them, and
-// Enter hands the current choice's key back to the loop (ungetstr, 2750),
-// which runs it as if it had been typed.
+// the cursor keys lead. The loop shows the art after every key and then
+// evaluates menu.eval (shell_lib.js:658-667), which lights the current
+// cell with the console's methods (src/sbbs3/js_console.cpp: gotoxy 2905,
+// attributes 439, print 2821, pushxy/popxy 2894-2900). The cursor keys
+// reach menu.nav as exec/load/key_defs.js:8-11 names them; the loop
+// evaluates a nav entry and starts again at the top, clearing the screen
+// and showing the whole menu (shell_lib.js:698-701, 658-663), so the bar
+// reads the cursor keys that follow itself (console.getkey, 2725) and
+// repaints only the cell it leaves and the one it lights. Enter, or any
+// other key, goes back to the loop through console.ungetstr (2750): Enter
+// as the lit choice's key, which the loop runs as if it had been typed.
 std::string lightbar_script(const MenuFacts& menu) {
   std::vector<size_t> shown(menu.items.size(), 0);
   size_t count = 0;
@@ -77,26 +81,55 @@ std::string lightbar_script(const MenuFacts& menu) {
          items +
          "\t],\n"
          // Over the art only: an expert sees no menu file (shell_lib.js:659),
-         // a terminal without ANSI no cursor moves.
-         "\tshow: function () {\n"
-         "\t\tif ((user.settings & USER_EXPERT) || !console.term_supports(USER_ANSI))\n"
-         "\t\t\treturn;\n"
-         "\t\tvar item = this.items[this.current], attr = console.attributes;\n"
+         // a terminal without ANSI no cursor moves; there Enter does nothing,
+         // as in the stock shell (exec/default.js:84).
+         "\tshown: function () {\n"
+         "\t\treturn !(user.settings & USER_EXPERT) && console.term_supports(USER_ANSI);\n"
+         "\t},\n"
+         "\tpaint: function (index, lit) {\n"
+         "\t\tvar item = this.items[index], attr = console.attributes;\n"
          "\t\tconsole.pushxy();\n"
          "\t\tconsole.gotoxy(item.x, item.y);\n"
-         "\t\tconsole.attributes = item.lit;\n"
+         "\t\tconsole.attributes = lit ? item.lit : item.normal;\n"
          "\t\tconsole.print(item.text);\n"
          "\t\tconsole.attributes = attr;\n"
          "\t\tconsole.popxy();\n"
          "\t},\n"
+         "\tshow: function () {\n"
+         "\t\tif (this.shown())\n"
+         "\t\t\tthis.paint(this.current, true);\n"
+         "\t},\n"
+         "\tkeys: function (move) {\n"
+         "\t\tvar moves = { \"\\x1e\": \"up\", \"\\x0a\": \"down\", \"\\x1d\": \"left\", "
+         "\"\\x06\": \"right\", \"\\r\": \"enter\" };\n"
+         "\t\tif (!this.shown())\n"
+         "\t\t\treturn;\n"
+         "\t\twhile (move != \"enter\") {\n"
+         "\t\t\tvar to = this.items[this.current][move];\n"
+         "\t\t\tif (to != this.current) {\n"
+         "\t\t\t\tthis.paint(this.current, false);\n"
+         "\t\t\t\tthis.paint(to, true);\n"
+         "\t\t\t\tthis.current = to;\n"
+         "\t\t\t}\n"
+         // What the loop does before it reads a key (shell_lib.js:666).
+         "\t\t\tbbs.nodesync();\n"
+         "\t\t\tvar key = console.getkey(K_UPPER);\n"
+         "\t\t\tmove = moves[key];\n"
+         "\t\t\tif (move === undefined) {\n"
+         "\t\t\t\tconsole.ungetstr(key);\n"
+         "\t\t\t\treturn;\n"
+         "\t\t\t}\n"
+         "\t\t}\n"
+         "\t\tconsole.ungetstr(this.items[this.current].key);\n"
+         "\t},\n"
          "};\n"
          "shell.menu.eval = \"lightbar.show()\";\n"
          "shell.menu.nav = {\n"
-         "\t\"\\x1e\": { eval: \"lightbar.current = lightbar.items[lightbar.current].up\" },\n"
-         "\t\"\\x0a\": { eval: \"lightbar.current = lightbar.items[lightbar.current].down\" },\n"
-         "\t\"\\x1d\": { eval: \"lightbar.current = lightbar.items[lightbar.current].left\" },\n"
-         "\t\"\\x06\": { eval: \"lightbar.current = lightbar.items[lightbar.current].right\" },\n"
-         "\t\"\\r\": { eval: \"console.ungetstr(lightbar.items[lightbar.current].key)\" },\n"
+         "\t\"\\x1e\": { eval: \"lightbar.keys('up')\" },\n"
+         "\t\"\\x0a\": { eval: \"lightbar.keys('down')\" },\n"
+         "\t\"\\x1d\": { eval: \"lightbar.keys('left')\" },\n"
+         "\t\"\\x06\": { eval: \"lightbar.keys('right')\" },\n"
+         "\t\"\\r\": { eval: \"lightbar.keys('enter')\" },\n"
          "};\n";
 }
 
@@ -104,14 +137,16 @@ Definition synchronet_menu(const MenuFacts& menu, bool lightbar) {
   Definition def;
   std::string commands;
   std::string help_key = "?";
+  // A message alone prints and goes back to the prompt (default.js:80).
+  const std::string placeholder =
+      "{ msg: " + kQuote.text("\r\n" + std::string(kNotSetUp) + "\r\n") + " }";
   for (const DefinedItem& item : menu.items) {
     if (item.key == '?') help_key.clear();
     const Resolved r = resolve(item, kPackage);
     if (!r.warning.empty()) def.warnings.push_back(r.warning);
     std::string entry;
     if (r.placeholder)
-      // A message alone prints and goes back to the prompt (default.js:80).
-      entry = "{ msg: " + kQuote.text("\r\n" + std::string(kNotSetUp) + "\r\n") + " }";
+      entry = placeholder;
     else if (item.action == Action::menu)
       entry = "{ exec: " + kQuote.text(ascii_lower(r.data) + ".js") + " }";
     else
