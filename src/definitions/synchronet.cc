@@ -46,6 +46,14 @@ constexpr Quoting kQuote = {.format = Format::javascript, .encoding = TextEncodi
 constexpr Package kPackage = {
     .name = "synchronet", .commands = kCommands, .raw = RawForm::whole, .why_none = why_none};
 
+// The art's folder under text/menu/, one of glymora's own as the stock
+// shells' menu sets have theirs (exec/obv-2.js:33, text/menu/obv-2/):
+// the stock shell shows the menu "main" (exec/default.js:23), looked up
+// in mods/text/menu/ first (src/sbbs3/prntfile.cpp:728-746), and glymora's
+// main.ans there would be its screen too. The folder --board=list names
+// (names/boards.cc).
+constexpr std::string_view kArtFolder = "glymora/";
+
 // The lightbar: each choice's label cell where the art draws it, and where
 // the cursor keys lead. The loop shows the art after every key and then
 // evaluates menu.eval (shell_lib.js:658-667), which lights the current
@@ -157,8 +165,8 @@ Definition synchronet_menu(const MenuFacts& menu, bool lightbar) {
   std::string out = "// " + std::string(kUnhashed) +
                     "\n"
                     "// Synchronet command shell for the menu " +
-                    kQuote.comment(menu.art) + " (text/menu/" + kQuote.comment(menu.art) +
-                    ".*): SCFG > Command Shells, internal code " +
+                    kQuote.comment(menu.art) + " (mods/text/menu/" + std::string(kArtFolder) +
+                    kQuote.comment(menu.art) + ".*): SCFG > Command Shells, internal code " +
                     kQuote.comment(ascii_upper(menu.name)) +
                     ".\n"
                     "\"use strict\";\n"
@@ -173,7 +181,7 @@ Definition synchronet_menu(const MenuFacts& menu, bool lightbar) {
                     ";\n"
                     "shell.menu = {\n"
                     "\tfile: " +
-                    kQuote.name(menu.art) +
+                    kQuote.name(std::string(kArtFolder) + menu.art) +
                     ",\n"
                     "\tcls: true,\n"
                     "\tnode_action: NODE_MAIN,\n"

@@ -54,7 +54,7 @@ const std::string_view kHelp =
     "  glymora MAIN.DAT              make MAIN.RIP, MAIN.ANS and MAIN.TXT\n"
     "  glymora -q *.DAT              every menu of the board, quietly\n"
     "  glymora -n *.DAT              check them all\n"
-    "  glymora --board synchronet -o /sbbs/mods/text/menu MAIN.DAT\n"
+    "  glymora --board synchronet -o /sbbs/mods/text/menu/glymora MAIN.DAT\n"
     "  glymora --watch MAIN.DAT      edit in one window, see it in another\n"
     "\n"
     "Exit codes: 0 the menus were written; 1 a menu does not fit the RIP\n"

@@ -1,6 +1,7 @@
 // Runs a Synchronet command shell written by glymora with stand-ins for
 // what Synchronet gives a script, and prints the menu it would run: its
-// display file and the keys of its command table, as JSON.
+// display file (the name in glymora's own folder under text/menu/, which
+// the shell names) and the keys of its command table, as JSON.
 "use strict";
 const fs = require("fs");
 const vm = require("vm");
@@ -19,6 +20,9 @@ if (!shell.looped) throw new Error("no menu loop");
 const menu = shell.menu;
 if (typeof shell.help_key !== "string" || typeof menu.nav !== "object")
   throw new Error("help_key and menu.nav are what the loop reads");
+const folder = "glymora/";
+if (!menu.file.startsWith(folder) || menu.file.length === folder.length)
+  throw new Error("the art " + menu.file + " is not in " + folder);
 for (const [key, command] of Object.entries(menu.command))
   if (!command.eval && !command.exec && !command.msg) throw new Error(key + " does nothing");
 
@@ -96,4 +100,4 @@ if (shell.lightbar) {
   vm.runInContext(menu.nav["\r"].eval, scope);
   if (lightbar.pushed.length !== pushed) throw new Error("Enter without a bar runs a choice");
 }
-console.log(JSON.stringify({ file: menu.file, keys: Object.keys(menu.command), lightbar }));
+console.log(JSON.stringify({ file: menu.file.slice(folder.length), keys: Object.keys(menu.command), lightbar }));
