@@ -34,6 +34,9 @@ constexpr Command kCommands[] = {
     // A menu of its own file, run by the loop's "exec" (shell_lib.js:727-734)
     // as a nested script, which its "back" ends (js_global.cpp:947-970).
     {Action::menu, "exec"},
+    // An external program by its internal code (js_bbs.cpp:5194-5196),
+    // through the shell's door() (door_script).
+    {Action::door, "door"},
 };
 
 std::string_view why_none(Action) { return "it keeps text files, exec/default.js:47"; }
@@ -53,6 +56,29 @@ constexpr Package kPackage = {
 // main.ans there would be its screen too. The folder --board=list names
 // (names/boards.cc).
 constexpr std::string_view kArtFolder = "glymora/";
+
+// door(): bbs.exec_xtrn ends the shell with an error for a code the board
+// has no program for (js_bbs.cpp:1400-1411), where the caller should get
+// the placeholder's words and the menu back, and the sysop a line in the
+// log (main.cpp:1312). xtrn_area.prog holds every program by its code
+// (js_xtrn_area.cpp:424-427), which the board keeps lower-cased
+// (load_cfg.c:344); exec_xtrn checks the caller may run it
+// (xtrn_sec.cpp:1275-1279).
+std::string door_script() {
+  return "shell.door = function (code) {\n"
+         "\tif (xtrn_area.prog[code] !== undefined)\n"
+         "\t\treturn bbs.exec_xtrn(code);\n"
+         "\tlog(LOG_WARNING, \"glymora: no external program \" + code + \" for \" + "
+         "shell.menu.file);\n"
+         "\tconsole.print(" +
+         kQuote.text("\r\n" + std::string(kNotSetUp) + "\r\n") +
+         ");\n"
+         "\treturn false;\n"
+         "};\n";
+}
+
+// An internal code holds at most this many characters (sbbsdefs.h:91).
+constexpr size_t kCodeLength = 16;
 
 // The lightbar: each choice's label cell where the art draws it, and where
 // the cursor keys lead. The loop shows the art after every key and then
@@ -148,17 +174,28 @@ Definition synchronet_menu(const MenuFacts& menu, bool lightbar) {
   // A message alone prints and goes back to the prompt (default.js:80).
   const std::string placeholder =
       "{ msg: " + kQuote.text("\r\n" + std::string(kNotSetUp) + "\r\n") + " }";
+  bool doors = false;
   for (const DefinedItem& item : menu.items) {
     if (item.key == '?') help_key.clear();
     const Resolved r = resolve(item, kPackage);
     if (!r.warning.empty()) def.warnings.push_back(r.warning);
     std::string entry;
-    if (r.placeholder)
+    const bool door = !r.placeholder && item.action == Action::door;
+    if (door && r.data.size() > kCodeLength) {
+      def.warnings.push_back(
+          placeholder_for(item, "door " + r.data + ": Synchronet's internal codes are at most " +
+                                    std::to_string(kCodeLength) + " characters (sbbsdefs.h:91)"));
       entry = placeholder;
-    else if (item.action == Action::menu)
+    } else if (r.placeholder) {
+      entry = placeholder;
+    } else if (item.action == Action::menu) {
       entry = "{ exec: " + kQuote.text(ascii_lower(r.data) + ".js") + " }";
-    else
+    } else if (door) {
+      doors = true;
+      entry = "{ eval: " + kQuote.text("door(" + kQuote.text(ascii_lower(r.data)) + ")") + " }";
+    } else {
       entry = "{ eval: " + kQuote.text(r.command) + " }";
+    }
     // The loop reads keys upper-cased (shell_lib.js:671).
     commands += "\t\t" + kQuote.text(std::string(1, item.key)) + ": " + entry + ",\n";
   }
@@ -194,6 +231,7 @@ Definition synchronet_menu(const MenuFacts& menu, bool lightbar) {
                     // The loop reads menu.nav for every key (shell_lib.js:698).
                     "\tnav: {},\n"
                     "};\n" +
+                    (doors ? door_script() : std::string()) +
                     (lightbar ? lightbar_script(menu) : std::string()) + "shell.menu_loop();\n";
   def.files.push_back({ascii_lower(menu.name) + ".js", sign(std::move(out)), false, false});
   return def;

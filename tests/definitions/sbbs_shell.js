@@ -26,9 +26,11 @@ if (!menu.file.startsWith(folder) || menu.file.length === folder.length)
 for (const [key, command] of Object.entries(menu.command))
   if (!command.eval && !command.exec && !command.msg) throw new Error(key + " does nothing");
 
-// What the shell does with the console and the board, where the loop
-// evaluates its strings: the shell library's scope.
+// What the shell does with the console, the board and its programs, where
+// the loop evaluates its strings: the shell library's scope.
 const printed = [];
+const ran = [];
+const logged = [];
 const console_ = {
   attributes: 7,
   term_supports: () => true,
@@ -39,11 +41,30 @@ const globals = {
   user: { settings: 0 },
   USER_EXPERT: 128,
   USER_ANSI: 2,
+  LOG_WARNING: 4,
   K_UPPER: 1,
-  bbs: { nodesync() {} },
+  log(level, text) { logged.push(text); },
+  bbs: { nodesync() {}, exec_xtrn(code) { ran.push(code); return true; } },
+  xtrn_area: { prog: {} },
 };
 Object.assign(context, globals);
 const scope = vm.createContext(Object.assign(shell, globals));
+
+// A door runs by its code where the board has that program; where it has
+// none the caller reads the placeholder's words and the menu goes on.
+for (const [key, command] of Object.entries(menu.command)) {
+  const door = /^door\("([^"]*)"\)$/.exec(command.eval || "");
+  if (!door) continue;
+  const code = door[1];
+  if (code !== code.toLowerCase()) throw new Error(key + ": " + code + " is not lower-cased");
+  globals.xtrn_area.prog = { [code]: {} };
+  vm.runInContext(command.eval, scope);
+  if (ran.pop() !== code || printed.length) throw new Error(key + " does not run " + code);
+  globals.xtrn_area.prog = {};
+  vm.runInContext(command.eval, scope);
+  if (ran.length || !/not set up/.test(printed.pop()) || !logged.pop().includes(code))
+    throw new Error(key + " runs " + code + ", which the board lacks");
+}
 
 // A lightbar: what the loop's menu.eval lights, then the cursor keys, read
 // by the bar itself after the first one the loop hands it, and Enter. The
