@@ -119,6 +119,30 @@ TEST(Definitions, SynchronetHelpKeyGivesWayToAChoice) {
   }
 }
 
+// A Synchronet door runs by its code as the board keeps it, lower-cased,
+// through the shell's door(), which only a menu with a door carries; a code
+// longer than the board's codes can be gets the placeholder.
+TEST(Definitions, SynchronetDoorsByTheirCodes) {
+  const Menu menu = support::menu_from("15\nMain\n(L)\nLord\nd\n(X)\nX-Wing\nd\n(G)\nBye\nd\n");
+  const std::vector<Item> all = items(menu);
+  const KeyFile with = read_keys("L door LORD\nX door ABCDEFGHIJKLMNOPQ\nG goodbye\n");
+  const KeyFile without = read_keys("L goodbye\nX goodbye\nG goodbye\n");
+  const DefinitionWriter* writer = definition_writer("synchronet", false);
+  const Definition doors = writer->generate(
+      menu_facts(menu, kClassicLayout, bind_keys(all, with, "synchronet"), "main", "main"));
+  const std::string& bytes = doors.files.front().bytes;
+  EXPECT_NE(bytes.find("\"L\": { eval: \"door(\\\"lord\\\")\" },"), std::string::npos) << bytes;
+  EXPECT_NE(bytes.find("\"X\": { msg: "), std::string::npos) << bytes;
+  EXPECT_NE(bytes.find("shell.door = function"), std::string::npos);
+  ASSERT_EQ(doors.warnings.size(), 1u);
+  EXPECT_NE(doors.warnings[0].find("ABCDEFGHIJKLMNOPQ: Synchronet's internal codes are at most 16"),
+            std::string::npos)
+      << doors.warnings[0];
+  const Definition none = writer->generate(
+      menu_facts(menu, kClassicLayout, bind_keys(all, without, "synchronet"), "main", "main"));
+  EXPECT_EQ(none.files.front().bytes.find("shell.door"), std::string::npos);
+}
+
 // A key resolves to its package's command and data, its raw text split
 // where the package splits it, or to the placeholder, with a warning only
 // where the package lacks the action's command.

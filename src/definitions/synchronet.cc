@@ -34,6 +34,9 @@ constexpr Command kCommands[] = {
     // A menu of its own file, run by the loop's "exec" (shell_lib.js:727-734)
     // as a nested script, which its "back" ends (js_global.cpp:947-970).
     {Action::menu, "exec"},
+    // An external program by its internal code (js_bbs.cpp:5194-5196),
+    // through the shell's door() (door_script).
+    {Action::door, "door"},
 };
 
 std::string_view why_none(Action) { return "it keeps text files, exec/default.js:47"; }
@@ -46,14 +49,49 @@ constexpr Quoting kQuote = {.format = Format::javascript, .encoding = TextEncodi
 constexpr Package kPackage = {
     .name = "synchronet", .commands = kCommands, .raw = RawForm::whole, .why_none = why_none};
 
+// The art's folder under text/menu/, one of glymora's own as the stock
+// shells' menu sets have theirs (exec/obv-2.js:33, text/menu/obv-2/):
+// the stock shell shows the menu "main" (exec/default.js:23), looked up
+// in mods/text/menu/ first (src/sbbs3/prntfile.cpp:728-746), and glymora's
+// main.ans there would be its screen too. The folder --board=list names
+// (names/boards.cc).
+constexpr std::string_view kArtFolder = "glymora/";
+
+// door(): bbs.exec_xtrn ends the shell with an error for a code the board
+// has no program for (js_bbs.cpp:1400-1411), where the caller should get
+// the placeholder's words and the menu back, and the sysop a line in the
+// log (main.cpp:1312). xtrn_area.prog holds every program by its code
+// (js_xtrn_area.cpp:424-427), which the board keeps lower-cased
+// (load_cfg.c:344); exec_xtrn checks the caller may run it
+// (xtrn_sec.cpp:1275-1279).
+std::string door_script() {
+  return "shell.door = function (code) {\n"
+         "\tif (xtrn_area.prog[code] !== undefined)\n"
+         "\t\treturn bbs.exec_xtrn(code);\n"
+         "\tlog(LOG_WARNING, \"glymora: no external program \" + code + \" for \" + "
+         "shell.menu.file);\n"
+         "\tconsole.print(" +
+         kQuote.text("\r\n" + std::string(kNotSetUp) + "\r\n") +
+         ");\n"
+         "\treturn false;\n"
+         "};\n";
+}
+
+// An internal code holds at most this many characters (sbbsdefs.h:91).
+constexpr size_t kCodeLength = 16;
+
 // The lightbar: each choice's label cell where the art draws it, and where
-// the cursor keys lead. The loop shows the art again after every key and
-// then evaluates menu.eval (shell_lib.js:659-667), which lights the
-// current cell with the console's methods (src/sbbs3/js_console.cpp:
-// gotoxy 2905, attributes 439, print 2821, pushxy/popxy 2894-2900). The
-// cursor keys reach menu.nav as exec/load/key_defs.js:8-11 names them, and
-// Enter hands the current choice's key back to the loop (ungetstr, 2750),
-// which runs it as if it had been typed.
+// the cursor keys lead. The loop shows the art after every key and then
+// evaluates menu.eval (shell_lib.js:658-667), which lights the current
+// cell with the console's methods (src/sbbs3/js_console.cpp: gotoxy 2905,
+// attributes 439, print 2821, pushxy/popxy 2894-2900). The cursor keys
+// reach menu.nav as exec/load/key_defs.js:8-11 names them; the loop
+// evaluates a nav entry and starts again at the top, clearing the screen
+// and showing the whole menu (shell_lib.js:698-701, 658-663), so the bar
+// reads the cursor keys that follow itself (console.getkey, 2725) and
+// repaints only the cell it leaves and the one it lights. Enter, or any
+// other key, goes back to the loop through console.ungetstr (2750): Enter
+// as the lit choice's key, which the loop runs as if it had been typed.
 std::string lightbar_script(const MenuFacts& menu) {
   std::vector<size_t> shown(menu.items.size(), 0);
   size_t count = 0;
@@ -77,26 +115,55 @@ std::string lightbar_script(const MenuFacts& menu) {
          items +
          "\t],\n"
          // Over the art only: an expert sees no menu file (shell_lib.js:659),
-         // a terminal without ANSI no cursor moves.
-         "\tshow: function () {\n"
-         "\t\tif ((user.settings & USER_EXPERT) || !console.term_supports(USER_ANSI))\n"
-         "\t\t\treturn;\n"
-         "\t\tvar item = this.items[this.current], attr = console.attributes;\n"
+         // a terminal without ANSI no cursor moves; there Enter does nothing,
+         // as in the stock shell (exec/default.js:84).
+         "\tshown: function () {\n"
+         "\t\treturn !(user.settings & USER_EXPERT) && console.term_supports(USER_ANSI);\n"
+         "\t},\n"
+         "\tpaint: function (index, lit) {\n"
+         "\t\tvar item = this.items[index], attr = console.attributes;\n"
          "\t\tconsole.pushxy();\n"
          "\t\tconsole.gotoxy(item.x, item.y);\n"
-         "\t\tconsole.attributes = item.lit;\n"
+         "\t\tconsole.attributes = lit ? item.lit : item.normal;\n"
          "\t\tconsole.print(item.text);\n"
          "\t\tconsole.attributes = attr;\n"
          "\t\tconsole.popxy();\n"
          "\t},\n"
+         "\tshow: function () {\n"
+         "\t\tif (this.shown())\n"
+         "\t\t\tthis.paint(this.current, true);\n"
+         "\t},\n"
+         "\tkeys: function (move) {\n"
+         "\t\tvar moves = { \"\\x1e\": \"up\", \"\\x0a\": \"down\", \"\\x1d\": \"left\", "
+         "\"\\x06\": \"right\", \"\\r\": \"enter\" };\n"
+         "\t\tif (!this.shown())\n"
+         "\t\t\treturn;\n"
+         "\t\twhile (move != \"enter\") {\n"
+         "\t\t\tvar to = this.items[this.current][move];\n"
+         "\t\t\tif (to != this.current) {\n"
+         "\t\t\t\tthis.paint(this.current, false);\n"
+         "\t\t\t\tthis.paint(to, true);\n"
+         "\t\t\t\tthis.current = to;\n"
+         "\t\t\t}\n"
+         // What the loop does before it reads a key (shell_lib.js:666).
+         "\t\t\tbbs.nodesync();\n"
+         "\t\t\tvar key = console.getkey(K_UPPER);\n"
+         "\t\t\tmove = moves[key];\n"
+         "\t\t\tif (move === undefined) {\n"
+         "\t\t\t\tconsole.ungetstr(key);\n"
+         "\t\t\t\treturn;\n"
+         "\t\t\t}\n"
+         "\t\t}\n"
+         "\t\tconsole.ungetstr(this.items[this.current].key);\n"
+         "\t},\n"
          "};\n"
          "shell.menu.eval = \"lightbar.show()\";\n"
          "shell.menu.nav = {\n"
-         "\t\"\\x1e\": { eval: \"lightbar.current = lightbar.items[lightbar.current].up\" },\n"
-         "\t\"\\x0a\": { eval: \"lightbar.current = lightbar.items[lightbar.current].down\" },\n"
-         "\t\"\\x1d\": { eval: \"lightbar.current = lightbar.items[lightbar.current].left\" },\n"
-         "\t\"\\x06\": { eval: \"lightbar.current = lightbar.items[lightbar.current].right\" },\n"
-         "\t\"\\r\": { eval: \"console.ungetstr(lightbar.items[lightbar.current].key)\" },\n"
+         "\t\"\\x1e\": { eval: \"lightbar.keys('up')\" },\n"
+         "\t\"\\x0a\": { eval: \"lightbar.keys('down')\" },\n"
+         "\t\"\\x1d\": { eval: \"lightbar.keys('left')\" },\n"
+         "\t\"\\x06\": { eval: \"lightbar.keys('right')\" },\n"
+         "\t\"\\r\": { eval: \"lightbar.keys('enter')\" },\n"
          "};\n";
 }
 
@@ -104,26 +171,39 @@ Definition synchronet_menu(const MenuFacts& menu, bool lightbar) {
   Definition def;
   std::string commands;
   std::string help_key = "?";
+  // A message alone prints and goes back to the prompt (default.js:80).
+  const std::string placeholder =
+      "{ msg: " + kQuote.text("\r\n" + std::string(kNotSetUp) + "\r\n") + " }";
+  bool doors = false;
   for (const DefinedItem& item : menu.items) {
     if (item.key == '?') help_key.clear();
     const Resolved r = resolve(item, kPackage);
     if (!r.warning.empty()) def.warnings.push_back(r.warning);
     std::string entry;
-    if (r.placeholder)
-      // A message alone prints and goes back to the prompt (default.js:80).
-      entry = "{ msg: " + kQuote.text("\r\n" + std::string(kNotSetUp) + "\r\n") + " }";
-    else if (item.action == Action::menu)
+    const bool door = !r.placeholder && item.action == Action::door;
+    if (door && r.data.size() > kCodeLength) {
+      def.warnings.push_back(
+          placeholder_for(item, "door " + r.data + ": Synchronet's internal codes are at most " +
+                                    std::to_string(kCodeLength) + " characters (sbbsdefs.h:91)"));
+      entry = placeholder;
+    } else if (r.placeholder) {
+      entry = placeholder;
+    } else if (item.action == Action::menu) {
       entry = "{ exec: " + kQuote.text(ascii_lower(r.data) + ".js") + " }";
-    else
+    } else if (door) {
+      doors = true;
+      entry = "{ eval: " + kQuote.text("door(" + kQuote.text(ascii_lower(r.data)) + ")") + " }";
+    } else {
       entry = "{ eval: " + kQuote.text(r.command) + " }";
+    }
     // The loop reads keys upper-cased (shell_lib.js:671).
     commands += "\t\t" + kQuote.text(std::string(1, item.key)) + ": " + entry + ",\n";
   }
   std::string out = "// " + std::string(kUnhashed) +
                     "\n"
                     "// Synchronet command shell for the menu " +
-                    kQuote.comment(menu.art) + " (text/menu/" + kQuote.comment(menu.art) +
-                    ".*): SCFG > Command Shells, internal code " +
+                    kQuote.comment(menu.art) + " (mods/text/menu/" + std::string(kArtFolder) +
+                    kQuote.comment(menu.art) + ".*): SCFG > Command Shells, internal code " +
                     kQuote.comment(ascii_upper(menu.name)) +
                     ".\n"
                     "\"use strict\";\n"
@@ -138,7 +218,7 @@ Definition synchronet_menu(const MenuFacts& menu, bool lightbar) {
                     ";\n"
                     "shell.menu = {\n"
                     "\tfile: " +
-                    kQuote.name(menu.art) +
+                    kQuote.name(std::string(kArtFolder) + menu.art) +
                     ",\n"
                     "\tcls: true,\n"
                     "\tnode_action: NODE_MAIN,\n"
@@ -151,6 +231,7 @@ Definition synchronet_menu(const MenuFacts& menu, bool lightbar) {
                     // The loop reads menu.nav for every key (shell_lib.js:698).
                     "\tnav: {},\n"
                     "};\n" +
+                    (doors ? door_script() : std::string()) +
                     (lightbar ? lightbar_script(menu) : std::string()) + "shell.menu_loop();\n";
   def.files.push_back({ascii_lower(menu.name) + ".js", sign(std::move(out)), false, false});
   return def;

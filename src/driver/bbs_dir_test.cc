@@ -52,7 +52,7 @@ TEST(BoardFolder, EachFileWhereTheBoardReadsIt) {
   const BoardCase cases[] = {
       {{"--board=synchronet", "MAIN.DAT", "FILES.DAT"},
        {"ctrl", "exec", "text"},
-       "mods/text/menu/",
+       "mods/text/menu/glymora/",
        "mods/",
        {"main.rip", "main.ans", "main.asc", "files.ans"},
        {"main.js", "files.js"},
@@ -403,8 +403,9 @@ TEST(BoardFolder, FoldersMadeAndLockedOrTheMenuFails) {
     if (call == FileCall::make_folder) made.push_back(path);
     if (call == FileCall::lock_file) locked.push_back(path);
   }
-  EXPECT_EQ(made, (std::vector<std::string>{"bbs/mods/", "bbs/mods/text/", "bbs/mods/text/menu/"}));
-  EXPECT_EQ(locked, (std::vector<std::string>{"bbs/mods/text/menu/.glymora.lock",
+  EXPECT_EQ(made, (std::vector<std::string>{"bbs/mods/", "bbs/mods/text/", "bbs/mods/text/menu/",
+                                            "bbs/mods/text/menu/glymora/"}));
+  EXPECT_EQ(locked, (std::vector<std::string>{"bbs/mods/text/menu/glymora/.glymora.lock",
                                               "bbs/mods/.glymora.lock"}));
 }
 

@@ -380,7 +380,7 @@ TEST(Driver, CommandLines) {
        {"--board=List"},
        0,
        {},
-       "synchronet  main.rip main.ans main.asc in mods/text/menu/",
+       "synchronet  main.rip main.ans main.asc in mods/text/menu/glymora/",
        "talisman    main.ans main.asc in gfiles/",
        ""},
       {"--board=list with datafiles",
@@ -804,7 +804,8 @@ TEST(Boards, ListAndUsageErrors) {
   MemoryFiles files;
   auto list = run_on(files, {"--board=list"});
   EXPECT_EQ(list.status, 0);
-  EXPECT_EQ(list.out.rfind("synchronet  main.rip main.ans main.asc in mods/text/menu/\n", 0), 0u);
+  EXPECT_EQ(
+      list.out.rfind("synchronet  main.rip main.ans main.asc in mods/text/menu/glymora/\n", 0), 0u);
   EXPECT_EQ(std::count(list.out.begin(), list.out.end(), '\n'), 7);
   auto unknown = run_on(files, {"--board=renegade", "MAIN.DAT"});
   EXPECT_EQ(unknown.status, 2);

@@ -76,9 +76,11 @@ constexpr BuiltinKey kWwivKeys[] = {
 // (ctrl/main.ini:54, mods=../mods/ from ctrl/; src/sbbs3/scfglib1.c:242),
 // looked in first for menus, in mods/text/menu/ (src/sbbs3/
 // prntfile.cpp:628-636, 744-746), and for a command shell mods/CODE.js
-// (src/sbbs3/main.cpp:4611-4617).
+// (src/sbbs3/main.cpp:4611-4617); glymora's art stands in a folder of its
+// own there, so that the stock shell's menus stay its own
+// (definitions/synchronet.cc, kArtFolder).
 constexpr Installation kSynchronetFolders[] = {
-    {.markers = {"ctrl/", "exec/", "text/"}, .art = "mods/text/menu/", .menus = "mods/"},
+    {.markers = {"ctrl/", "exec/", "text/"}, .art = "mods/text/menu/glymora/", .menus = "mods/"},
     {},
 };
 // A new WWIV has data/, gfiles/ and menus/ (wwivconfig/newinit.cpp:96-100);
@@ -160,7 +162,7 @@ constexpr Board kBoards[] = {
      .rip = ".rip",
      .ans = ".ans",
      .txt = ".asc",
-     .where = "mods/text/menu/",
+     .where = "mods/text/menu/glymora/",
      .ans40 = ".40col.ans",
      .txt40 = ".40col.asc",
      .hot_spots = true,

@@ -1,6 +1,7 @@
 // Runs a Synchronet command shell written by glymora with stand-ins for
 // what Synchronet gives a script, and prints the menu it would run: its
-// display file and the keys of its command table, as JSON.
+// display file (the name in glymora's own folder under text/menu/, which
+// the shell names) and the keys of its command table, as JSON.
 "use strict";
 const fs = require("fs");
 const vm = require("vm");
@@ -19,34 +20,105 @@ if (!shell.looped) throw new Error("no menu loop");
 const menu = shell.menu;
 if (typeof shell.help_key !== "string" || typeof menu.nav !== "object")
   throw new Error("help_key and menu.nav are what the loop reads");
+const folder = "glymora/";
+if (!menu.file.startsWith(folder) || menu.file.length === folder.length)
+  throw new Error("the art " + menu.file + " is not in " + folder);
 for (const [key, command] of Object.entries(menu.command))
   if (!command.eval && !command.exec && !command.msg) throw new Error(key + " does nothing");
-// A lightbar: what the loop's menu.eval draws after each cursor key, and
-// the key Enter hands back, with a console that records its calls.
+
+// What the shell does with the console, the board and its programs, where
+// the loop evaluates its strings: the shell library's scope.
+const printed = [];
+const ran = [];
+const logged = [];
+const console_ = {
+  attributes: 7,
+  term_supports: () => true,
+  print(text) { printed.push(text); },
+};
+const globals = {
+  console: console_,
+  user: { settings: 0 },
+  USER_EXPERT: 128,
+  USER_ANSI: 2,
+  LOG_WARNING: 4,
+  K_UPPER: 1,
+  log(level, text) { logged.push(text); },
+  bbs: { nodesync() {}, exec_xtrn(code) { ran.push(code); return true; } },
+  xtrn_area: { prog: {} },
+};
+Object.assign(context, globals);
+const scope = vm.createContext(Object.assign(shell, globals));
+
+// A door runs by its code where the board has that program; where it has
+// none the caller reads the placeholder's words and the menu goes on.
+for (const [key, command] of Object.entries(menu.command)) {
+  const door = /^door\("([^"]*)"\)$/.exec(command.eval || "");
+  if (!door) continue;
+  const code = door[1];
+  if (code !== code.toLowerCase()) throw new Error(key + ": " + code + " is not lower-cased");
+  globals.xtrn_area.prog = { [code]: {} };
+  vm.runInContext(command.eval, scope);
+  if (ran.pop() !== code || printed.length) throw new Error(key + " does not run " + code);
+  globals.xtrn_area.prog = {};
+  vm.runInContext(command.eval, scope);
+  if (ran.length || !/not set up/.test(printed.pop()) || !logged.pop().includes(code))
+    throw new Error(key + " runs " + code + ", which the board lacks");
+}
+
+// A lightbar: what the loop's menu.eval lights, then the cursor keys, read
+// by the bar itself after the first one the loop hands it, and Enter. The
+// screen is the label cells as the bar paints them; after each key one
+// cell is lit and no other painted since the key before than the cell
+// left, and the key Enter hands back to the loop is the lit choice's.
 let lightbar = null;
 if (shell.lightbar) {
+  const cells = new Map();
   const drawn = [];
+  const keys = ["\x06", "\x1e", "\x1d", "\x0a", "\r"];
   let at = null;
-  const console_ = {
-    attributes: 7,
-    term_supports: () => true,
+  let painted = 0;
+  const lit = () => {
+    const on = [...cells.values()].filter((c) => c.attr === 0x71);
+    if (on.length !== 1) throw new Error(on.length + " cells lit");
+    if (painted > 2) throw new Error(painted + " cells painted for one key");
+    painted = 0;
+    drawn.push(on[0]);
+  };
+  Object.assign(console_, {
     pushxy() {},
     popxy() {},
     gotoxy(x, y) { at = { x, y }; },
-    print(text) { drawn.push({ x: at.x, y: at.y, attr: this.attributes, text }); },
+    print(text) {
+      cells.set(at.x + "," + at.y, { x: at.x, y: at.y, attr: this.attributes, text });
+      ++painted;
+    },
+    getkey() {
+      lit();
+      if (!keys.length) throw new Error("the bar reads past Enter");
+      return keys.shift();
+    },
     ungetstr(text) { lightbar.pushed.push(text); },
-  };
-  // The globals Synchronet gives every script, then the shell library's
-  // scope, where the loop evaluates its strings.
-  const globals = { console: console_, user: { settings: 0 }, USER_EXPERT: 128, USER_ANSI: 2 };
-  Object.assign(context, globals);
-  const scope = vm.createContext(Object.assign(shell, globals));
+  });
   lightbar = { drawn, pushed: [], keys: Object.keys(menu.nav), items: shell.lightbar.items };
   vm.runInContext(menu.eval, scope);
-  for (const key of ["\x0a", "\x06", "\x1e", "\x1d", "\x0a", "\r"]) {
-    vm.runInContext(menu.nav[key].eval, scope);
-    vm.runInContext(menu.eval, scope);
-  }
+  lit();
+  vm.runInContext(menu.nav["\x0a"].eval, scope);
+  if (keys.length || painted) throw new Error("the bar left keys unread, or Enter painted");
   if (console_.attributes !== 7) throw new Error("the bar leaves its colours behind");
+  for (const cell of cells.values())
+    if (!shell.lightbar.items.some((i) => i.x === cell.x && i.y === cell.y && i.text === cell.text))
+      throw new Error("the bar paints " + JSON.stringify(cell) + ", no choice's cell");
+  // A key other than the cursor keys goes back to the loop as it came.
+  const pushed = lightbar.pushed.length;
+  keys.push("Q");
+  vm.runInContext(menu.nav["\x06"].eval, scope);
+  if (lightbar.pushed.length !== pushed + 1 || lightbar.pushed.pop() !== "Q")
+    throw new Error("the bar keeps a key that is not its own");
+  drawn.length = drawn.length - 1;
+  // Without the art there is no bar: an expert's Enter runs nothing.
+  globals.user.settings = globals.USER_EXPERT;
+  vm.runInContext(menu.nav["\r"].eval, scope);
+  if (lightbar.pushed.length !== pushed) throw new Error("Enter without a bar runs a choice");
 }
-console.log(JSON.stringify({ file: menu.file, keys: Object.keys(menu.command), lightbar }));
+console.log(JSON.stringify({ file: menu.file.slice(folder.length), keys: Object.keys(menu.command), lightbar }));

@@ -1,12 +1,12 @@
-// glymora-hash:260be7f330243bfa
-// Synchronet command shell for the menu menu (text/menu/menu.*): SCFG > Command Shells, internal code MENU.
+// glymora-hash:9e49defc21a2719a
+// Synchronet command shell for the menu menu (mods/text/menu/glymora/menu.*): SCFG > Command Shells, internal code MENU.
 "use strict";
 require("sbbsdefs.js", "K_UPPER");
 require("nodedefs.js", "NODE_MAIN");
 var shell = load({}, "shell_lib.js");
 shell.help_key = "?";
 shell.menu = {
-	file: "menu",
+	file: "glymora/menu",
 	cls: true,
 	node_action: NODE_MAIN,
 	prompt: "\r\nMain Menu: ",
