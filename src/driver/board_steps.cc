@@ -213,8 +213,11 @@ std::vector<Step> enigma_steps(const Context& c) {
                                            " in fullLoginSequenceUserStats shows it after the login"
                                      : std::string()});
   }
-  steps.push_back({.text = "ENiGMA\xC2\xBD reads its menu files again as soon as one changes: "
-                           "no restart is needed."});
+  // It reads a changed menu file again while it runs (core/config_cache.js:
+  // 28-47) but merges it into the menus it holds, which keep their old
+  // values (core/config_loader.js:30, 69, 124, 269).
+  steps.push_back({.text = "Restart ENiGMA\xC2\xBD: a menu it already holds keeps its old "
+                           "actions until the board starts again."});
   return steps;
 }
 
