@@ -201,23 +201,23 @@ Resolved split_raw(std::string_view text, RawForm form) {
 
 }  // namespace
 
-Resolved resolve(const DefinedItem& item, const Package& package) {
+Resolved resolve(const DefinedItem& item, const BoardCommands& board) {
   if (!item.action) return {.placeholder = true};
   if (*item.action == Action::raw) {
-    Resolved raw = split_raw(item.argument, package.raw);
+    Resolved raw = split_raw(item.argument, board.raw);
     if (raw.command.empty())
       raw = {.placeholder = true,
              .warning = placeholder_for(item, "its raw text names no command")};
     return raw;
   }
-  for (const Command& c : package.commands)
+  for (const Command& c : board.commands)
     if (c.action == *item.action)
       return {.command = c.name,
               .data = *item.action == Action::menu || *item.action == Action::door ? item.argument
                                                                                    : c.data};
   const std::string_view why =
-      package.why_none ? package.why_none(*item.action) : "none among its commands";
-  return {.placeholder = true, .warning = no_command(item, package.name, why)};
+      board.why_none ? board.why_none(*item.action) : "none among its commands";
+  return {.placeholder = true, .warning = no_command(item, board.name, why)};
 }
 
 size_t leading_number(std::string_view line, size_t digits) {
@@ -238,9 +238,9 @@ std::string placeholder_for(const DefinedItem& item, std::string_view why) {
   return key_warning(item, std::string(why) + "; it gets the placeholder");
 }
 
-std::string no_command(const DefinedItem& item, std::string_view package, std::string_view why) {
-  return placeholder_for(item, std::string(package) + " has no command for " + describe(item) +
-                                   " (" + std::string(why) + ")");
+std::string no_command(const DefinedItem& item, std::string_view board, std::string_view why) {
+  return placeholder_for(item, std::string(board) + " has no command for " + describe(item) + " (" +
+                                   std::string(why) + ")");
 }
 
 bool any_placed(const MenuFacts& menu) {

@@ -1,6 +1,6 @@
-// The files a board runs a menu from: one small generator per package, in
-// that package's own form, binding every hotkey of the menu to the
-// package's command for its action, with the art written in the same run
+// The files a board runs a menu from: one small generator per board, in
+// that board's own form, binding every hotkey of the menu to the
+// board's command for its action, with the art written in the same run
 // as the display file.
 #pragma once
 
@@ -44,7 +44,7 @@ struct UnboundChoice {
 struct MenuFacts {
   std::string name;   // the menu's name as the board's files name it (main)
   std::string title;  // the datafile's title
-  std::string art;    // the display file as the package names it
+  std::string art;    // the display file as the board names it
   std::vector<DefinedItem> items;
   std::vector<UnboundChoice> unbound;  // in the order the screen draws them
   std::string folder;  // the name of the folder the files go to, if known (WWIV's menu set)
@@ -78,7 +78,7 @@ struct Definition {
   std::string error;
 };
 
-// One form of a package's definition: the files it writes, and the keys
+// One form of a board's definition: the files it writes, and the keys
 // an existing one binds, read leniently from its bytes.
 struct DefinitionWriter {
   Definition (*generate)(const MenuFacts& menu) = nullptr;
@@ -88,8 +88,8 @@ struct DefinitionWriter {
 struct Generator {
   std::string_view board{};  // the --board name
   DefinitionWriter plain{};
-  // The package's lightbar menu, with a bar the cursor keys move over the
-  // art; none where glymora writes no lightbar for the package.
+  // The board's lightbar menu, with a bar the cursor keys move over the
+  // art; none where glymora writes no lightbar for the board.
   DefinitionWriter lightbar{};
 };
 

@@ -74,7 +74,7 @@ TEST(Definitions, KeysReadBackWhateverTheTextsSay) {
 }
 
 // A --cp437 menu's key beyond ASCII is read back as its code page 437 byte,
-// from the packages that read UTF-8 as from those that read the bytes.
+// from the boards that read UTF-8 as from those that read the bytes.
 TEST(Definitions, KeysBeyondAsciiReadBack) {
   const Menu menu =
       support::cp437_menu_from("15\nCaf\xc3\xa9\n(\xc3\xa9)\n\xc3\xa9t\xc3\xa9\nd\n(M)\nMail\nd\n");
@@ -143,9 +143,9 @@ TEST(Definitions, SynchronetDoorsByTheirCodes) {
   EXPECT_EQ(none.files.front().bytes.find("shell.door"), std::string::npos);
 }
 
-// A key resolves to its package's command and data, its raw text split
-// where the package splits it, or to the placeholder, with a warning only
-// where the package lacks the action's command.
+// A key resolves to its board's command and data, its raw text split
+// where the board splits it, or to the placeholder, with a warning only
+// where the board lacks the action's command.
 TEST(Definitions, ResolveGivesCommandDataOrPlaceholder) {
   constexpr Command kTable[] = {{Action::menu, "GO"}, {Action::files, "7", "F"}};
   auto why = [](Action) -> std::string_view { return "why not"; };

@@ -51,7 +51,7 @@ std::string_view why_none(Action action) {
 }
 
 // A raw line is the action as written.
-constexpr Package kPackage = {
+constexpr BoardCommands kBoard = {
     .name = "enigma", .commands = kCommands, .raw = RawForm::whole, .why_none = why_none};
 
 // The blocks of glymora's own that a menu's keys lead to.
@@ -63,7 +63,7 @@ struct Blocks {
 // Where the key leads: the stock menus, glymora's block for another of its
 // menus, a door's menu by its code as written, or one of glymora's blocks.
 std::string target_of(const DefinedItem& item, Definition& def, Blocks& blocks) {
-  const Resolved r = resolve(item, kPackage);
+  const Resolved r = resolve(item, kBoard);
   if (!r.warning.empty()) def.warnings.push_back(r.warning);
   if (r.placeholder) {
     blocks.placeholder = true;

@@ -1,4 +1,4 @@
-// What the package generators share: their entry points, how a key is
+// What the board generators share: their entry points, how a key is
 // resolved, and the quoting writers (quote.h).
 #pragma once
 
@@ -44,10 +44,10 @@ std::vector<char> quoted_keys_after(std::string_view bytes, std::string_view fie
 std::string key_warning(const DefinedItem& item, std::string_view text);
 // The warning for a key that gets the placeholder, and why.
 std::string placeholder_for(const DefinedItem& item, std::string_view why);
-// The warning for a key whose action the package has no command for.
-std::string no_command(const DefinedItem& item, std::string_view package, std::string_view why);
+// The warning for a key whose action the board has no command for.
+std::string no_command(const DefinedItem& item, std::string_view board, std::string_view why);
 
-// A package's command for an action, and the data it takes: for a menu,
+// A board's command for an action, and the data it takes: for a menu,
 // the menu's name.
 struct Command {
   Action action{};
@@ -56,21 +56,21 @@ struct Command {
 };
 using CommandTable = std::span<const Command>;
 
-// How a package's raw text names its command: all of it, or the command,
+// How a board's raw text names its command: all of it, or the command,
 // then its data after the first run of blanks or the first comma.
 enum class RawForm { whole, blank, comma };
 
-// What a generator knows of its package to resolve a key.
-struct Package {
+// What a generator knows of its board to resolve a key.
+struct BoardCommands {
   std::string_view name{};  // the --board name, for the warnings
   CommandTable commands{};
   RawForm raw = RawForm::blank;
-  // Why an action has no command, for the warning; none: the package's
+  // Why an action has no command, for the warning; none: the board's
   // commands have nothing for it.
   std::string_view (*why_none)(Action action) = nullptr;
 };
 
-// What a key runs on a package: its command and data, or the placeholder.
+// What a key runs on a board: its command and data, or the placeholder.
 struct Resolved {
   std::string command{};  // empty for the placeholder
   std::string data{};
@@ -79,7 +79,7 @@ struct Resolved {
   // not set up, which NAME.KEYS's own warnings name.
   std::string warning{};
 };
-Resolved resolve(const DefinedItem& item, const Package& package);
+Resolved resolve(const DefinedItem& item, const BoardCommands& board);
 
 // The number a line starts with, read from at most `digits` digits.
 size_t leading_number(std::string_view line, size_t digits);

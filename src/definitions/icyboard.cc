@@ -46,7 +46,7 @@ std::string_view why_none(Action action) {
   }
 }
 
-constexpr Package kPackage = {.name = "icyboard", .commands = kCommands, .why_none = why_none};
+constexpr BoardCommands kBoard = {.name = "icyboard", .commands = kCommands, .why_none = why_none};
 
 // Icy Board's menu is TOML, read as UTF-8 (toml.io: a TOML file must be
 // valid UTF-8).
@@ -70,7 +70,7 @@ Definition icyboard_lightbar(const MenuFacts& menu) {
   std::string commands;
   for (const DefinedItem& item : menu.items) {
     // A raw line is "TYPE PARAMETER": a command type and what it takes.
-    Resolved r = resolve(item, kPackage);
+    Resolved r = resolve(item, kBoard);
     if (!r.warning.empty()) def.warnings.push_back(r.warning);
     if (r.placeholder) {
       r.command = "PrintText";  // state/menu_runner.rs:183-185

@@ -47,7 +47,7 @@ std::string_view why_none(Action action) {
   }
 }
 
-constexpr Package kPackage = {.name = "mystic", .commands = kCommands, .why_none = why_none};
+constexpr BoardCommands kBoard = {.name = "mystic", .commands = kCommands, .why_none = why_none};
 
 // Whether the caller is given a key to press before the menu comes back.
 // Each item redraws its menu after its commands (its first flag, as a new
@@ -114,7 +114,7 @@ Definition mystic_menu(const MenuFacts& menu, bool lightbar) {
   for (size_t at = 0; at < menu.items.size(); ++at) {
     const DefinedItem& item = menu.items[at];
     // A raw line is "CM data": the two-letter command, then its data.
-    Resolved r = resolve(item, kPackage);
+    Resolved r = resolve(item, kBoard);
     if (item.action == Action::raw && !r.placeholder && r.command.size() != 2)
       r = {.placeholder = true,
            .warning = placeholder_for(

@@ -39,7 +39,7 @@ std::string_view why_none(Action) { return "none among its main commands, MAINCM
 constexpr std::string_view kCannotHold = ", which ends a field of a .MNU line";
 
 // A raw line is "TYPE,INFO" as the file has them.
-constexpr Package kPackage = {
+constexpr BoardCommands kBoard = {
     .name = "pcboard", .commands = kOptions, .raw = RawForm::comma, .why_none = why_none};
 
 }  // namespace
@@ -73,7 +73,7 @@ Definition pcboard_definition(const MenuFacts& menu) {
           key_warning(item, option.refused + std::string(kCannotHold) + "; the key is left out"));
       continue;
     }
-    Resolved r = resolve(item, kPackage);
+    Resolved r = resolve(item, kBoard);
     LineFields fields{kCommaFieldEnds};
     if (!r.placeholder) {
       r.command = fields.field(r.command, "its TYPE");

@@ -9,7 +9,7 @@
 
 namespace glymora {
 
-// The encoding a package reads its definition's texts in.
+// The encoding a board reads its definition's texts in.
 enum class TextEncoding { cp437, utf8 };
 
 // The formats whose strings stand in double quotes.

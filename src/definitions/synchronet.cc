@@ -46,7 +46,7 @@ std::string_view why_none(Action) { return "it keeps text files, exec/default.js
 constexpr Quoting kQuote = {.format = Format::javascript, .encoding = TextEncoding::cp437};
 
 // A raw line is the eval as written.
-constexpr Package kPackage = {
+constexpr BoardCommands kBoard = {
     .name = "synchronet", .commands = kCommands, .raw = RawForm::whole, .why_none = why_none};
 
 // The art's folder under text/menu/, one of glymora's own as the stock
@@ -177,7 +177,7 @@ Definition synchronet_menu(const MenuFacts& menu, bool lightbar) {
   bool doors = false;
   for (const DefinedItem& item : menu.items) {
     if (item.key == '?') help_key.clear();
-    const Resolved r = resolve(item, kPackage);
+    const Resolved r = resolve(item, kBoard);
     if (!r.warning.empty()) def.warnings.push_back(r.warning);
     std::string entry;
     const bool door = !r.placeholder && item.action == Action::door;

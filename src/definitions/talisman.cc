@@ -23,7 +23,7 @@ std::string_view why_none(Action action) {
                                  : "none among the menu commands its documentation lists";
 }
 
-constexpr Package kPackage = {.name = "talisman", .commands = kCommands, .why_none = why_none};
+constexpr BoardCommands kBoard = {.name = "talisman", .commands = kCommands, .why_none = why_none};
 
 // A TOML file is UTF-8 text (toml.io, "Spec": a TOML file must be valid UTF-8).
 constexpr Quoting kQuote = {.format = Format::toml, .encoding = TextEncoding::utf8};
@@ -48,7 +48,7 @@ Definition talisman_definition(const MenuFacts& menu) {
   bool placeholder = false;
   for (const DefinedItem& item : menu.items) {
     // A raw line is "COMMAND data": the command, then its data.
-    Resolved r = resolve(item, kPackage);
+    Resolved r = resolve(item, kBoard);
     if (!r.warning.empty()) def.warnings.push_back(r.warning);
     if (r.placeholder) {
       r.command = "SUBMENU";

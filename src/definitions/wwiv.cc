@@ -40,7 +40,7 @@ constexpr Command kCommands[] = {
     {Action::door, "RunDoor"},  // menucommands.cpp:122-129, data: the description
 };
 
-constexpr Package kPackage = {.name = "wwiv", .commands = kCommands};
+constexpr BoardCommands kBoard = {.name = "wwiv", .commands = kCommands};
 
 // WWIV keeps its texts as code page 437 bytes: item_text goes to the
 // caller as it is (common/menus/menu_generator.cpp:94-95) and the local
@@ -108,7 +108,7 @@ Definition wwiv_definition(const MenuFacts& menu) {
   const std::string set = folder_name(menu.folder, "");
   for (const DefinedItem& item : menu.items) {
     // A raw line is "cmd data": the command, then what it is given.
-    const Resolved r = resolve(item, kPackage);
+    const Resolved r = resolve(item, kBoard);
     if (!r.warning.empty()) def.warnings.push_back(r.warning);
     std::string actions;
     if (!r.placeholder) {
