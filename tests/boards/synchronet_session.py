@@ -35,8 +35,8 @@ field, set with jsexec as user.command_shell (src/sbbs3/js_user.cpp:
 641-643). For the run the caller is also exempt from his level's limit of
 calls a day (exemption L, src/sbbs3/logon.cpp:309-310): a run makes some
 fifteen. The shells, the art, ctrl/main.ini and the caller's shell,
-settings and exemptions are put back, and the board made to read its
-configuration again."""
+settings and exemptions are put back, the board made to read its
+configuration again, and ctrl/recycle removed unless it was there."""
 import argparse
 import os
 import re
@@ -633,6 +633,7 @@ def recycle():
 # ---- the run ------------------------------------------------------------------
 
 saved_ini = open(main_ini, "rb").read()
+had_recycle = os.path.exists(os.path.join(ctrl, "recycle"))
 original = during = user_record()
 # Some 15 calls a run, more than a level's calls a day may allow.
 during = (original[0], original[1], original[2] | UFLAG_L)
@@ -687,6 +688,8 @@ finally:
           ok and "Starport BBS" not in after.text(), after.s.screen())
     after.close()
     user_record(*original)
+    if not had_recycle:  # the semaphore seen, the board read again
+        os.remove(os.path.join(ctrl, "recycle"))
 check("put back: the user's shell, settings and exemptions", user_record() == original)
 
 print("\nthe session, as the board ran it:")
