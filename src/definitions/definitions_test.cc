@@ -51,6 +51,22 @@ TEST(Definitions, EveryKeyBoundInEveryForm) {
   }
 }
 
+// The keys each form of every board's definition of the menu binds, read
+// back from its main file, with the board's name.
+std::vector<std::pair<std::string_view, std::vector<char>>> keys_read_back(const Menu& menu) {
+  std::vector<std::pair<std::string_view, std::vector<char>>> read;
+  const std::vector<Item> all = items(menu);
+  for (const Generator& g : generators())
+    for (const DefinitionWriter* w : {&g.plain, &g.lightbar}) {
+      if (!w->generate) continue;
+      MenuFacts facts =
+          menu_facts(menu, kClassicLayout, bind_keys(all, {}, g.board), "main", "main");
+      facts.ans = ans_menu(menu, facts.screen, kClassicLayout);
+      read.emplace_back(g.board, w->bound_keys(w->generate(facts).files.front().bytes));
+    }
+  return read;
+}
+
 // A definition's keys are read back whatever the menu's texts hold: words
 // and marks of the definition's own syntax in its title and labels are not
 // taken for its table.
@@ -59,17 +75,10 @@ TEST(Definitions, KeysReadBackWhateverTheTextsSay) {
     const std::string t(text);
     const Menu menu =
         support::menu_from("15\n" + t + "\n(F)\nF " + t + "\n" + t + "\n(M)\nMail\nd\n");
-    const std::vector<Item> all = items(menu);
-    for (const Generator& g : generators())
-      for (const DefinitionWriter* w : {&g.plain, &g.lightbar}) {
-        if (!w->generate) continue;
-        MenuFacts facts =
-            menu_facts(menu, kClassicLayout, bind_keys(all, {}, g.board), "main", "main");
-        facts.ans = ans_menu(menu, facts.screen, kClassicLayout);
-        std::vector<char> read = w->bound_keys(w->generate(facts).files.front().bytes);
-        std::sort(read.begin(), read.end());
-        EXPECT_EQ(std::string(read.begin(), read.end()), "FM") << g.board << ": " << text;
-      }
+    for (auto& [board, read] : keys_read_back(menu)) {
+      std::sort(read.begin(), read.end());
+      EXPECT_EQ(std::string(read.begin(), read.end()), "FM") << board << ": " << text;
+    }
   }
 }
 
@@ -78,17 +87,8 @@ TEST(Definitions, KeysReadBackWhateverTheTextsSay) {
 TEST(Definitions, KeysBeyondAsciiReadBack) {
   const Menu menu =
       support::cp437_menu_from("15\nCaf\xc3\xa9\n(\xc3\xa9)\n\xc3\xa9t\xc3\xa9\nd\n(M)\nMail\nd\n");
-  const std::vector<Item> all = items(menu);
-  for (const Generator& g : generators())
-    for (const DefinitionWriter* w : {&g.plain, &g.lightbar}) {
-      if (!w->generate) continue;
-      MenuFacts facts =
-          menu_facts(menu, kClassicLayout, bind_keys(all, {}, g.board), "main", "main");
-      facts.ans = ans_menu(menu, facts.screen, kClassicLayout);
-      EXPECT_EQ(w->bound_keys(w->generate(facts).files.front().bytes),
-                (std::vector<char>{'\x82', 'M'}))
-          << g.board;
-    }
+  for (const auto& [board, read] : keys_read_back(menu))
+    EXPECT_EQ(read, (std::vector<char>{'\x82', 'M'})) << board;
 }
 
 // Every board has a generator and every generator a board, each form with
