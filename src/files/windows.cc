@@ -110,6 +110,19 @@ int lock_once(HANDLE handle, bool wait) {
   return error == ERROR_LOCK_VIOLATION ? EAGAIN : errno_of(error);
 }
 
+// One try at putting `source` in `target`'s place: ReplaceFileW keeps the
+// replaced file's ACL and attributes; a new name is moved into place.
+DWORD rename_once(const std::wstring& source, const std::wstring& target) {
+  if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES &&
+      ReplaceFileW(target.c_str(), source.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                   nullptr, nullptr))
+    return ERROR_SUCCESS;
+  if (MoveFileExW(source.c_str(), target.c_str(),
+                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return ERROR_SUCCESS;
+  return GetLastError();
+}
+
 class WindowsFileSystem : public FileSystem {
  public:
   int status(const std::string& path, FileStatus& status) override {
@@ -128,10 +141,18 @@ class WindowsFileSystem : public FileSystem {
   }
   int read_link(const std::string&, std::string&) override { return EINVAL; }
 
+  // Shared for deleting too, so that a run reading a menu (-n, or the old
+  // bytes compared) never stops another from renaming its new one over it.
   int open_read(const std::string& path, int& fd) override {
-    if (_wsopen_s(&fd, wide(path).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT, _SH_DENYNO, 0) !=
-        0)
-      return errno;
+    HANDLE handle = CreateFileW(wide(path).c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return errno_of(GetLastError());
+    fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
+    if (fd < 0) {
+      CloseHandle(handle);
+      return EMFILE;
+    }
     return 0;
   }
   int handle_status(int fd, FileStatus& status) override {
@@ -191,16 +212,20 @@ class WindowsFileSystem : public FileSystem {
 
   int rename(const std::string& from, const std::string& to) override {
     const std::wstring source = wide(from), target = wide(to);
-    // ReplaceFileW keeps the replaced file's ACL and attributes; a new name
-    // is moved into place.
-    if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES &&
-        ReplaceFileW(target.c_str(), source.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                     nullptr, nullptr))
-      return 0;
-    if (MoveFileExW(source.c_str(), target.c_str(),
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-      return 0;
-    return errno_of(GetLastError());
+    // A board, a viewer or a virus scanner that has the old file open
+    // without sharing it for deleting holds the rename off for a moment:
+    // tried again for up to two seconds before the run gives up. Each of
+    // these failures leaves both files under their own names.
+    DWORD error = ERROR_SUCCESS;
+    for (int tries = 0; tries < 40; ++tries) {
+      if (tries > 0) Sleep(50);
+      error = rename_once(source, target);
+      if (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED &&
+          error != ERROR_LOCK_VIOLATION && error != ERROR_UNABLE_TO_REMOVE_REPLACED &&
+          error != ERROR_UNABLE_TO_MOVE_REPLACEMENT)
+        break;
+    }
+    return error == ERROR_SUCCESS ? 0 : errno_of(error);
   }
   int remove(const std::string& path) override {
     return DeleteFileW(wide(path).c_str()) ? 0 : errno_of(GetLastError());

@@ -163,6 +163,20 @@ sys.stdin.read()' "$d/menus/.glymora.lock" "$d/held")
     check "a locked folder: $f" same "$d/menus/$f" "$src/tests/golden/worked-example/$f"
   done
 fi
+# Runs that only compare (-n) read the old files while another run renames
+# new ones over them: the readers share them for deleting, so no rename is
+# refused (it was in about one round of fifteen).
+d=$scratch/overlap; mkdir -p "$d/menus"; cp "$input" "$d/A.DAT"; cp "$src/examples/MAIN.DAT" "$d/B.DAT"
+refused=0
+for ((k = 0; k < 100; k++)); do
+  cp "$d/$([ $((k % 2)) = 0 ] && echo A || echo B).DAT" "$d/MENU.DAT"
+  for reader in 1 2 3; do (cd "$d" && timeout 120 "$wine" "$exe" -q -n -o menus MENU.DAT </dev/null >/dev/null 2>&1) & done
+  run "$d" -q -o menus MENU.DAT
+  wait
+  [ "$(cat "$d/status")" = 0 ] || refused=$((refused + 1))
+done
+check "overlapping readers: no rename refused ($refused of 100)" test "$refused" = 0
+check "overlapping readers: the last menu whole" same "$d/menus/MENU.ANS" "$src/examples/MAIN.ANS"
 d=$scratch/options; mkdir -p "$d"; run "$d" --version
 check "--version" bash -c '[ "$(cat "$1")" = "glymora $3" ] && [ "$(cat "$2")" = 0 ]' _ "$d/out" "$d/status" "$version"
 run "$d" --help
