@@ -8,6 +8,7 @@
 
 #include "ansi/sauce.h"
 #include "driver/bbs_dir.h"
+#include "driver/guard.h"
 #include "driver/make.h"
 #include "driver/options.h"
 #include "driver/session.h"
@@ -129,6 +130,7 @@ int run(const std::vector<std::string>& args, Terminal& terminal, FileSystem& fi
   const Layout& layout = options.layout.empty() ? kClassicLayout : *find_layout(options.layout);
   Session session{out, files, options, board, environment, layout};
   if (!options.bbs_dir.empty()) session.bbs = &folder;
+  if (options.datafiles.size() > 1) session.inputs = run_inputs(files, options.datafiles);
   return options.watch ? watch_menu(session) : make_all(session);
 }
 

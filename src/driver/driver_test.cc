@@ -591,6 +591,46 @@ TEST(Driver, NeverWritesThroughALinkToAnInput) {
   }
 }
 
+// Nor to another datafile of the same run, or its NAME.KEYS: the menu
+// whose output it is fails, the others are made.
+TEST(Driver, NeverWritesThroughALinkToAnotherMenusInput) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string link, target, out;
+    std::string made;  // FILES's art, made all the same
+  };
+  const Case cases[] = {
+      {{},
+       "MAIN.TXT",
+       "FILES.DAT",
+       "Output file MAIN.TXT would replace the input datafile FILES.DAT",
+       "FILES.ANS"},
+      {{"--board=wwiv"},
+       "main.mnu.json",
+       "FILES.KEYS",
+       "Output file main.mnu.json would replace the input key file FILES.KEYS",
+       "files.ans"},
+  };
+  for (const Case& c : cases) {
+    MemoryFiles files;
+    files.add_file("MAIN.DAT", support::kWorkedExample);
+    files.add_file("FILES.DAT", support::kWorkedExample);
+    files.add_file("FILES.KEYS", "F files\n");
+    files.add_link(c.link, c.target);
+    std::vector<std::string> args = {"-q"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    args.insert(args.end(), {"MAIN.DAT", "FILES.DAT"});
+    const auto before = files.all_files();
+    const auto run = run_on(files, args);
+    EXPECT_EQ(run.status, 2) << c.link;
+    EXPECT_EQ(run.out.substr(0, c.out.size() + 2), "\n" + c.out + "\n") << c.link;
+    const auto after = files.all_files();
+    EXPECT_EQ(after.at("FILES.DAT"), before.at("FILES.DAT")) << c.link;
+    EXPECT_EQ(after.at("FILES.KEYS"), before.at("FILES.KEYS")) << c.link;
+    EXPECT_TRUE(after.count(c.made)) << c.link;
+  }
+}
+
 std::string dashes() { return std::string(79, '-'); }
 
 TEST(Driver, TooManyButtonsRefusedWithPreview) {

@@ -117,10 +117,25 @@ bool guard_step(Session& session, const std::string& datafile, const OutputNames
   const std::optional<FileIdentity> key_file = file_at(session.files, keys.name);
   if (key_file && !spares_input(session, taken, *key_file, "key file " + keys.name, made))
     return false;
+  for (const RunInput& other : session.inputs)
+    if (other.datafile != datafile && !spares_input(session, taken, other.file, other.what, made))
+      return false;
   std::vector<Claim> mine;
   for (const BoardFile& file : plan.files)
     mine.push_back({file.path, datafile, file_at(session.files, file.path), file.helper});
   return claim(session, std::move(mine), made);
+}
+
+std::vector<RunInput> run_inputs(FileSystem& files, const std::vector<std::string>& datafiles) {
+  std::vector<RunInput> inputs;
+  for (const std::string& datafile : datafiles) {
+    if (std::optional<FileIdentity> file = file_at(files, datafile))
+      inputs.push_back({*file, datafile, "datafile " + datafile});
+    const Keys keys = read_key_file(files, datafile);
+    if (std::optional<FileIdentity> file = file_at(files, keys.name))
+      inputs.push_back({*file, datafile, "key file " + keys.name});
+  }
+  return inputs;
 }
 
 namespace {

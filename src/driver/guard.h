@@ -27,10 +27,14 @@ void remember_files(Session& session, const std::string& datafile);
 bool spares_input(Session& session, const std::vector<const std::string*>& names,
                   const FileIdentity& input, const std::string& what, Made& made);
 // No output name of the menu, the board's files included, is the datafile
-// or NAME.KEYS; the board's files claimed like the art.
+// or NAME.KEYS, nor another datafile of the run or its NAME.KEYS; the
+// board's files claimed like the art.
 bool guard_step(Session& session, const std::string& datafile, const OutputNames& names,
                 const std::optional<FileIdentity>& input, const Keys& keys,
                 const DefinitionPlan& plan, Made& made);
+// The files of the run's datafiles, which no other menu of the run may
+// write through a link or a second name.
+std::vector<RunInput> run_inputs(FileSystem& files, const std::vector<std::string>& datafiles);
 // The output folders' locks, held while a run prepares and replaces their
 // files: the art's, then the board's menus' where they go apart; none for
 // a folder that takes no lock file.

@@ -375,7 +375,7 @@ Made make_menu(Session& session, const std::string& datafile) {
     Session narrow{
         session.out,         session.files, session.options,           session.board,
         session.environment, kNarrowLayout, std::move(session.claims), std::move(session.sub_menus),
-        session.bbs};
+        session.bbs,         session.inputs};
     make_read_menu(narrow, datafile, base, names, *menu, input, {}, made);
     session.claims = std::move(narrow.claims);
     session.sub_menus = std::move(narrow.sub_menus);

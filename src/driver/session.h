@@ -31,6 +31,14 @@ struct Claim {
 
 // A datafile of the run that another's key leads to, and the line of that
 // one's NAME.KEYS that does.
+// A file the run reads, which no menu of the run may write over: each
+// datafile and its NAME.KEYS, for what it is to the operator.
+struct RunInput {
+  FileIdentity file;
+  std::string datafile;  // the datafile it belongs to
+  std::string what;      // "datafile FILES.DAT", "key file FILES.KEYS"
+};
+
 struct SubMenu {
   std::string datafile, keys;
   int line = 0;
@@ -54,6 +62,7 @@ struct Session {
   std::vector<Claim> claims = {};
   std::vector<SubMenu> sub_menus = {};  // with --board (tree.h)
   const BoardFolder* bbs = nullptr;     // with --bbs-dir
+  std::vector<RunInput> inputs = {};    // with several datafiles (guard.h)
 };
 
 // One datafile made: what the operator saw of it, for the prompt after it.
