@@ -502,10 +502,13 @@ constexpr ItemRule kItemRules[] = {
 
 void each_item(Lint& lint) {
   const std::vector<Item> all = items(lint.menu);
-  // Each choice after a row's left item when that row has no right.
-  lint.left_out.assign(all.size() + 1, false);
-  for (const ItemRow& row : item_rows(all, lint.menu, lint.chosen))
-    if (!row.right) lint.left_out[static_cast<size_t>(row.left.number) + 1] = true;
+  // The choices no row shows: a right one whose hotkey cannot be seen,
+  // while choices stand two to a row (one to a row shows every choice).
+  lint.left_out.assign(all.size() + 1, true);
+  for (const ItemRow& row : item_rows(all, lint.menu, lint.chosen)) {
+    lint.left_out[static_cast<size_t>(row.left.number)] = false;
+    if (row.right) lint.left_out[static_cast<size_t>(row.right->number)] = false;
+  }
   for (const Item& item : all)
     for (const ItemRule& rule : kItemRules)
       if (!rule.reads_label || item.rows > 1) rule.check(lint, item);

@@ -267,6 +267,10 @@ TEST(Warnings, EachFindingThroughTheProgram) {
   for (char k = 'A'; k < 'A' + 20; ++k) many += std::string("(") + k + ")\n" + k + "\nd\n";
   const std::pair<std::string, std::string> cases[] = {
       {support::kWorkedExample, ""},
+      // One choice to a row shows a hidden key too: no right column leaves it out.
+      {"15\nT\n(F)\nFiles of all kinds\nEvery file area of this board\n( )\nHidden\nnothing\n",
+       w + "7: warning: label \"Hidden\" does not contain its hotkey ' '; the RIP button cannot "
+           "highlight it\n"},
       {"", w + "1: warning: the datafile is empty: no title, no choices\n"},
       {std::string("\x1A") + "15\nT\n",
        w + "1: warning: the datafile is empty: no title, no choices\n"},
