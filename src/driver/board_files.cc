@@ -116,13 +116,12 @@ bool plan_file(const Session& session, const DefinitionFile& file, const std::st
                           escaped_name(beside.path));
   } else {
     // The board's stock menu, say: the new art goes over its keys.
-    plan.notes +=
-        message(shown + ": " +
-                (found == Found::foreign
-                     ? std::string("not glymora's (changed by hand, or the board's own)")
-                     : "cannot be read (" + std::string(std::strerror(error)) + ")") +
-                ", so it stays and the board shows the new art with its old keys; compare " +
-                escaped_name(beside.path.substr(name_start(beside.path))));
+    plan.notes += message(
+        shown + ": " +
+        (found == Found::foreign ? std::string("not glymora's (the board's own, or made by hand)")
+                                 : "cannot be read (" + std::string(std::strerror(error)) + ")") +
+        ", so it stays and the board shows the new art with its old keys; compare " +
+        escaped_name(beside.path.substr(name_start(beside.path))));
     plan.kept = true;
   }
   plan.notes += changed;

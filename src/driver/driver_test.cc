@@ -1308,7 +1308,7 @@ TEST(BoardDefinitions, OneNotGlymorasStaysAndTheExitCodeSaysSo) {
       "so it stays and the board shows the new art with its old keys; "
       "compare main.mnu.json.new\n";
   const std::string foreign =
-      "glymora: " + definition + ": not glymora's (changed by hand, or the board's own), " + stays;
+      "glymora: " + definition + ": not glymora's (the board's own, or made by hand), " + stays;
   const Case cases[] = {
       {"the board's own", {"MAIN.DAT"}, true, stock, 3, foreign},
       {"the board's own, and no NAME.KEYS",
@@ -1405,7 +1405,7 @@ TEST(BoardDefinitions, AnEditedNewOneStaysToo) {
   auto run = run_on(files, {"-q", "--board=wwiv", "MAIN.DAT"});
   EXPECT_EQ(run.status, 3);
   EXPECT_EQ(run.err,
-            "glymora: main.mnu.json: not glymora's (changed by hand, or the board's own), so it "
+            "glymora: main.mnu.json: not glymora's (the board's own, or made by hand), so it "
             "stays and the board shows the new art with its old keys; compare "
             "main.mnu.json.new.1\n"
             "glymora: main.mnu.json.new: changed by hand, so it stays too\n");
@@ -1445,7 +1445,7 @@ TEST(BoardDefinitions, OneThatCannotBeReadStays) {
   files.add_file("main.mnu.json", big);
   auto run = run_on(files, {"-q", "--board=wwiv", "MAIN.DAT"});
   EXPECT_EQ(run.status, 0);
-  EXPECT_NE(run.err.find("main.mnu.json: not glymora's (changed by hand, or the board's own), so "
+  EXPECT_NE(run.err.find("main.mnu.json: not glymora's (the board's own, or made by hand), so "
                          "it stays and the board shows the new art with its old keys; compare "
                          "main.mnu.json.new\n"),
             std::string::npos)
@@ -1695,7 +1695,7 @@ TEST(BoardDefinitions, LightbarArtBesideThePlainArt) {
   auto run = run_on(lit, {"-q", "--board=enigma", "--lightbar", "MAIN.DAT"});
   EXPECT_EQ(run.status, 3);
   EXPECT_EQ(run.err,
-            "glymora: main.hjson: not glymora's (changed by hand, or the board's own), so it stays "
+            "glymora: main.hjson: not glymora's (the board's own, or made by hand), so it stays "
             "and the board shows the new art with its old keys; compare main.hjson.new\n");
   EXPECT_EQ(lit.contents("glymoralb.js"), module);
   EXPECT_FALSE(exists(lit, "glymoralb.js.new"));
