@@ -218,6 +218,16 @@ bool keys_step(const Session& session, const std::string& datafile, const Menu& 
   return true;
 }
 
+std::string art_alone_note(const Session& session) {
+  if (!session.board || session.options.lightbar) return {};
+  const Board& board = *session.board;
+  if (definition_writer(board.name, false) || !definition_writer(board.name, true)) return {};
+  return message("--board " + std::string(board.name) + " writes the art alone, shown at " +
+                 board.prompt + ", where each key is " + board.title +
+                 "'s own command, and reads no NAME.KEYS; --lightbar writes " + board.title +
+                 "'s own menu too, every key bound as NAME.KEYS says");
+}
+
 // Every hotkey bound, the art as its display file.
 bool plan_definition(const Session& session, const Menu& menu, const Keys& keys,
                      const OutputNames& names, const std::string& base, DefinitionPlan& plan,

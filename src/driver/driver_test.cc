@@ -441,6 +441,26 @@ TEST(Driver, CommandLines) {
        "placeholder that says it is not set up yet\n"
        "glymora: FILES.KEYS: warning: there is none, so every choice of the menu gets a "
        "placeholder that says it is not set up yet\n"},
+      // Icy Board's own menu comes with --lightbar: without, the run says so.
+      {"Icy Board without --lightbar: the art alone, and a note that says so",
+       {"-q", "--board=icyboard", "MAIN.DAT"},
+       0,
+       {"mainr", "maing", "main"},
+       "",
+       "",
+       "glymora: --board icyboard writes the art alone, shown at the conference prompt, where "
+       "each key is Icy Board's own command, and reads no NAME.KEYS; --lightbar writes Icy "
+       "Board's own menu too, every key bound as NAME.KEYS says\n"
+       "glymora: MAIN.DAT:7: warning: with --board icyboard, hotkey 'M' is graphics mode at the "
+       "conference prompt, and the label \"Messages\" does not say so\n"},
+      {"Icy Board with --lightbar: its own menu, and no note",
+       {"-q", "--board=icyboard", "--lightbar", "MAIN.DAT"},
+       0,
+       {"mainr", "maing", "main", "main.mnu"},
+       "",
+       "",
+       "glymora: MAIN.KEYS: warning: there is none, so every choice of the menu gets a "
+       "placeholder that says it is not set up yet\n"},
   };
   std::string wide = "1\nWide\n";
   for (char k : std::string("ABCDE"))
