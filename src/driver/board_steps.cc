@@ -253,8 +253,8 @@ std::vector<Step> talisman_steps(const Context& c) {
 }
 
 // PCBoard shows BRDM at the conference prompt, or BRDM.MNU beside it in
-// its place (crates/doc/pcbdocs/CUSTBBS.DOC:491-493, 515-516); another
-// menu is named in CMD.LST (:534-560).
+// its place (crates/doc/pcbdocs/CUSTBBS.DOC:491-493, 515-516): the main
+// menu made from BRDM.DAT is both, by glymora's own names.
 std::vector<Step> pcboard_steps(const Context& c) {
   std::vector<Step> steps;
   for (const RunReport::MadeMenu* menu : c.roots)
@@ -263,8 +263,8 @@ std::vector<Step> pcboard_steps(const Context& c) {
                      ? "PCBoard shows BRDM.MNU at the conference prompt (in novice mode, or on "
                        "MENU) where PCBSetup, Conference Configuration names GEN/BRDM."
                      : "PCBoard's conference menu is BRDM: name the main menu's datafile "
-                       "BRDM.DAT, or list " +
-                           menu->name + ".MNU in CMD.LST."});
+                       "BRDM.DAT and its keys BRDM.KEYS, so that glymora writes BRDM.MNU, "
+                       "which PCBoard shows at the conference prompt."});
   return steps;
 }
 
