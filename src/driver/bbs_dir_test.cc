@@ -43,6 +43,8 @@ struct BoardCase {
   std::string art, menus;            // where the art and the definitions go
   std::vector<std::string> art_files, menu_files;  // some of what goes there
   std::vector<std::string> next;                   // in the steps printed, in this order
+  std::string modules = {};  // where code the board loads for a menu goes, if apart
+  std::vector<std::string> module_files = {};
 };
 
 // Each board's files go where it reads them in a folder laid out as it
@@ -83,13 +85,17 @@ TEST(BoardFolder, EachFileWhereTheBoardReadsIt) {
         "        files.hjson\n", "2. To show glymoraMain after the login",
         "        next: glymoraMain\n",
         "Restart ENiGMA\xC2\xBD: a menu it already holds keeps its old"}},
+      // The lightbar's module where ENiGMA½ loads a block's own module from.
       {{"--board=enigma", "--theme=mytheme", "--lightbar", "MAIN.DAT"},
-       {"core", "art", "art/general", "art/themes", "art/themes/mytheme", "config", "config/menus"},
+       {"core", "art", "art/general", "art/themes", "art/themes/mytheme", "config", "config/menus",
+        "mods"},
        "art/themes/mytheme/",
        "config/menus/",
        {"main.ans"},
-       {"main.hjson", "glymoralb.js"},
-       {"        main.hjson\n"}},
+       {"main.hjson"},
+       {"        main.hjson\n"},
+       "mods/",
+       {"glymoralb.js"}},
       {{"--board=mystic", "MAIN.DAT", "FILES.DAT"},
        {"data", "text", "menus"},
        "text/",
@@ -146,14 +152,15 @@ TEST(BoardFolder, EachFileWhereTheBoardReadsIt) {
     args.insert(args.begin(), "--bbs-dir=bbs");
     const Outcome first = run_on(files, args);
     ASSERT_EQ(first.status, 0) << what << "\n" << first.err;
-    // Every file in the art's folder or the menus', and those named there.
-    for (const std::string& path : files.written) {
-      const bool in_art = path.rfind("bbs/" + c.art, 0) == 0 &&
-                          path.find('/', c.art.size() + 4) == std::string::npos;
-      const bool in_menus = path.rfind("bbs/" + c.menus, 0) == 0 &&
-                            path.find('/', c.menus.size() + 4) == std::string::npos;
-      EXPECT_TRUE(in_art || in_menus) << what << ": " << path;
-    }
+    // Every file in the art's folder, the menus' or the modules', and those
+    // named there.
+    auto in = [](const std::string& path, const std::string& folder) {
+      return !folder.empty() && path.rfind("bbs/" + folder, 0) == 0 &&
+             path.find('/', folder.size() + 4) == std::string::npos;
+    };
+    for (const std::string& path : files.written)
+      EXPECT_TRUE(in(path, c.art) || in(path, c.menus) || in(path, c.modules))
+          << what << ": " << path;
     auto written = [&](const std::string& path) {
       return std::find(files.written.begin(), files.written.end(), path) != files.written.end();
     };
@@ -161,6 +168,8 @@ TEST(BoardFolder, EachFileWhereTheBoardReadsIt) {
       EXPECT_TRUE(written("bbs/" + c.art + name)) << what << ": " << name;
     for (const std::string& name : c.menu_files)
       EXPECT_TRUE(written("bbs/" + c.menus + name)) << what << ": " << name;
+    for (const std::string& name : c.module_files)
+      EXPECT_TRUE(written("bbs/" + c.modules + name)) << what << ": " << name;
     const std::string report = after(first.out, "\nWritten into bbs/:\n");
     EXPECT_FALSE(report.empty()) << what << "\n" << first.out;
     std::string next = after(report, "\nNext:\n");

@@ -261,9 +261,12 @@ bool plan_definition(const Session& session, const Menu& menu, const Keys& keys,
   }
   for (const std::string& w : definition.warnings)
     made.warnings += message(escaped_name(path) + ": warning: " + w);
-  for (const DefinitionFile& file : definition.files)
-    if (!plan_file(session, file, file.beside == Beside::art ? folder : place.menus, plan, made))
-      return false;
+  for (const DefinitionFile& file : definition.files) {
+    const std::string into = file.beside == Beside::art       ? folder
+                             : file.beside == Beside::modules ? module_folder(session, base)
+                                                              : place.menus;
+    if (!plan_file(session, file, into, plan, made)) return false;
+  }
   return true;
 }
 
