@@ -141,11 +141,22 @@ TEST(BoardFolder, EachFileWhereTheBoardReadsIt) {
        {"1. Make conferences/main/brdm the users menu of the conference in\n"
         "     bbs/main/conferences.toml",
         "        users_menu = \"conferences/main/brdm\"\n", "2. A sysop is shown"}},
+      // One users menu a conference, and no menu of Icy Board's leads to another.
+      {{"--board=icyboard", "BRDM.DAT", "FILES.DAT"},
+       {"main", "art", "conferences", "conferences/main"},
+       "conferences/main/",
+       "conferences/main/",
+       {"brdm", "brdmg", "brdmr", "files", "filesg", "filesr"},
+       {},
+       {"1. Make conferences/main/brdm the users menu", "2. A sysop is shown",
+        "to see brdm.\n  3. Icy Board shows a conference one users menu, and its own menus lead "
+        "to no\n     other: files is shown to no caller.\n"}},
   };
   for (const BoardCase& c : cases) {
     const std::string what = c.args.front() + " " + c.args[1];
     MemoryFiles files;
-    add_menus(files, c.args.back() == "BRDM.DAT" ? "BRDM" : "MAIN");
+    const bool brdm = std::find(c.args.begin(), c.args.end(), "BRDM.DAT") != c.args.end();
+    add_menus(files, brdm ? "BRDM" : "MAIN");
     files.add_folder("bbs");
     for (const std::string& folder : c.folders) files.add_folder("bbs/" + folder);
     std::vector<std::string> args = c.args;

@@ -271,27 +271,40 @@ std::vector<Step> pcboard_steps(const Context& c) {
 // Icy Board shows a conference's users_menu, in main/conferences.toml
 // (crates/icy_board_engine/src/icy_board/conferences.rs:175, icb_config.rs:
 // 1067), and a sysop its sysop_menu (:176; state/menu_runner.rs:141-145).
+// Its own menus lead to no other, their runner carrying out no Menu
+// command (state/menu_runner.rs:655): one menu of the run is the
+// conference's, the others are shown nowhere.
 std::vector<Step> icyboard_steps(const Context& c) {
   std::vector<Step> steps;
+  if (c.roots.empty()) return steps;
+  const RunReport::MadeMenu& menu = *c.roots.front();
   const std::string toml = c.session.bbs->root + "main/conferences.toml";
   const std::optional<std::string> text = text_of(c.session.files, toml);
   const std::optional<std::string> users = text ? value_of(*text, "users_menu") : std::nullopt;
-  for (const RunReport::MadeMenu* menu : c.roots) {
-    const std::string wanted = c.session.bbs->art + menu->name;
-    if (users != wanted) {
-      const std::string line = "users_menu = \"" + wanted + "\"";
-      steps.push_back({.text = "Make " + wanted + " the users menu of the conference in " +
-                               shown(toml) + " (or in icbsetup):",
-                       .lines = {line},
-                       .warning = users
-                                      ? shown(toml) + ": warning: the conference's users menu is " +
+  const std::string wanted = c.session.bbs->art + menu.name;
+  if (users != wanted) {
+    const std::string line = "users_menu = \"" + wanted + "\"";
+    steps.push_back({.text = "Make " + wanted + " the users menu of the conference in " +
+                             shown(toml) + " (or in icbsetup):",
+                     .lines = {line},
+                     .warning = users ? shown(toml) + ": warning: the conference's users menu is " +
                                             *users + ": " + line + " shows this one"
                                       : std::string()});
-    }
-    steps.push_back({.text = "A sysop is shown the conference's sysop_menu instead: log on as a "
-                             "caller to see " +
-                             menu->name + "."});
   }
+  steps.push_back({.text = "A sysop is shown the conference's sysop_menu instead: log on as a "
+                           "caller to see " +
+                           menu.name + "."});
+  std::vector<std::string> others;
+  for (const RunReport::MadeMenu& other : c.report.menus)
+    if (other.name != menu.name) others.push_back(other.name);
+  std::string named;
+  for (size_t k = 0; k < others.size(); ++k)
+    named += (k == 0 ? "" : k + 1 == others.size() ? " and " : ", ") + others[k];
+  if (!others.empty())
+    steps.push_back({.text = "Icy Board shows a conference one users menu, and its own menus lead "
+                             "to no other: " +
+                             named + (others.size() == 1 ? " is" : " are") +
+                             " shown to no caller."});
   return steps;
 }
 
