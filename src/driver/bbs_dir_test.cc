@@ -279,6 +279,17 @@ TEST(BoardFolder, LinesTheOperatorAddsAreReadFirst) {
        {},
        "glymora: bbs/main/conferences.toml: warning: the conference's users menu is "
        "conferences/main/old: users_menu = \"conferences/main/brdm\" shows this one\n"},
+      {"icyboard, the new board's own menu there",
+       {"--board=icyboard", "BRDM.DAT"},
+       {"main", "art", "conferences", "conferences/main"},
+       {{"main/conferences.toml", "[[conferences]]\nusers_menu = \"conferences/main/brdm\"\n"},
+        {"conferences/main/brdm.pcb", "the board's own\r\n"}},
+       {"1. Move bbs/conferences/main/brdm.pcb away: Icy Board shows it in place of\n"
+        "     brdm to callers without graphics.\n",
+        "2. A sysop is shown"},
+       {"users_menu"},
+       "glymora: bbs/conferences/main/brdm.pcb: warning: Icy Board shows it in place of brdm to "
+       "callers without graphics: move it away\n"},
       {"wwiv, its stock menu stays",
        {"--board=wwiv", "MAIN.DAT"},
        {"data", "gfiles", "menus", "menus/wwiv"},

@@ -273,9 +273,21 @@ std::vector<Step> pcboard_steps(const Context& c) {
 // 1067), and a sysop its sysop_menu (:176; state/menu_runner.rs:141-145).
 // Its own menus lead to no other, their runner carrying out no Menu
 // command (state/menu_runner.rs:655): one menu of the run is the
-// conference's, the others are shown nowhere.
+// conference's, the others are shown nowhere. For a caller without
+// graphics it finds NAME.pcb before NAME (state/mod.rs:1584-1661), and a
+// new board's own menu is brdm.pcb (crates/icbsetup/src/create/mod.rs:347,
+// 547-552).
 std::vector<Step> icyboard_steps(const Context& c) {
   std::vector<Step> steps;
+  for (const RunReport::MadeMenu& menu : c.report.menus) {
+    const std::string pcb = c.session.bbs->root + c.session.bbs->art + menu.name + ".pcb";
+    FileStatus st;
+    if (c.session.files.status(pcb, st) == 0)
+      steps.push_back({.text = "Move " + shown(pcb) + " away: Icy Board shows it in place of " +
+                               menu.name + " to callers without graphics.",
+                       .warning = shown(pcb) + ": warning: Icy Board shows it in place of " +
+                                  menu.name + " to callers without graphics: move it away"});
+  }
   if (c.roots.empty()) return steps;
   const RunReport::MadeMenu& menu = *c.roots.front();
   const std::string toml = c.session.bbs->root + "main/conferences.toml";
