@@ -23,7 +23,7 @@ constexpr Generator kGenerators[] = {
     {.board = "wwiv", .plain = {wwiv_definition, wwiv_keys}},
     {.board = "enigma",
      .plain = {enigma_definition, enigma_keys},
-     .lightbar = {enigma_lightbar, enigma_keys}},
+     .lightbar = {.generate = enigma_lightbar, .bound_keys = enigma_keys, .modules = true}},
     {.board = "pcboard", .plain = {pcboard_definition, pcboard_keys}},
     // Icy Board's own menu is written for its lightbar alone.
     {.board = "icyboard", .lightbar = {icyboard_lightbar, icyboard_keys}},

@@ -55,9 +55,10 @@ struct MenuFacts {
 };
 
 // Where a file goes in a board whose menus and art are read from folders
-// apart (--bbs-dir): with its menus, or with the art, as a display file it
-// looks up there. One folder holds both otherwise.
-enum class Beside { menus, art };
+// apart (--bbs-dir): with its menus, with the art, as a display file it
+// looks up there, or with the code it loads for a menu (ENiGMA½'s mods/).
+// One folder holds them all otherwise.
+enum class Beside { menus, art, modules };
 
 struct DefinitionFile {
   std::string name;  // in its folder
@@ -83,6 +84,9 @@ struct Definition {
 struct DefinitionWriter {
   Definition (*generate)(const MenuFacts& menu) = nullptr;
   std::vector<char> (*bound_keys)(std::string_view bytes) = nullptr;
+  // It may write code of glymora's own that the board loads for a menu
+  // (Beside::modules): the run makes that folder ready too.
+  bool modules = false;
 };
 
 struct Generator {

@@ -151,16 +151,18 @@ std::string lightbar_bar(const MenuFacts& menu) {
          ", 1 ]\n          items: [\n" + items + "          ]\n        }\n";
 }
 
-// The module, written beside the art for the operator to copy to the
-// board's mods/ folder: a block's module "@userModule:NAME" is
-// mods/NAME.js (core/menu_util.js:83-90, core/module_util.js:56-61). Every
-// menu shares it, and it is written where none is, as the placeholder's
-// file is: its name changes whenever what it reads of a block does, so
+// The module, where the board loads a block's module "@userModule:NAME"
+// from, mods/NAME.js (core/menu_util.js:79-90, core/config_default.js:190,
+// core/module_util.js:56-61): --bbs-dir writes it there, -o DIR beside the
+// menus, for the operator to copy. Every menu shares it, and it is written
+// where none is, as the placeholder's file is, so that the operator may
+// change it: its name changes whenever what it reads of a block does, so
 // that a copy kept from an older glymora runs only the blocks it reads.
 constexpr std::string_view kLightbarModuleName = "glymoralb";
 constexpr std::string_view kLightbarModule = R"js('use strict';
 // glymoralb.js, written by glymora: the lightbar of glymora's menu blocks.
-// Copy it to the board's mods/ folder. A block runs it with
+// It runs from the board's mods/ folder, where glymora --bbs-dir writes it
+// (from -o DIR, copy it there). A block runs it with
 // module: "@userModule:glymoralb"; its config.bar names each choice's
 // label cell, plain and lit, and the choice each cursor key leads to.
 
@@ -289,8 +291,9 @@ Definition enigma_menu(const MenuFacts& menu, bool lightbar) {
                     "// there: " +
                     kQuote.comment(file) + " in config/menus/,\n// ../../art/general/" +
                     kQuote.comment(file) + " in art/general/.\n" +
-                    (lightbar ? std::string("// Copy glymoralb.js from beside it to the board's "
-                                            "mods/ folder.\n")
+                    (lightbar ? std::string("// Its module glymoralb.js runs from the board's "
+                                            "mods/ folder, where glymora\n// --bbs-dir writes "
+                                            "it (from -o DIR, copy it there).\n")
                               : std::string()) +
                     "// Restart the board then: it keeps a block it has read until it starts "
                     "again.\n"
@@ -336,8 +339,8 @@ Definition enigma_menu(const MenuFacts& menu, bool lightbar) {
     def.files.push_back(
         {"notset.asc", std::string(kNotSetUp) + "\n", true, true, false, Beside::art});
   if (lightbar)
-    def.files.push_back(
-        {std::string(kLightbarModuleName) + ".js", std::string(kLightbarModule), false, true});
+    def.files.push_back({std::string(kLightbarModuleName) + ".js", std::string(kLightbarModule),
+                         false, true, false, Beside::modules});
   return def;
 }
 

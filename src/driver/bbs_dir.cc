@@ -83,6 +83,7 @@ std::optional<std::string> find_board_folder(FileSystem& files, const Options& o
   }
   if (!folder.installation)
     return escaped_name(options.bbs_dir) + ": not a " + board.title + " installation: " + missing;
+  if (folder.installation->modules) folder.modules = folder.installation->modules;
   if (!options.theme.empty()) return theme_folders(files, options, board, folder);
   folder.art = folder.installation->art;
   folder.menus = folder.installation->menus;
@@ -98,6 +99,23 @@ std::string art_folder(const Session& session) {
 
 std::string menu_folder(const Session& session, const std::string& base) {
   return session.bbs ? session.bbs->root + session.bbs->menus : base.substr(0, name_start(base));
+}
+
+namespace {
+
+// Whether the run writes code the board loads for a menu into a folder of
+// its own there.
+bool modules_apart(const Session& session) {
+  if (!session.bbs || session.bbs->modules.empty()) return false;
+  const DefinitionWriter* writer = definition_writer(session.board->name, session.options.lightbar);
+  return writer && writer->modules;
+}
+
+}  // namespace
+
+std::string module_folder(const Session& session, const std::string& base) {
+  return modules_apart(session) ? session.bbs->root + session.bbs->modules
+                                : menu_folder(session, base);
 }
 
 std::string board_menu_name(const Session& session, const std::string& datafile) {
@@ -127,7 +145,9 @@ std::string art_by_path(const Session& session, const std::string& folder,
 
 bool folders_step(const Session& session, Made& made) {
   if (!session.bbs) return true;
-  for (const std::string* under : {&session.bbs->art, &session.bbs->menus})
+  std::vector<const std::string*> folders = {&session.bbs->art, &session.bbs->menus};
+  if (modules_apart(session)) folders.push_back(&session.bbs->modules);
+  for (const std::string* under : folders)
     for (size_t end = under->find('/'); end != std::string::npos; end = under->find('/', end + 1)) {
       const std::string path = session.bbs->root + under->substr(0, end + 1);
       if (is_folder(session.files, path)) continue;

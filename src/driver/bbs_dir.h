@@ -26,6 +26,10 @@ std::string art_folder(const Session& session);
 // Where the board's menus go: with --bbs-dir where it reads them, else
 // with the art, in the folder of the outputs' base path `base`.
 std::string menu_folder(const Session& session, const std::string& base);
+// Where code of glymora's own that the board loads for a menu goes (the
+// lightbar's module on ENiGMA½): with --bbs-dir where the board loads it
+// from, else with the menus.
+std::string module_folder(const Session& session, const std::string& base);
 // The menu made from `datafile` as the board's files name it (main): its
 // art's name without the extension.
 std::string board_menu_name(const Session& session, const std::string& datafile);
@@ -37,9 +41,10 @@ std::string definition_path(const Session& session, const std::string& datafile)
 // folder, which the board resolves it from; else as it is written.
 std::string art_by_path(const Session& session, const std::string& folder, const std::string& name);
 
-// With --bbs-dir, the art's and the menus' folders made where they are
-// missing (the installation's own were found); false when one cannot be,
-// which `made` then says.
+// With --bbs-dir, the folders the run writes into (the art's, the menus',
+// the modules' where it writes one) made where they are missing (the
+// installation's own were found); false when one cannot be, which `made`
+// then says.
 bool folders_step(const Session& session, Made& made);
 
 }  // namespace glymora

@@ -43,6 +43,8 @@ struct BoardCase {
   std::string art, menus;            // where the art and the definitions go
   std::vector<std::string> art_files, menu_files;  // some of what goes there
   std::vector<std::string> next;                   // in the steps printed, in this order
+  std::string modules = {};  // where code the board loads for a menu goes, if apart
+  std::vector<std::string> module_files = {};
 };
 
 // Each board's files go where it reads them in a folder laid out as it
@@ -83,13 +85,17 @@ TEST(BoardFolder, EachFileWhereTheBoardReadsIt) {
         "        files.hjson\n", "2. To show glymoraMain after the login",
         "        next: glymoraMain\n",
         "Restart ENiGMA\xC2\xBD: a menu it already holds keeps its old"}},
+      // The lightbar's module where ENiGMA½ loads a block's own module from.
       {{"--board=enigma", "--theme=mytheme", "--lightbar", "MAIN.DAT"},
-       {"core", "art", "art/general", "art/themes", "art/themes/mytheme", "config", "config/menus"},
+       {"core", "art", "art/general", "art/themes", "art/themes/mytheme", "config", "config/menus",
+        "mods"},
        "art/themes/mytheme/",
        "config/menus/",
        {"main.ans"},
-       {"main.hjson", "glymoralb.js"},
-       {"        main.hjson\n"}},
+       {"main.hjson"},
+       {"        main.hjson\n"},
+       "mods/",
+       {"glymoralb.js"}},
       {{"--board=mystic", "MAIN.DAT", "FILES.DAT"},
        {"data", "text", "menus"},
        "text/",
@@ -118,6 +124,14 @@ TEST(BoardFolder, EachFileWhereTheBoardReadsIt) {
        {"BRDM", "BRDMG", "BRDMR"},
        {"BRDM.MNU"},
        {"1. PCBoard shows BRDM.MNU at the conference prompt"}},
+      {{"--board=pcboard", "MAIN.DAT"},
+       {"GEN", "MAIN"},
+       "GEN/",
+       "GEN/",
+       {"MAIN", "MAING", "MAINR"},
+       {"MAIN.MNU"},
+       {"1. PCBoard's conference menu is BRDM: name the main menu's datafile BRDM.DAT\n"
+        "     and its keys BRDM.KEYS, so that glymora writes BRDM.MNU"}},
       {{"--board=icyboard", "--lightbar", "BRDM.DAT"},
        {"main", "art", "conferences", "conferences/main"},
        "conferences/main/",
@@ -127,25 +141,37 @@ TEST(BoardFolder, EachFileWhereTheBoardReadsIt) {
        {"1. Make conferences/main/brdm the users menu of the conference in\n"
         "     bbs/main/conferences.toml",
         "        users_menu = \"conferences/main/brdm\"\n", "2. A sysop is shown"}},
+      // One users menu a conference, and no menu of Icy Board's leads to another.
+      {{"--board=icyboard", "BRDM.DAT", "FILES.DAT"},
+       {"main", "art", "conferences", "conferences/main"},
+       "conferences/main/",
+       "conferences/main/",
+       {"brdm", "brdmg", "brdmr", "files", "filesg", "filesr"},
+       {},
+       {"1. Make conferences/main/brdm the users menu", "2. A sysop is shown",
+        "to see brdm.\n  3. Icy Board shows a conference one users menu, and its own menus lead "
+        "to no\n     other: files is shown to no caller.\n"}},
   };
   for (const BoardCase& c : cases) {
     const std::string what = c.args.front() + " " + c.args[1];
     MemoryFiles files;
-    add_menus(files, c.args.back() == "BRDM.DAT" ? "BRDM" : "MAIN");
+    const bool brdm = std::find(c.args.begin(), c.args.end(), "BRDM.DAT") != c.args.end();
+    add_menus(files, brdm ? "BRDM" : "MAIN");
     files.add_folder("bbs");
     for (const std::string& folder : c.folders) files.add_folder("bbs/" + folder);
     std::vector<std::string> args = c.args;
     args.insert(args.begin(), "--bbs-dir=bbs");
     const Outcome first = run_on(files, args);
     ASSERT_EQ(first.status, 0) << what << "\n" << first.err;
-    // Every file in the art's folder or the menus', and those named there.
-    for (const std::string& path : files.written) {
-      const bool in_art = path.rfind("bbs/" + c.art, 0) == 0 &&
-                          path.find('/', c.art.size() + 4) == std::string::npos;
-      const bool in_menus = path.rfind("bbs/" + c.menus, 0) == 0 &&
-                            path.find('/', c.menus.size() + 4) == std::string::npos;
-      EXPECT_TRUE(in_art || in_menus) << what << ": " << path;
-    }
+    // Every file in the art's folder, the menus' or the modules', and those
+    // named there.
+    auto in = [](const std::string& path, const std::string& folder) {
+      return !folder.empty() && path.rfind("bbs/" + folder, 0) == 0 &&
+             path.find('/', folder.size() + 4) == std::string::npos;
+    };
+    for (const std::string& path : files.written)
+      EXPECT_TRUE(in(path, c.art) || in(path, c.menus) || in(path, c.modules))
+          << what << ": " << path;
     auto written = [&](const std::string& path) {
       return std::find(files.written.begin(), files.written.end(), path) != files.written.end();
     };
@@ -153,6 +179,8 @@ TEST(BoardFolder, EachFileWhereTheBoardReadsIt) {
       EXPECT_TRUE(written("bbs/" + c.art + name)) << what << ": " << name;
     for (const std::string& name : c.menu_files)
       EXPECT_TRUE(written("bbs/" + c.menus + name)) << what << ": " << name;
+    for (const std::string& name : c.module_files)
+      EXPECT_TRUE(written("bbs/" + c.modules + name)) << what << ": " << name;
     const std::string report = after(first.out, "\nWritten into bbs/:\n");
     EXPECT_FALSE(report.empty()) << what << "\n" << first.out;
     std::string next = after(report, "\nNext:\n");
@@ -251,6 +279,17 @@ TEST(BoardFolder, LinesTheOperatorAddsAreReadFirst) {
        {},
        "glymora: bbs/main/conferences.toml: warning: the conference's users menu is "
        "conferences/main/old: users_menu = \"conferences/main/brdm\" shows this one\n"},
+      {"icyboard, the new board's own menu there",
+       {"--board=icyboard", "BRDM.DAT"},
+       {"main", "art", "conferences", "conferences/main"},
+       {{"main/conferences.toml", "[[conferences]]\nusers_menu = \"conferences/main/brdm\"\n"},
+        {"conferences/main/brdm.pcb", "the board's own\r\n"}},
+       {"1. Move bbs/conferences/main/brdm.pcb away: Icy Board shows it in place of\n"
+        "     brdm to callers without graphics.\n",
+        "2. A sysop is shown"},
+       {"users_menu"},
+       "glymora: bbs/conferences/main/brdm.pcb: warning: Icy Board shows it in place of brdm to "
+       "callers without graphics: move it away\n"},
       {"wwiv, its stock menu stays",
        {"--board=wwiv", "MAIN.DAT"},
        {"data", "gfiles", "menus", "menus/wwiv"},

@@ -116,13 +116,12 @@ bool plan_file(const Session& session, const DefinitionFile& file, const std::st
                           escaped_name(beside.path));
   } else {
     // The board's stock menu, say: the new art goes over its keys.
-    plan.notes +=
-        message(shown + ": " +
-                (found == Found::foreign
-                     ? std::string("not glymora's (changed by hand, or the board's own)")
-                     : "cannot be read (" + std::string(std::strerror(error)) + ")") +
-                ", so it stays and the board shows the new art with its old keys; compare " +
-                escaped_name(beside.path.substr(name_start(beside.path))));
+    plan.notes += message(
+        shown + ": " +
+        (found == Found::foreign ? std::string("not glymora's (the board's own, or made by hand)")
+                                 : "cannot be read (" + std::string(std::strerror(error)) + ")") +
+        ", so it stays and the board shows the new art with its old keys; compare " +
+        escaped_name(beside.path.substr(name_start(beside.path))));
     plan.kept = true;
   }
   plan.notes += changed;
@@ -219,6 +218,16 @@ bool keys_step(const Session& session, const std::string& datafile, const Menu& 
   return true;
 }
 
+std::string art_alone_note(const Session& session) {
+  if (!session.board || session.options.lightbar) return {};
+  const Board& board = *session.board;
+  if (definition_writer(board.name, false) || !definition_writer(board.name, true)) return {};
+  return message("--board " + std::string(board.name) + " writes the art alone, shown at " +
+                 board.prompt + ", where each key is " + board.title +
+                 "'s own command, and reads no NAME.KEYS; --lightbar writes " + board.title +
+                 "'s own menu too, every key bound as NAME.KEYS says");
+}
+
 // Every hotkey bound, the art as its display file.
 bool plan_definition(const Session& session, const Menu& menu, const Keys& keys,
                      const OutputNames& names, const std::string& base, DefinitionPlan& plan,
@@ -252,9 +261,12 @@ bool plan_definition(const Session& session, const Menu& menu, const Keys& keys,
   }
   for (const std::string& w : definition.warnings)
     made.warnings += message(escaped_name(path) + ": warning: " + w);
-  for (const DefinitionFile& file : definition.files)
-    if (!plan_file(session, file, file.beside == Beside::art ? folder : place.menus, plan, made))
-      return false;
+  for (const DefinitionFile& file : definition.files) {
+    const std::string into = file.beside == Beside::art       ? folder
+                             : file.beside == Beside::modules ? module_folder(session, base)
+                                                              : place.menus;
+    if (!plan_file(session, file, into, plan, made)) return false;
+  }
   return true;
 }
 

@@ -46,6 +46,10 @@ std::string diagnose_key_file(FileSystem& files, const std::string& datafile, co
 // why). Elsewhere nothing is said of it.
 bool keys_step(const Session& session, const std::string& datafile, const Menu& menu, Keys& keys,
                Made& made);
+// For a board whose plain run writes the art alone (Icy Board, whose own
+// menu comes with --lightbar), the note that says so, once a run; nothing
+// for any other.
+std::string art_alone_note(const Session& session);
 
 // One file of the board's definition as this run has it: new bytes to
 // write, or one that is there and stays.

@@ -253,8 +253,8 @@ std::vector<Step> talisman_steps(const Context& c) {
 }
 
 // PCBoard shows BRDM at the conference prompt, or BRDM.MNU beside it in
-// its place (crates/doc/pcbdocs/CUSTBBS.DOC:491-493, 515-516); another
-// menu is named in CMD.LST (:534-560).
+// its place (crates/doc/pcbdocs/CUSTBBS.DOC:491-493, 515-516): the main
+// menu made from BRDM.DAT is both, by glymora's own names.
 std::vector<Step> pcboard_steps(const Context& c) {
   std::vector<Step> steps;
   for (const RunReport::MadeMenu* menu : c.roots)
@@ -263,35 +263,60 @@ std::vector<Step> pcboard_steps(const Context& c) {
                      ? "PCBoard shows BRDM.MNU at the conference prompt (in novice mode, or on "
                        "MENU) where PCBSetup, Conference Configuration names GEN/BRDM."
                      : "PCBoard's conference menu is BRDM: name the main menu's datafile "
-                       "BRDM.DAT, or list " +
-                           menu->name + ".MNU in CMD.LST."});
+                       "BRDM.DAT and its keys BRDM.KEYS, so that glymora writes BRDM.MNU, "
+                       "which PCBoard shows at the conference prompt."});
   return steps;
 }
 
 // Icy Board shows a conference's users_menu, in main/conferences.toml
 // (crates/icy_board_engine/src/icy_board/conferences.rs:175, icb_config.rs:
 // 1067), and a sysop its sysop_menu (:176; state/menu_runner.rs:141-145).
+// Its own menus lead to no other, their runner carrying out no Menu
+// command (state/menu_runner.rs:655): one menu of the run is the
+// conference's, the others are shown nowhere. For a caller without
+// graphics it finds NAME.pcb before NAME (state/mod.rs:1584-1661), and a
+// new board's own menu is brdm.pcb (crates/icbsetup/src/create/mod.rs:347,
+// 547-552).
 std::vector<Step> icyboard_steps(const Context& c) {
   std::vector<Step> steps;
+  for (const RunReport::MadeMenu& menu : c.report.menus) {
+    const std::string pcb = c.session.bbs->root + c.session.bbs->art + menu.name + ".pcb";
+    FileStatus st;
+    if (c.session.files.status(pcb, st) == 0)
+      steps.push_back({.text = "Move " + shown(pcb) + " away: Icy Board shows it in place of " +
+                               menu.name + " to callers without graphics.",
+                       .warning = shown(pcb) + ": warning: Icy Board shows it in place of " +
+                                  menu.name + " to callers without graphics: move it away"});
+  }
+  if (c.roots.empty()) return steps;
+  const RunReport::MadeMenu& menu = *c.roots.front();
   const std::string toml = c.session.bbs->root + "main/conferences.toml";
   const std::optional<std::string> text = text_of(c.session.files, toml);
   const std::optional<std::string> users = text ? value_of(*text, "users_menu") : std::nullopt;
-  for (const RunReport::MadeMenu* menu : c.roots) {
-    const std::string wanted = c.session.bbs->art + menu->name;
-    if (users != wanted) {
-      const std::string line = "users_menu = \"" + wanted + "\"";
-      steps.push_back({.text = "Make " + wanted + " the users menu of the conference in " +
-                               shown(toml) + " (or in icbsetup):",
-                       .lines = {line},
-                       .warning = users
-                                      ? shown(toml) + ": warning: the conference's users menu is " +
+  const std::string wanted = c.session.bbs->art + menu.name;
+  if (users != wanted) {
+    const std::string line = "users_menu = \"" + wanted + "\"";
+    steps.push_back({.text = "Make " + wanted + " the users menu of the conference in " +
+                             shown(toml) + " (or in icbsetup):",
+                     .lines = {line},
+                     .warning = users ? shown(toml) + ": warning: the conference's users menu is " +
                                             *users + ": " + line + " shows this one"
                                       : std::string()});
-    }
-    steps.push_back({.text = "A sysop is shown the conference's sysop_menu instead: log on as a "
-                             "caller to see " +
-                             menu->name + "."});
   }
+  steps.push_back({.text = "A sysop is shown the conference's sysop_menu instead: log on as a "
+                           "caller to see " +
+                           menu.name + "."});
+  std::vector<std::string> others;
+  for (const RunReport::MadeMenu& other : c.report.menus)
+    if (other.name != menu.name) others.push_back(other.name);
+  std::string named;
+  for (size_t k = 0; k < others.size(); ++k)
+    named += (k == 0 ? "" : k + 1 == others.size() ? " and " : ", ") + others[k];
+  if (!others.empty())
+    steps.push_back({.text = "Icy Board shows a conference one users menu, and its own menus lead "
+                             "to no other: " +
+                             named + (others.size() == 1 ? " is" : " are") +
+                             " shown to no caller."});
   return steps;
 }
 

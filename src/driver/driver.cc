@@ -8,6 +8,7 @@
 
 #include "ansi/sauce.h"
 #include "driver/bbs_dir.h"
+#include "driver/board_files.h"
 #include "driver/guard.h"
 #include "driver/make.h"
 #include "driver/options.h"
@@ -45,7 +46,7 @@ int make_all(Session& session) {
   const std::vector<std::string>& datafiles = session.options.datafiles;
   const bool quiet = session.options.quiet;
   // With --board, the menus' keys checked as one tree before any is made.
-  std::string errors = check_menu_tree(session);
+  std::string errors = art_alone_note(session) + check_menu_tree(session);
   int code = exit_success;
   int drawn = 0;  // the widest picture shown
   RunReport report;

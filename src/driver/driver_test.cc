@@ -441,6 +441,26 @@ TEST(Driver, CommandLines) {
        "placeholder that says it is not set up yet\n"
        "glymora: FILES.KEYS: warning: there is none, so every choice of the menu gets a "
        "placeholder that says it is not set up yet\n"},
+      // Icy Board's own menu comes with --lightbar: without, the run says so.
+      {"Icy Board without --lightbar: the art alone, and a note that says so",
+       {"-q", "--board=icyboard", "MAIN.DAT"},
+       0,
+       {"mainr", "maing", "main"},
+       "",
+       "",
+       "glymora: --board icyboard writes the art alone, shown at the conference prompt, where "
+       "each key is Icy Board's own command, and reads no NAME.KEYS; --lightbar writes Icy "
+       "Board's own menu too, every key bound as NAME.KEYS says\n"
+       "glymora: MAIN.DAT:7: warning: with --board icyboard, hotkey 'M' is graphics mode at the "
+       "conference prompt, and the label \"Messages\" does not say so\n"},
+      {"Icy Board with --lightbar: its own menu, and no note",
+       {"-q", "--board=icyboard", "--lightbar", "MAIN.DAT"},
+       0,
+       {"mainr", "maing", "main", "main.mnu"},
+       "",
+       "",
+       "glymora: MAIN.KEYS: warning: there is none, so every choice of the menu gets a "
+       "placeholder that says it is not set up yet\n"},
   };
   std::string wide = "1\nWide\n";
   for (char k : std::string("ABCDE"))
@@ -1348,7 +1368,7 @@ TEST(BoardDefinitions, OneNotGlymorasStaysAndTheExitCodeSaysSo) {
       "so it stays and the board shows the new art with its old keys; "
       "compare main.mnu.json.new\n";
   const std::string foreign =
-      "glymora: " + definition + ": not glymora's (changed by hand, or the board's own), " + stays;
+      "glymora: " + definition + ": not glymora's (the board's own, or made by hand), " + stays;
   const Case cases[] = {
       {"the board's own", {"MAIN.DAT"}, true, stock, 3, foreign},
       {"the board's own, and no NAME.KEYS",
@@ -1445,7 +1465,7 @@ TEST(BoardDefinitions, AnEditedNewOneStaysToo) {
   auto run = run_on(files, {"-q", "--board=wwiv", "MAIN.DAT"});
   EXPECT_EQ(run.status, 3);
   EXPECT_EQ(run.err,
-            "glymora: main.mnu.json: not glymora's (changed by hand, or the board's own), so it "
+            "glymora: main.mnu.json: not glymora's (the board's own, or made by hand), so it "
             "stays and the board shows the new art with its old keys; compare "
             "main.mnu.json.new.1\n"
             "glymora: main.mnu.json.new: changed by hand, so it stays too\n");
@@ -1485,7 +1505,7 @@ TEST(BoardDefinitions, OneThatCannotBeReadStays) {
   files.add_file("main.mnu.json", big);
   auto run = run_on(files, {"-q", "--board=wwiv", "MAIN.DAT"});
   EXPECT_EQ(run.status, 0);
-  EXPECT_NE(run.err.find("main.mnu.json: not glymora's (changed by hand, or the board's own), so "
+  EXPECT_NE(run.err.find("main.mnu.json: not glymora's (the board's own, or made by hand), so "
                          "it stays and the board shows the new art with its old keys; compare "
                          "main.mnu.json.new\n"),
             std::string::npos)
@@ -1735,7 +1755,7 @@ TEST(BoardDefinitions, LightbarArtBesideThePlainArt) {
   auto run = run_on(lit, {"-q", "--board=enigma", "--lightbar", "MAIN.DAT"});
   EXPECT_EQ(run.status, 3);
   EXPECT_EQ(run.err,
-            "glymora: main.hjson: not glymora's (changed by hand, or the board's own), so it stays "
+            "glymora: main.hjson: not glymora's (the board's own, or made by hand), so it stays "
             "and the board shows the new art with its old keys; compare main.hjson.new\n");
   EXPECT_EQ(lit.contents("glymoralb.js"), module);
   EXPECT_FALSE(exists(lit, "glymoralb.js.new"));

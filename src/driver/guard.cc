@@ -171,8 +171,11 @@ std::vector<std::unique_ptr<FileLock>> lock_step(Session& session, const std::st
   // Always the art's first: two runs into one board take them in one order.
   std::vector<std::unique_ptr<FileLock>> locks;
   locks.push_back(lock_folder(session, base, made));
+  const std::string art = base.substr(0, name_start(base));
   const std::string menus = menu_folder(session, base);
-  if (menus != base.substr(0, name_start(base))) locks.push_back(lock_folder(session, menus, made));
+  if (menus != art) locks.push_back(lock_folder(session, menus, made));
+  const std::string modules = module_folder(session, base);
+  if (modules != art && modules != menus) locks.push_back(lock_folder(session, modules, made));
   return locks;
 }
 

@@ -50,6 +50,7 @@ struct BoardFolder {
   std::string root;  // as given, ending in a separator
   const Installation* installation = nullptr;
   std::string art, menus;  // under root, each ending in "/"
+  std::string modules;     // likewise; empty: the board keeps them with its menus
 };
 
 struct Session {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "ascii/ascii.h"
+#include "driver/board_files.h"
 #include "driver/make.h"
 #include "driver/texts.h"
 #include "files/output.h"
@@ -159,9 +160,9 @@ int watch_menu(Session& session) {
   print_closing(session, report);
   const std::string lacking =
       session.options.quiet ? board_config_warnings(session, report) : std::string();
-  return finish(
-      out, made.code,
-      made.warnings + lacking + cut_picture_note(out, made.picture ? made.picture_columns : 0));
+  return finish(out, made.code,
+                art_alone_note(session) + made.warnings + lacking +
+                    cut_picture_note(out, made.picture ? made.picture_columns : 0));
 }
 
 void print_closing(Session& session, const RunReport& report) {

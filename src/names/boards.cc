@@ -99,12 +99,15 @@ constexpr Installation kWwivFolders[] = {
 // art/general/ (core/theme.js:484-544); oputil.js config new makes
 // config/menus/ for the menu files (core/oputil/oputil_config.js:240,
 // 278-284), whose includes are joined to that folder
-// (core/config_loader.js:260).
+// (core/config_loader.js:260). A block's "@userModule:NAME" is loaded
+// from paths.mods (core/menu_util.js:79-90), mods/ beside core/
+// (core/config_default.js:190).
 constexpr Installation kEnigmaFolders[] = {
     {.markers = {"core/", "art/general/", "config/menus/"},
      .art = "art/general/",
      .menus = "config/menus/",
-     .theme_art = "art/themes/{theme}/"},
+     .theme_art = "art/themes/{theme}/",
+     .modules = "mods/"},
     {},
 };
 // From Mystic 1.12 A44 each theme is themes/<theme>/ with its text/ and

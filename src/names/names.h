@@ -68,6 +68,7 @@ struct Installation {
   const char* menus = nullptr;        // where it reads its menus (the definitions)
   const char* theme_art = nullptr;    // none: it takes no --theme
   const char* theme_menus = nullptr;  // none: `menus`, with a theme too
+  const char* modules = nullptr;      // where it loads a menu's own code from; none: `menus`
 };
 
 struct Board {

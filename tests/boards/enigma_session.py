@@ -107,15 +107,15 @@ entries = [m for name, m in menus.items() if name not in reached]
 # ---- the guide's lines ---------------------------------------------------
 
 doc = open(os.path.join(source, "GLYMORA.DOC"), encoding="utf-8").read().split("\n")
-section = doc.index("  Menu definition: ENiGMA\u00bd")
+section = doc.index("ENIGMA\u00bd")
 section = doc[section:section + next(k for k, line in enumerate(doc[section + 1:], 1)
-                                     if line.startswith("  Menu definition: "))]
+                                     if line[:1].isalpha())]
 
 
 def guide_block(first):
-    """The guide's lines from the one that holds `first` to the one that
+    """The guide's lines from the one that is `first` to the one that
     closes it at its indentation, as typed: that indentation taken off."""
-    start = next(k for k, line in enumerate(section) if first in line)
+    start = next(k for k, line in enumerate(section) if line.strip() == first)
     indent = len(section[start]) - len(section[start].lstrip())
     end = next(k for k in range(start + 1, len(section)) if section[k] == " " * indent + "]"
                or section[k] == " " * indent + "}")

@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
-"""The ENiGMA½ menu block of GLYMORA.DOC's guide, as an operator would copy
-it into a menu file, read by the npm hjson package that ENiGMA½ itself
-uses: one menu inside menus: { }, its art named without an extension and
-random off, so that a UTF-8 caller gets main.utf8ans and the others
-main.ans. Then the lines its menu-definition steps have the operator type
-into the board's files, as typed: the includes, each path alone; the
-mainMenu entry that reaches glymoraMain; a door's block.
+"""The ENiGMA½ menu block of GLYMORA.DOC's ENiGMA½ section, as an operator
+would copy it into a menu file, read by the npm hjson package that
+ENiGMA½ itself uses: one menu inside menus: { }, its art named without an
+extension and random off, so that a UTF-8 caller gets main.utf8ans and the
+others main.ans. Then the lines the section has the operator type into
+the board's files, as typed: the includes the --bbs-dir run prints and
+those of the -o steps, each path alone; the mainMenu entry that reaches
+glymoraMain; a door's block.
 
 check_guides.py SOURCE_DIR BUILD_DIR; exit 77 (skipped) when node or npm
 is missing."""
@@ -27,10 +28,12 @@ def node(*args, stdin=None):
 
 env = hjson_package.env(build)
 
-# The block: from the guide's "menus: {" line to the line that closes it,
-# its indentation taken off.
+# The section: from its heading to the next one at the line's start.
 doc = open(os.path.join(source, "GLYMORA.DOC"), encoding="utf-8").read().split("\n")
-guide = doc.index("  ENiGMA\u00bd")
+guide = doc.index("ENIGMA\u00bd")
+doc = doc[:next(k for k in range(guide + 1, len(doc)) if doc[k][:1].isalpha())]
+# The block: from the section's "menus: {" line to the line that closes
+# it, its indentation taken off.
 start = next(k for k in range(guide, len(doc)) if doc[k].strip() == "menus: {")
 indent = len(doc[start]) - len(doc[start].lstrip())
 end = next(k for k in range(start + 1, len(doc)) if doc[k] == " " * indent + "}")
@@ -66,9 +69,9 @@ def parse(text):
 
 
 def typed(first):
-    """The guide's lines from the one holding `first` to the one that closes
-    it at its indentation, that indentation taken off."""
-    start = next(k for k in range(steps, len(doc)) if first in doc[k])
+    """The section's lines from the one that is `first` to the one that
+    closes it at its indentation, that indentation taken off."""
+    start = next(k for k in range(guide, len(doc)) if doc[k].strip() == first)
     if doc[start].rstrip()[-1] in "]}":
         return doc[start].strip()  # all on one line
     indent = len(doc[start]) - len(doc[start].lstrip())
@@ -77,9 +80,8 @@ def typed(first):
     return "\n".join(line[indent:] for line in doc[start:end + 1])
 
 
-steps = doc.index("  Menu definition: ENiGMA\u00bd")
 try:
-    entry = next(line.strip() for line in doc[steps:] if "@menu:glymoraMain" in line
+    entry = next(line.strip() for line in doc[guide:] if "@menu:glymoraMain" in line
                  and "value:" in line)
     typed_in = parse("{\n" + typed("includes: [") + "\nmenus: {\nmainMenu: {\nsubmit: [\n" +
                      entry + "\n]\n}\n" + typed("doorLORD: {") + "\n}\n}\n")
@@ -99,6 +101,21 @@ else:
     door = typed_in["menus"]["doorLORD"]
     if door.get("module") != "abracadabra" or not door.get("config", {}).get("cmd"):
         failures.append(f"the door's block reads {door}")
+# The includes the --bbs-dir run prints, one a line under its step, typed
+# into a list as they stand.
+step = next((k for k in range(guide, len(doc)) if "Add to the includes: [ ... ] of" in doc[k]),
+            None)
+printed = []
+if step is not None:
+    # "1. " and four more blanks in from the step's number.
+    indent = " " * (len(doc[step]) - len(doc[step].lstrip()) + len("1. ") + 4)
+    k = next(k for k in range(step + 1, len(doc)) if doc[k].startswith(indent))
+    while doc[k].startswith(indent) and doc[k].strip():
+        printed.append(doc[k].strip())
+        k += 1
+listed = parse("{\nincludes: [\n" + "\n".join(printed) + "\n]\n}\n")
+if isinstance(listed, str) or listed["includes"] != ["main.hjson", "files.hjson", "doors.hjson"]:
+    failures.append(f"the printed includes {printed} read as {listed}")
 for f in failures:
     print("FAILED: " + f)
 print(f"{len(menus)} menu(s) read from the guide's block")
