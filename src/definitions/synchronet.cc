@@ -39,7 +39,12 @@ constexpr Command kCommands[] = {
     {Action::door, "door"},
 };
 
-std::string_view why_none(Action) { return "it keeps text files, exec/default.js:47"; }
+// Bulletins' reason is bulletins' alone: another action the table lacks
+// gets no word about text files.
+std::string_view why_none(Action action) {
+  return action == Action::bulletins ? "the stock shell keeps text files there, exec/default.js:47"
+                                     : "none among the shell library's and the bbs object's";
+}
 
 // A string prints as code page 437 bytes unless P_UTF8 says otherwise
 // (src/sbbs3/sbbsdefs.h:693, js_console.cpp:2823).
