@@ -214,8 +214,9 @@ TEST(Definitions, ResolveGivesCommandDataOrPlaceholder) {
   }
 }
 
-// A definition whose format cannot hold a name or a field is refused: it
-// says why, naming what, and holds nothing to write.
+// A definition whose format cannot hold a name or a field, or whose name
+// the board keeps for its own, is refused: it says why, naming what, and
+// holds nothing to write.
 TEST(Definitions, RefusedWhereItsFormatCannotHoldAName) {
   struct Case {
     std::string_view board;
@@ -233,6 +234,14 @@ TEST(Definitions, RefusedWhereItsFormatCannotHoldAName) {
       {"mystic", false, "ma\nin", "ma\nin",
        "the display file's name holds a line feed, which ends a line of Mystic's menu file"},
       {"mystic", true, "ma\rin", "ma\rin", "the display file's name holds a carriage return"},
+      // A shell named as one the board runs or loads by name would stand
+      // in for the board's own.
+      {"synchronet", false, "LOGON", "LOGON",
+       "mods/logon.js would run in place of Synchronet's own module of that name"},
+      {"synchronet", true, "default", "default",
+       "mods/default.js would run in place of Synchronet's stock command shell"},
+      {"synchronet", false, "shell_lib", "shell_lib",
+       "mods/shell_lib.js would run in place of the library of that name glymora's shells load"},
   };
   const Menu menu = support::menu_from("15\nMain\n(F)\nFiles\nd\n");
   const std::vector<Item> all = items(menu);

@@ -82,6 +82,70 @@ std::string door_script() {
          "};\n";
 }
 
+// Names Synchronet runs or loads by name from mods/ before exec/: a shell
+// mods/NAME.js of one of them would run in place of the board's own.
+struct BoardName {
+  std::string_view name, what;
+};
+constexpr std::string_view kModule =
+    "Synchronet's own module of that name, looked for in mods/ before exec/ "
+    "(src/sbbs3/exec.cpp:863-880)";
+constexpr std::string_view kShell =
+    "Synchronet's stock command shell of that code, looked for in mods/ before exec/ "
+    "(src/sbbs3/main.cpp:4611-4624)";
+constexpr std::string_view kLibrary =
+    "the library of that name glymora's shells load, looked for in the shell's own folder, "
+    "mods/, first (src/sbbs3/js_global.cpp:582-590)";
+constexpr BoardName kBoardNames[] = {
+    // Its loadable modules by default (src/sbbs3/scfglib1.c:316-348) and
+    // as its stock ctrl/main.ini sets them (:65-133); logoff, logout and
+    // the others left empty run nothing.
+    {"logon", kModule},
+    {"newuser_prompts", kModule},
+    {"newuser_info", kModule},
+    {"newuser", kModule},
+    {"user_settings", kModule},
+    {"login", kModule},
+    {"email_sec", kModule},
+    {"msglist", kModule},
+    {"text_sec", kModule},
+    {"chat_sec", kModule},
+    {"automsg", kModule},
+    {"userlist", kModule},
+    {"nodelist", kModule},
+    {"privatemsg", kModule},
+    {"logonlist", kModule},
+    {"xtrn_sec", kModule},
+    {"prextrn", kModule},
+    {"postxtrn", kModule},
+    {"batchxfer", kModule},
+    {"tempxfer", kModule},
+    {"uselect_tree", kModule},
+    {"uselect", kModule},
+    // The stock command shells (ctrl/main.ini:135-170).
+    {"default", kShell},
+    {"simple", kShell},
+    {"wwiv", kShell},
+    {"pcboard", kShell},
+    {"wildcat", kShell},
+    {"major", kShell},
+    {"renegade", kShell},
+    {"obv-2", kShell},
+    {"lbshell", kShell},
+    // What the shell loads (its own lines below; exec/load/shell_lib.js:
+    // 8-9, 610, 678; sbbsdefs.js:20-24).
+    {"shell_lib", kLibrary},
+    {"sbbsdefs", kLibrary},
+    {"nodedefs", kLibrary},
+    {"smbdefs", kLibrary},
+    {"userdefs", kLibrary},
+    {"cga_defs", kLibrary},
+    {"key_defs", kLibrary},
+    {"gettext", kLibrary},
+    {"userprops", kLibrary},
+    {"str_cmds", kLibrary},
+};
+
 // An internal code holds at most this many characters (sbbsdefs.h:91).
 constexpr size_t kCodeLength = 16;
 
@@ -174,6 +238,14 @@ std::string lightbar_script(const MenuFacts& menu) {
 
 Definition synchronet_menu(const MenuFacts& menu, bool lightbar) {
   Definition def;
+  const std::string file = ascii_lower(menu.name) + ".js";
+  for (const BoardName& taken : kBoardNames)
+    if (ascii_lower(menu.name) == taken.name) {
+      refuse(def, file,
+             "mods/" + file + " would run in place of " + std::string(taken.what) +
+                 ": name the menu otherwise");
+      return def;
+    }
   std::string commands;
   std::string help_key = "?";
   // A message alone prints and goes back to the prompt (default.js:80).
@@ -238,7 +310,7 @@ Definition synchronet_menu(const MenuFacts& menu, bool lightbar) {
                     "};\n" +
                     (doors ? door_script() : std::string()) +
                     (lightbar ? lightbar_script(menu) : std::string()) + "shell.menu_loop();\n";
-  def.files.push_back({ascii_lower(menu.name) + ".js", sign(std::move(out)), false, false});
+  def.files.push_back({file, sign(std::move(out)), false, false});
   return def;
 }
 
