@@ -158,9 +158,13 @@ constexpr size_t kCodeLength = 16;
 // evaluates a nav entry and starts again at the top, clearing the screen
 // and showing the whole menu (shell_lib.js:698-701, 658-663), so the bar
 // reads the cursor keys that follow itself (console.getkey, 2725) and
-// repaints only the cell it leaves and the one it lights. Enter, or any
-// other key, goes back to the loop through console.ungetstr (2750): Enter
-// as the lit choice's key, which the loop runs as if it had been typed.
+// repaints only the cell it leaves and the one it lights. Enter, or a
+// choice's key the bar reads, runs that choice as the loop runs a key
+// (shell_lib.js:669, 702-704, 722-735), the loop evaluating the choice's
+// eval where it evaluates its own: the menu the loop would draw first is
+// on the screen already, and the loop's redraw after the command brings
+// it back. A key the menu does not bind goes back to the loop as it came
+// (console.ungetstr, 2750).
 std::string lightbar_script(const MenuFacts& menu) {
   std::vector<size_t> shown(menu.items.size(), 0);
   size_t count = 0;
@@ -206,7 +210,7 @@ std::string lightbar_script(const MenuFacts& menu) {
          "\t\tvar moves = { \"\\x1e\": \"up\", \"\\x0a\": \"down\", \"\\x1d\": \"left\", "
          "\"\\x06\": \"right\", \"\\r\": \"enter\" };\n"
          "\t\tif (!this.shown())\n"
-         "\t\t\treturn;\n"
+         "\t\t\treturn \"\";\n"
          "\t\twhile (move != \"enter\") {\n"
          "\t\t\tvar to = this.items[this.current][move];\n"
          "\t\t\tif (to != this.current) {\n"
@@ -218,21 +222,41 @@ std::string lightbar_script(const MenuFacts& menu) {
          "\t\t\tbbs.nodesync();\n"
          "\t\t\tvar key = console.getkey(K_UPPER);\n"
          "\t\t\tmove = moves[key];\n"
-         "\t\t\tif (move === undefined) {\n"
-         "\t\t\t\tconsole.ungetstr(key);\n"
-         "\t\t\t\treturn;\n"
-         "\t\t\t}\n"
+         "\t\t\tif (move === undefined)\n"
+         "\t\t\t\treturn this.run(key);\n"
          "\t\t}\n"
-         "\t\tconsole.ungetstr(this.items[this.current].key);\n"
+         "\t\treturn this.run(this.items[this.current].key);\n"
+         "\t},\n"
+         // The loop's steps for a key of its command table, the choice's
+         // eval left for the loop's scope, where its names are.
+         "\trun: function (key) {\n"
+         "\t\tvar command = shell.menu.command[key];\n"
+         "\t\tif (command === undefined) {\n"
+         "\t\t\tconsole.ungetstr(key);\n"
+         "\t\t\treturn \"\";\n"
+         "\t\t}\n"
+         "\t\tconsole.print(key);\n"
+         "\t\tbbs.log_key(key, true);\n"
+         "\t\tconsole.newline();\n"
+         "\t\tconsole.line_counter = 0;\n"
+         "\t\tif (command.msg)\n"
+         "\t\t\tconsole.print(command.msg);\n"
+         "\t\tif (command.exec) {\n"
+         "\t\t\tvar script = system.mods_dir + command.exec;\n"
+         "\t\t\tif (!file_exists(script))\n"
+         "\t\t\t\tscript = system.exec_dir + command.exec;\n"
+         "\t\t\tjs.exec(script, {});\n"
+         "\t\t}\n"
+         "\t\treturn command.eval || \"\";\n"
          "\t},\n"
          "};\n"
          "shell.menu.eval = \"lightbar.show()\";\n"
          "shell.menu.nav = {\n"
-         "\t\"\\x1e\": { eval: \"lightbar.keys('up')\" },\n"
-         "\t\"\\x0a\": { eval: \"lightbar.keys('down')\" },\n"
-         "\t\"\\x1d\": { eval: \"lightbar.keys('left')\" },\n"
-         "\t\"\\x06\": { eval: \"lightbar.keys('right')\" },\n"
-         "\t\"\\r\": { eval: \"lightbar.keys('enter')\" },\n"
+         "\t\"\\x1e\": { eval: \"eval(lightbar.keys('up'))\" },\n"
+         "\t\"\\x0a\": { eval: \"eval(lightbar.keys('down'))\" },\n"
+         "\t\"\\x1d\": { eval: \"eval(lightbar.keys('left'))\" },\n"
+         "\t\"\\x06\": { eval: \"eval(lightbar.keys('right'))\" },\n"
+         "\t\"\\r\": { eval: \"eval(lightbar.keys('enter'))\" },\n"
          "};\n";
 }
 
