@@ -225,6 +225,13 @@ std::string lightbar_script(const MenuFacts& menu) {
          "\t\t\tif (move === undefined)\n"
          "\t\t\t\treturn this.run(key);\n"
          "\t\t}\n"
+         // A telnet client in binary mode ends Enter with LF, which the
+         // board passes on then (src/sbbs3/main.cpp:1709-1721) as the key
+         // down (sbbsdefs.h:595); a NUL getkey passes over itself
+         // (getkey.cpp:79). A key typed ahead stays for the command.
+         "\t\tvar next = console.inkey(K_NONE, 100);\n"
+         "\t\tif (next && next != \"\\n\")\n"
+         "\t\t\tconsole.ungetstr(next);\n"
          "\t\treturn this.run(this.items[this.current].key);\n"
          "\t},\n"
          // The loop's steps for a key of its command table, the choice's

@@ -72,12 +72,14 @@ for (const [key, command] of Object.entries(menu.command)) {
 // cell is lit and no other painted since the key before than the cell
 // left. Enter runs the lit choice as the loop runs a key: its key echoed,
 // its msg printed, its exec run, and its eval handed to the loop's own
-// eval (a stand-in here).
+// eval (a stand-in here); the LF a binary telnet sends after Enter's CR
+// goes unread by the loop.
 let lightbar = null;
 if (shell.lightbar) {
   const cells = new Map();
   const drawn = [];
   const keys = ["\x06", "\x1e", "\x1d", "\x0a", "\r"];
+  const after = ["\n"];
   const evaluated = [];
   const execs = [];
   let at = null;
@@ -106,6 +108,7 @@ if (shell.lightbar) {
       if (!keys.length) throw new Error("the bar reads past Enter");
       return keys.shift();
     },
+    inkey() { return after.length ? after.shift() : null; },
     ungetstr(text) { lightbar.pushed.push(text); },
   });
   Object.assign(globals, {
@@ -138,17 +141,20 @@ if (shell.lightbar) {
   vm.runInContext(menu.nav["\x0a"].eval, scope);
   if (keys.length || painted) throw new Error("the bar left keys unread, or Enter painted");
   if (console_.attributes !== 7) throw new Error("the bar leaves its colours behind");
-  if (lightbar.pushed.length) throw new Error("Enter hands the loop a key");
+  if (after.length || lightbar.pushed.length) throw new Error("the LF after Enter is read as a key");
   for (const cell of cells.values())
     if (!shell.lightbar.items.some((i) => i.x === cell.x && i.y === cell.y && i.text === cell.text))
       throw new Error("the bar paints " + JSON.stringify(cell) + ", no choice's cell");
   const last = drawn[drawn.length - 1];
   ran(shell.lightbar.items.find((i) => i.x === last.x && i.y === last.y).key);
-  // A choice's key after a cursor key runs at once, as Enter does; a key
-  // the menu lacks goes back to the loop as it came.
+  // A choice's key after a cursor key runs at once; a key typed ahead of
+  // Enter stays for the command; a key the menu lacks goes back to the
+  // loop as it came.
   const other = [...";/!*#"].find((k) => !menu.command[k]);
-  for (const [key, pushed] of [[shell.lightbar.items[0].key, []], ["\r", []], [other, [other]]]) {
+  for (const [key, ahead, pushed] of [[shell.lightbar.items[0].key, null, []],
+                                      ["\r", "X", ["X"]], [other, null, [other]]]) {
     keys.push(key);
+    after.push(ahead);
     vm.runInContext(menu.nav["\x06"].eval, scope);
     const lit_now = drawn.pop();
     if (JSON.stringify(lightbar.pushed.splice(0)) !== JSON.stringify(pushed))
@@ -160,6 +166,7 @@ if (shell.lightbar) {
                         : key);
       lightbar.ran.pop();
     }
+    after.length = 0;
   }
   // Without the art there is no bar: an expert's Enter runs nothing.
   globals.user.settings = globals.USER_EXPERT;
