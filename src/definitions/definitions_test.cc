@@ -143,6 +143,36 @@ TEST(Definitions, SynchronetDoorsByTheirCodes) {
   EXPECT_EQ(none.files.front().bytes.find("shell.door"), std::string::npos);
 }
 
+// Every portable action on Synchronet: bulletins alone lacks a command, and
+// only its warning gives the stock shell's text files as the reason.
+TEST(Definitions, SynchronetWarnsOfBulletinsAlone) {
+  const char* const words[] = {"goodbye", "menu FILES", "back",        "files",     "download",
+                               "upload",  "messages",   "post",        "mail",      "doors",
+                               "who",     "users",      "settings",    "bulletins", "chat",
+                               "info",    "feedback",   "lastcallers", "door LORD"};
+  std::string data = "15\nMain\n", keys;
+  char key = 'A';
+  for (const char* word : words) {
+    data += std::string("(") + key + ")\n" + key + " " + word + "\nd\n";
+    keys += std::string(1, key++) + " " + word + "\n";
+  }
+  const Menu menu = support::menu_from(data, kLargeLayout.rows_read);
+  const std::vector<Item> all = items(menu);
+  for (bool lightbar : {false, true}) {
+    MenuFacts facts = menu_facts(menu, kLargeLayout, bind_keys(all, read_keys(keys), "synchronet"),
+                                 "main", "main");
+    facts.ans = ans_menu(menu, facts.screen, kLargeLayout);
+    const Definition def = definition_writer("synchronet", lightbar)->generate(facts);
+    ASSERT_EQ(def.warnings.size(), 1u) << lightbar;
+    EXPECT_EQ(
+        def.warnings[0].rfind("key 'N' (N bulletins): synchronet has no command for bulletins "
+                              "(the stock shell keeps text files there",
+                              0),
+        0u)
+        << def.warnings[0];
+  }
+}
+
 // A key resolves to its board's command and data, its raw text split
 // where the board splits it, or to the placeholder, with a warning only
 // where the board lacks the action's command.
@@ -184,8 +214,9 @@ TEST(Definitions, ResolveGivesCommandDataOrPlaceholder) {
   }
 }
 
-// A definition whose format cannot hold a name or a field is refused: it
-// says why, naming what, and holds nothing to write.
+// A definition whose format cannot hold a name or a field, or whose name
+// the board keeps for its own, is refused: it says why, naming what, and
+// holds nothing to write.
 TEST(Definitions, RefusedWhereItsFormatCannotHoldAName) {
   struct Case {
     std::string_view board;
@@ -203,6 +234,14 @@ TEST(Definitions, RefusedWhereItsFormatCannotHoldAName) {
       {"mystic", false, "ma\nin", "ma\nin",
        "the display file's name holds a line feed, which ends a line of Mystic's menu file"},
       {"mystic", true, "ma\rin", "ma\rin", "the display file's name holds a carriage return"},
+      // A shell named as one the board runs or loads by name would stand
+      // in for the board's own.
+      {"synchronet", false, "LOGON", "LOGON",
+       "mods/logon.js would run in place of Synchronet's own module of that name"},
+      {"synchronet", true, "default", "default",
+       "mods/default.js would run in place of Synchronet's stock command shell"},
+      {"synchronet", false, "shell_lib", "shell_lib",
+       "mods/shell_lib.js would run in place of the library of that name glymora's shells load"},
   };
   const Menu menu = support::menu_from("15\nMain\n(F)\nFiles\nd\n");
   const std::vector<Item> all = items(menu);

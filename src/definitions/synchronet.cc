@@ -39,7 +39,12 @@ constexpr Command kCommands[] = {
     {Action::door, "door"},
 };
 
-std::string_view why_none(Action) { return "it keeps text files, exec/default.js:47"; }
+// Bulletins' reason is bulletins' alone: another action the table lacks
+// gets no word about text files.
+std::string_view why_none(Action action) {
+  return action == Action::bulletins ? "the stock shell keeps text files there, exec/default.js:47"
+                                     : "none among the shell library's and the bbs object's";
+}
 
 // A string prints as code page 437 bytes unless P_UTF8 says otherwise
 // (src/sbbs3/sbbsdefs.h:693, js_console.cpp:2823).
@@ -77,6 +82,70 @@ std::string door_script() {
          "};\n";
 }
 
+// Names Synchronet runs or loads by name from mods/ before exec/: a shell
+// mods/NAME.js of one of them would run in place of the board's own.
+struct BoardName {
+  std::string_view name, what;
+};
+constexpr std::string_view kModule =
+    "Synchronet's own module of that name, looked for in mods/ before exec/ "
+    "(src/sbbs3/exec.cpp:863-880)";
+constexpr std::string_view kShell =
+    "Synchronet's stock command shell of that code, looked for in mods/ before exec/ "
+    "(src/sbbs3/main.cpp:4611-4624)";
+constexpr std::string_view kLibrary =
+    "the library of that name glymora's shells load, looked for in the shell's own folder, "
+    "mods/, first (src/sbbs3/js_global.cpp:582-590)";
+constexpr BoardName kBoardNames[] = {
+    // Its loadable modules by default (src/sbbs3/scfglib1.c:316-348) and
+    // as its stock ctrl/main.ini sets them (:65-133); logoff, logout and
+    // the others left empty run nothing.
+    {"logon", kModule},
+    {"newuser_prompts", kModule},
+    {"newuser_info", kModule},
+    {"newuser", kModule},
+    {"user_settings", kModule},
+    {"login", kModule},
+    {"email_sec", kModule},
+    {"msglist", kModule},
+    {"text_sec", kModule},
+    {"chat_sec", kModule},
+    {"automsg", kModule},
+    {"userlist", kModule},
+    {"nodelist", kModule},
+    {"privatemsg", kModule},
+    {"logonlist", kModule},
+    {"xtrn_sec", kModule},
+    {"prextrn", kModule},
+    {"postxtrn", kModule},
+    {"batchxfer", kModule},
+    {"tempxfer", kModule},
+    {"uselect_tree", kModule},
+    {"uselect", kModule},
+    // The stock command shells (ctrl/main.ini:135-170).
+    {"default", kShell},
+    {"simple", kShell},
+    {"wwiv", kShell},
+    {"pcboard", kShell},
+    {"wildcat", kShell},
+    {"major", kShell},
+    {"renegade", kShell},
+    {"obv-2", kShell},
+    {"lbshell", kShell},
+    // What the shell loads (its own lines below; exec/load/shell_lib.js:
+    // 8-9, 610, 678; sbbsdefs.js:20-24).
+    {"shell_lib", kLibrary},
+    {"sbbsdefs", kLibrary},
+    {"nodedefs", kLibrary},
+    {"smbdefs", kLibrary},
+    {"userdefs", kLibrary},
+    {"cga_defs", kLibrary},
+    {"key_defs", kLibrary},
+    {"gettext", kLibrary},
+    {"userprops", kLibrary},
+    {"str_cmds", kLibrary},
+};
+
 // An internal code holds at most this many characters (sbbsdefs.h:91).
 constexpr size_t kCodeLength = 16;
 
@@ -89,9 +158,13 @@ constexpr size_t kCodeLength = 16;
 // evaluates a nav entry and starts again at the top, clearing the screen
 // and showing the whole menu (shell_lib.js:698-701, 658-663), so the bar
 // reads the cursor keys that follow itself (console.getkey, 2725) and
-// repaints only the cell it leaves and the one it lights. Enter, or any
-// other key, goes back to the loop through console.ungetstr (2750): Enter
-// as the lit choice's key, which the loop runs as if it had been typed.
+// repaints only the cell it leaves and the one it lights. Enter, or a
+// choice's key the bar reads, runs that choice as the loop runs a key
+// (shell_lib.js:669, 702-704, 722-735), the loop evaluating the choice's
+// eval where it evaluates its own: the menu the loop would draw first is
+// on the screen already, and the loop's redraw after the command brings
+// it back. A key the menu does not bind goes back to the loop as it came
+// (console.ungetstr, 2750).
 std::string lightbar_script(const MenuFacts& menu) {
   std::vector<size_t> shown(menu.items.size(), 0);
   size_t count = 0;
@@ -137,7 +210,7 @@ std::string lightbar_script(const MenuFacts& menu) {
          "\t\tvar moves = { \"\\x1e\": \"up\", \"\\x0a\": \"down\", \"\\x1d\": \"left\", "
          "\"\\x06\": \"right\", \"\\r\": \"enter\" };\n"
          "\t\tif (!this.shown())\n"
-         "\t\t\treturn;\n"
+         "\t\t\treturn \"\";\n"
          "\t\twhile (move != \"enter\") {\n"
          "\t\t\tvar to = this.items[this.current][move];\n"
          "\t\t\tif (to != this.current) {\n"
@@ -149,26 +222,61 @@ std::string lightbar_script(const MenuFacts& menu) {
          "\t\t\tbbs.nodesync();\n"
          "\t\t\tvar key = console.getkey(K_UPPER);\n"
          "\t\t\tmove = moves[key];\n"
-         "\t\t\tif (move === undefined) {\n"
-         "\t\t\t\tconsole.ungetstr(key);\n"
-         "\t\t\t\treturn;\n"
-         "\t\t\t}\n"
+         "\t\t\tif (move === undefined)\n"
+         "\t\t\t\treturn this.run(key);\n"
          "\t\t}\n"
-         "\t\tconsole.ungetstr(this.items[this.current].key);\n"
+         // A telnet client in binary mode ends Enter with LF, which the
+         // board passes on then (src/sbbs3/main.cpp:1709-1721) as the key
+         // down (sbbsdefs.h:595); a NUL getkey passes over itself
+         // (getkey.cpp:79). A key typed ahead stays for the command.
+         "\t\tvar next = console.inkey(K_NONE, 100);\n"
+         "\t\tif (next && next != \"\\n\")\n"
+         "\t\t\tconsole.ungetstr(next);\n"
+         "\t\treturn this.run(this.items[this.current].key);\n"
+         "\t},\n"
+         // The loop's steps for a key of its command table, the choice's
+         // eval left for the loop's scope, where its names are.
+         "\trun: function (key) {\n"
+         "\t\tvar command = shell.menu.command[key];\n"
+         "\t\tif (command === undefined) {\n"
+         "\t\t\tconsole.ungetstr(key);\n"
+         "\t\t\treturn \"\";\n"
+         "\t\t}\n"
+         "\t\tconsole.print(key);\n"
+         "\t\tbbs.log_key(key, true);\n"
+         "\t\tconsole.newline();\n"
+         "\t\tconsole.line_counter = 0;\n"
+         "\t\tif (command.msg)\n"
+         "\t\t\tconsole.print(command.msg);\n"
+         "\t\tif (command.exec) {\n"
+         "\t\t\tvar script = system.mods_dir + command.exec;\n"
+         "\t\t\tif (!file_exists(script))\n"
+         "\t\t\t\tscript = system.exec_dir + command.exec;\n"
+         "\t\t\tjs.exec(script, {});\n"
+         "\t\t}\n"
+         "\t\treturn command.eval || \"\";\n"
          "\t},\n"
          "};\n"
          "shell.menu.eval = \"lightbar.show()\";\n"
          "shell.menu.nav = {\n"
-         "\t\"\\x1e\": { eval: \"lightbar.keys('up')\" },\n"
-         "\t\"\\x0a\": { eval: \"lightbar.keys('down')\" },\n"
-         "\t\"\\x1d\": { eval: \"lightbar.keys('left')\" },\n"
-         "\t\"\\x06\": { eval: \"lightbar.keys('right')\" },\n"
-         "\t\"\\r\": { eval: \"lightbar.keys('enter')\" },\n"
+         "\t\"\\x1e\": { eval: \"eval(lightbar.keys('up'))\" },\n"
+         "\t\"\\x0a\": { eval: \"eval(lightbar.keys('down'))\" },\n"
+         "\t\"\\x1d\": { eval: \"eval(lightbar.keys('left'))\" },\n"
+         "\t\"\\x06\": { eval: \"eval(lightbar.keys('right'))\" },\n"
+         "\t\"\\r\": { eval: \"eval(lightbar.keys('enter'))\" },\n"
          "};\n";
 }
 
 Definition synchronet_menu(const MenuFacts& menu, bool lightbar) {
   Definition def;
+  const std::string file = ascii_lower(menu.name) + ".js";
+  for (const BoardName& taken : kBoardNames)
+    if (ascii_lower(menu.name) == taken.name) {
+      refuse(def, file,
+             "mods/" + file + " would run in place of " + std::string(taken.what) +
+                 ": name the menu otherwise");
+      return def;
+    }
   std::string commands;
   std::string help_key = "?";
   // A message alone prints and goes back to the prompt (default.js:80).
@@ -233,58 +341,8 @@ Definition synchronet_menu(const MenuFacts& menu, bool lightbar) {
                     "};\n" +
                     (doors ? door_script() : std::string()) +
                     (lightbar ? lightbar_script(menu) : std::string()) + "shell.menu_loop();\n";
-  def.files.push_back({ascii_lower(menu.name) + ".js", sign(std::move(out)), false, false});
+  def.files.push_back({file, sign(std::move(out)), false, false});
   return def;
-}
-
-// A letter, a digit or an underscore: a character of a JavaScript name.
-bool name_char(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-// A token of a JavaScript file, as far as the key reader needs one: a
-// name, a string's text, or one other character.
-struct Token {
-  enum class Kind { end, name, string, mark } kind = Kind::end;
-  std::string text;
-  bool is(Kind k, std::string_view t) const { return kind == k && text == t; }
-};
-
-// Moves `at` past blanks and comments.
-void skip_blanks(std::string_view bytes, size_t& at) {
-  while (at < bytes.size()) {
-    const char c = bytes[at];
-    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
-      ++at;
-      continue;
-    }
-    if (c != '/' || at + 1 >= bytes.size() || (bytes[at + 1] != '/' && bytes[at + 1] != '*'))
-      return;
-    const std::string_view close = bytes[at + 1] == '/' ? "\n" : "*/";
-    const size_t end = bytes.find(close, at + 2);
-    at = end == std::string_view::npos ? bytes.size() : end + close.size();
-  }
-}
-
-// The token at `at`, which it moves past. A string ends at its quote or
-// the line's end; a backslash takes the character after it as it is.
-Token next_token(std::string_view bytes, size_t& at) {
-  skip_blanks(bytes, at);
-  if (at >= bytes.size()) return {};
-  const char c = bytes[at++];
-  if (c == '"' || c == '\'') {
-    Token token{Token::Kind::string, {}};
-    for (; at < bytes.size() && bytes[at] != c && bytes[at] != '\n'; ++at) {
-      if (bytes[at] == '\\' && at + 1 < bytes.size()) ++at;
-      token.text += bytes[at];
-    }
-    if (at < bytes.size()) ++at;
-    return token;
-  }
-  if (!name_char(c)) return {Token::Kind::mark, std::string(1, c)};
-  const size_t start = at - 1;
-  while (at < bytes.size() && name_char(bytes[at])) ++at;
-  return {Token::Kind::name, std::string(bytes.substr(start, at - start))};
 }
 
 }  // namespace
@@ -298,38 +356,6 @@ Definition synchronet_lightbar(const MenuFacts& menu) {
   def.warnings.push_back(std::string(kNothingToLight) +
                          "; the shell is the one without a lightbar");
   return def;
-}
-
-std::vector<char> synchronet_keys(std::string_view bytes) {
-  // The command table's keys: a one-character string, then a colon, inside
-  // the braces after "command:". Strings and comments are read as tokens
-  // of their own, so that no text of the menu's (its title in the prompt)
-  // is taken for the table or its end.
-  using Kind = Token::Kind;
-  std::vector<char> keys;
-  size_t at = 0;
-  Token before, token;
-  for (;;) {
-    token = next_token(bytes, at);
-    if (token.kind == Kind::end) return keys;
-    if (before.is(Kind::name, "command") && token.is(Kind::mark, ":")) {
-      token = next_token(bytes, at);
-      if (token.is(Kind::mark, "{")) break;
-    }
-    before = std::move(token);
-  }
-  before = {};
-  for (int depth = 1; depth > 0;) {
-    token = next_token(bytes, at);
-    if (token.kind == Kind::end) break;
-    if (token.is(Kind::mark, "{")) ++depth;
-    if (token.is(Kind::mark, "}")) --depth;
-    if (token.is(Kind::mark, ":") && depth == 1 && before.kind == Kind::string &&
-        before.text.size() == 1)
-      keys.push_back(before.text[0]);
-    before = std::move(token);
-  }
-  return keys;
 }
 
 }  // namespace glymora

@@ -8,6 +8,8 @@ GLYMORA.DOC's Synchronet guide says, and logs in with the scripted caller:
     (the board waits for a key before it clears the screen), the menu back
     after it, and every sub-menu's way back; a menu no other leads to is
     tried as a command shell of its own; goodbye last, answered yes;
+  * each door of DOORS by its code: a test program of that code, set up
+    for the run, says so and ends;
   * the stock shell's screen is still its own;
   * hot spots: a caller without a mouse gets the very bytes of the
     --no-hotspots art, and with mouse reporting a click on a label runs its
@@ -15,9 +17,11 @@ GLYMORA.DOC's Synchronet guide says, and logs in with the scripted caller:
   * a 40-column caller gets main.40col.ans (--layout=narrow);
   * glymora's --lightbar shells: the first choice lit, every cursor key
     from every choice (the bytes each move costs, no clear), Enter on every
-    choice and every hotkey, the bar lit where it was once the menu is back;
-  * door CODE, on a scratch menu: a program the board has runs, a code it
-    lacks shows the placeholder.
+    choice and every hotkey, each run at once (no menu sent first: the
+    bytes to a reply by each way), the bar lit where it was once the menu
+    is back; a caller in binary mode whose Enter is CR LF or CR NUL;
+  * door CODE, on a scratch menu put in by the guide's steps by hand: a
+    program the board has runs, a code it lacks shows the placeholder.
 
 Then it prints the session table: the key, what the board did, whether the
 menu came back, the way back. Everything it changed is put back at the end.
@@ -25,24 +29,24 @@ It builds, fetches and starts nothing; CI does not run it.
 
   synchronet_session.py SBBS_DIR [--port 2325] --glymora BIN --bbsclient DIR
 
-The guide's steps, scripted: the art into SBBS_DIR/mods/text/menu/glymora/,
-the shells moved to SBBS_DIR/mods/; SCFG's Command Shells entry written as
-SCFG writes it into ctrl/main.ini (src/sbbs3/scfgsave.c:273-279), then
-ctrl/recycle touched as SCFG does on saving (scfgsave.c:1139-1156), which
+The guide's steps, scripted: glymora --board synchronet --bbs-dir SBBS_DIR
+(the art into mods/text/menu/glymora/, the shells into mods/), and the
+lines its report gives for ctrl/main.ini added there; or, by hand, -o
+mods/text/menu/glymora and the shell moved to mods/. Then ctrl/recycle
+touched as SCFG does on saving (src/sbbs3/scfgsave.c:1139-1156), which
 makes the terminal server read its configuration again when idle
 (src/sbbs3/main.cpp:5672-5694); the caller's shell is the user record's
 field, set with jsexec as user.command_shell (src/sbbs3/js_user.cpp:
 641-643). For the run the caller is also exempt from his level's limit of
 calls a day (exemption L, src/sbbs3/logon.cpp:309-310): a run makes some
-fifteen. The shells, the art, ctrl/main.ini and the caller's shell,
-settings and exemptions are put back, the board made to read its
-configuration again, and ctrl/recycle removed unless it was there."""
+twenty. The shells, the art, glymora's lock files, ctrl/main.ini,
+ctrl/xtrn.ini and the caller's shell, settings and exemptions are put
+back, the board made to read its configuration again, and ctrl/recycle
+removed unless it was there."""
 import argparse
 import os
 import re
 import shutil
-import socket
-import subprocess
 import sys
 import tempfile
 import time
@@ -57,15 +61,18 @@ ap.add_argument("--password", default="glypass1")
 a = ap.parse_args()
 a.glymora = os.path.abspath(a.glymora)
 sys.path.insert(0, a.bbsclient)
-from bbsclient import Session  # noqa: E402
 sys.path.insert(0, os.path.join(a.bbsclient, "vt"))
+from bbsclient import BINARY, IAC, WILL  # noqa: E402
 import vtlib  # noqa: E402
+import synchronet_caller  # noqa: E402
+from synchronet_board import (DOOR_JS, UFLAG_L, USER_MOUSE, Board, door_sections,  # noqa: E402
+                              shell_lines)
+from synchronet_caller import ARROWS, CLEAR, Bar, redrawn_first, wiped  # noqa: E402
 
 here = os.path.dirname(os.path.abspath(__file__))
 examples = os.path.join(here, "..", "..", "examples")
-board = os.path.abspath(a.folder)
-ctrl, mods = os.path.join(board, "ctrl"), os.path.join(board, "mods")
-art_dir = os.path.join(mods, "text", "menu", "glymora")
+sbbs = Board(os.path.abspath(a.folder), a.port, a.glymora)
+ctrl, mods, art_dir = sbbs.ctrl, sbbs.mods, sbbs.art_dir
 main_ini = os.path.join(ctrl, "main.ini")
 MENUS = ["MAIN", "FILES", "DOORS"]
 results, table = [], []
@@ -79,43 +86,15 @@ def check(what, ok, screen=""):
     return ok
 
 
-def jsexec(script, *args):
-    """A script run by the board's jsexec, with its configuration."""
-    with tempfile.NamedTemporaryFile("w", suffix=".js", delete=False) as f:
-        f.write(script)
-    try:
-        run = subprocess.run([os.path.join(board, "exec", "jsexec"), "-n", "-c" + ctrl, f.name,
-                              *args], capture_output=True, text=True, cwd=os.path.join(board, "exec"))
-    finally:
-        os.remove(f.name)
-    if run.returncode != 0:
-        raise RuntimeError("jsexec: " + run.stdout + run.stderr)
-    return run.stdout.strip()
-
-
-USER = """var u;
-for (var n = 1; n <= system.lastuser && !u; n++)
-	if (new User(n).alias.toLowerCase() == argv[0].toLowerCase()) u = new User(n);
-if (argv.length > 1) {
-	u.command_shell = argv[1];
-	u.settings = Number(argv[2]);
-	u.security.exemptions = Number(argv[3]);
-}
-print(u.command_shell + " " + (u.settings >>> 0) + " " + (u.security.exemptions >>> 0));"""
-USER_MOUSE = 1 << 31  # exec/load/userdefs.js:35
-UFLAG_L = 1 << 11  # userdefs.js:82: no limit of logons a day (src/sbbs3/logon.cpp:309-310)
-
-
 def user_record(shell=None, settings=None, exemptions=None):
     """The caller's shell, settings and exemptions as the user record holds
     them, after setting the shell (and what is given of the rest; what is
     not, as for the session) when a shell is given."""
-    change = []
+    change = ()
     if shell is not None:
-        change = [shell, str(during[1] if settings is None else settings),
-                  str(during[2] if exemptions is None else exemptions)]
-    shell, settings, exemptions = jsexec(USER, a.user, *change).split()
-    return shell, int(settings), int(exemptions)
+        change = (shell, during[1] if settings is None else settings,
+                  during[2] if exemptions is None else exemptions)
+    return sbbs.user(a.user, change)
 
 
 # ---- the menus -------------------------------------------------------------
@@ -150,82 +129,17 @@ roots = ["MAIN"] + [n for n in MENUS if n not in reached]
 
 
 def install(*options):
-    """The guide's steps 1 and 2: the art written into glymora's folder,
-    the shells moved to mods/."""
-    scratch = tempfile.mkdtemp()
-    for name in MENUS:
-        for ext in (".DAT", ".KEYS"):
-            if os.path.exists(os.path.join(examples, name + ext)):
-                shutil.copy(os.path.join(examples, name + ext), scratch)
-    for name in os.listdir(art_dir):
-        os.remove(os.path.join(art_dir, name))
-    run = subprocess.run([a.glymora, "-q", "--board", "synchronet", "-o", art_dir, *options]
-                         + [n + ".DAT" for n in MENUS], cwd=scratch, capture_output=True, text=True)
-    shutil.rmtree(scratch)
-    for name in MENUS:
-        shutil.move(os.path.join(art_dir, name.lower() + ".js"), os.path.join(mods, name.lower() + ".js"))
-    return run
+    return sbbs.install(examples, MENUS, *options)
 
 
 # ---- the caller -------------------------------------------------------------
 
-class Caller:
-    """One call: the key sent, what the board sent back."""
-
-    def __init__(self, cols=80):
-        self.s = Session("127.0.0.1", a.port, cols=cols, term="ANSI")
-
-    def settle(self, quiet=0.5, limit=20):
-        self.s.settle(quiet, limit)
-
-    def send(self, text, quiet=0.5, wait=8):
-        """What the board sends back: its first byte within `wait` seconds,
-        then until it is quiet."""
-        n = len(self.s.raw)
-        self.s.send(text)
-        t = time.time()
-        while len(self.s.raw) == n and time.time() - t < wait and not self.s.closed:
-            self.s.pump(0.1)
-        self.settle(quiet)
-        return bytes(self.s.raw[n:])
-
-    def text(self):
-        return self.s.text().rstrip()
-
-    def login(self, done):
-        rules = [(r"^Login: *$", a.user + "\r"), (r"Password: *$", a.password + "\r"),
-                 (r"Enter number of bulletin or \[Quit\]: *$", "q"), (r"\[Hit a key\]", "\r"),
-                 (r"\?\s*\[?[YN]o?\]?\s*$|\(Y/n\)\s*\??\s*$|\[Yes\]|\[No\]", "n")]
-        end = time.time() + 90
-        while time.time() < end and not self.s.closed:
-            self.settle(0.8)
-            text = self.text()
-            if re.search(done, text, re.M):
-                return True
-            for rx, reply in rules:
-                if re.search(rx, text, re.I | re.M):
-                    self.send(reply, 0.8)
-                    break
-            else:
-                self.s.pump(0.5)
-        return False
-
-    def close(self):
-        self.s.close()
+def call(cols=80):
+    return synchronet_caller.Caller(a.port, a.user, a.password, cols)
 
 
-CLEAR = re.compile(rb"\x1b\[2J|\x0c")
-
-
-def wiped(chunk):
-    """The text the board printed and then cleared in one go, before the
-    caller could read it: what stands before a clear in one answer, but
-    for an echo of what was sent."""
-    m = CLEAR.search(chunk)
-    if not m:
-        return ""
-    text = re.sub(rb"\x1b\[[0-9;?]*[A-Za-z]|[\x00-\x20\x7f]", b"", chunk[:m.start()])
-    return text.decode("cp437")
+def shell_of(name):
+    return os.path.join(mods, name.lower() + ".js")
 
 
 def prompt_rx(menu):
@@ -256,7 +170,6 @@ ACTIONS = {
     "info": (r"Main Info:", [(r"Info: *\Z", "Q")]),
     "lastcallers": (r"Logons Today|Last Few Callers|Callers", []),
     "placeholder": (r"This choice is not set up yet\.", []),
-    "door": (r"This choice is not set up yet\.", []),
 }
 # Where Synchronet has no command glymora writes the placeholder.
 ACTIONS["bulletins"] = ACTIONS["placeholder"]
@@ -267,11 +180,19 @@ def describe(menu, key):
     return " ".join(action) if action else "placeholder (no line)"
 
 
+def screen_of(action):
+    """The action's screen and the answers that lead out of it; a door's is
+    the test door's line of its code. One this script knows no screen of
+    fails its check."""
+    if action and action[0] == "door":
+        return rf"Glymora test door {re.escape(action[1])}: it ran\.", []
+    return ACTIONS.get(action[0] if action else "placeholder", (r"\A\b\Z", []))
+
+
 def run_action(c, menu, key, action, chunk, expect=None):
     """The action's prompts answered until the menu stands again: what the
     board did, whether its reply could be read, whether the menu is back."""
-    # An action this script knows no screen of fails its check.
-    screen_rx, rules = expect or ACTIONS.get(action[0] if action else "placeholder", (r"\A\b\Z", []))
+    screen_rx, rules = expect or screen_of(action)
     did, lost = None, wiped(chunk)
     end = time.time() + 60
     while time.time() < end and not c.s.closed:
@@ -289,64 +210,6 @@ def run_action(c, menu, key, action, chunk, expect=None):
             c.s.pump(0.5)
     # The key's or the answer's echo is no reply.
     return did, lost if len(lost) > 4 else "", at_menu(c, menu)
-
-
-def lit_cells(c):
-    """Where the bar is: the rows and columns drawn blue on light grey."""
-    g = c.s.grid()
-    return {(r, k) for r in range(1, g.rows + 1) for k in range(1, g.cols + 1)
-            if (g[r][k][1], g[r][k][2]) == (1, 7)}
-
-
-def bar_items(name):
-    """The bar's choices as the shell lists them, with where each cursor key
-    leads."""
-    text = open(os.path.join(mods, name.lower() + ".js"), encoding="latin-1").read()
-    items = []
-    for m in re.finditer(r'\{ key: "(.)", x: (\d+), y: (\d+), text: "((?:[^"\\]|\\.)*)".*?'
-                         r'up: (\d+), down: (\d+), left: (\d+), right: (\d+) \}', text, re.S):
-        key, x, y, cell = m.group(1), int(m.group(2)), int(m.group(3)), m.group(4)
-        items.append({"key": key, "cells": {(y, x + k) for k in range(len(cell))},
-                      "up": int(m.group(5)), "down": int(m.group(6)),
-                      "left": int(m.group(7)), "right": int(m.group(8))})
-    return items
-
-
-ARROWS = {"up": "\x1b[A", "down": "\x1b[B", "right": "\x1b[C", "left": "\x1b[D"}
-
-
-class Bar:
-    def __init__(self, c, name):
-        self.c, self.items, self.at = c, bar_items(name), 0
-        self.moves = []  # bytes each cursor key cost
-
-    def where(self):
-        cells = lit_cells(self.c)
-        return [k for k, item in enumerate(self.items) if item["cells"] <= cells]
-
-    def move(self, way):
-        # A key that leads nowhere gets nothing back.
-        got = self.c.send(ARROWS[way], 0.3, 1.5)
-        self.moves.append(len(got))
-        want = self.items[self.at][way]
-        ok = self.where() == [want] and not CLEAR.search(got)
-        self.at = want
-        return ok, got
-
-    def go(self, to):
-        """The bar moved to a choice by the cursor keys, the shortest way."""
-        paths, todo = {self.at: []}, [self.at]
-        while todo and to not in paths:
-            k = todo.pop(0)
-            for way in ARROWS:
-                n = self.items[k][way]
-                if n not in paths:
-                    paths[n] = paths[k] + [way]
-                    todo.append(n)
-        for way in paths.get(to, []):
-            if not self.move(way)[0]:
-                return False
-        return self.at == to
 
 
 def choose(c, menu, key, how, bars):
@@ -374,6 +237,9 @@ def walk(c, name, parent, how, bars):
         action = menu["keys"].get(key)
         chunk, pressed = choose(c, menu, key, how, bars)
         row = [how, name, pressed, labels[key], describe(menu, key)]
+        if how == "enter":
+            check(f"enter: {name} {pressed}: the command at once, no menu drawn again first",
+                  not redrawn_first(chunk), repr(chunk[:120]))
         if kind[key] == "menu":
             sub = action[1].upper()
             ok = check(f"{how}: {name} {pressed}: the menu {sub}", at_menu(c, menus[sub]),
@@ -432,7 +298,7 @@ def walk(c, name, parent, how, bars):
 # ---- the passes ---------------------------------------------------------------
 
 def login(root, cols=80):
-    c = Caller(cols)
+    c = call(cols)
     ok = c.login(prompt_rx(menus[root]))
     return c, ok
 
@@ -448,7 +314,7 @@ def session_pass(how, lightbar):
         if not check(f"{how}: logged in, {root}'s menu shown", ok and at_menu(c, menus[root]), c.s.screen()):
             c.close()
             continue
-        bars = {n: Bar(c, n) for n in MENUS} if lightbar else {}
+        bars = {n: Bar(c, shell_of(n)) for n in MENUS} if lightbar else {}
         if lightbar:
             bar = bars[root]
             check(f"{how}: {root}: the first choice lit", bar.where() == [0], c.s.screen())
@@ -460,7 +326,7 @@ def session_pass(how, lightbar):
 def bar_menu(c, name, moves):
     """Every cursor key from every choice of a menu's bar, then the same for
     each menu its keys lead to, each left by its way back."""
-    bar = Bar(c, name)
+    bar = Bar(c, shell_of(name))
     bad = []
     for k in range(len(bar.items)):
         for way in ARROWS:
@@ -498,6 +364,79 @@ def lightbar_moves():
             bar_menu(c, root, moves)
         c.close()
     return moves
+
+
+def placeholder_reply(c, answer):
+    """The placeholder's words on the screen, waiting for the key that
+    clears them, and what the answer cost up to there."""
+    text = c.text()
+    return (bool(re.search(ACTIONS["placeholder"][0], text)) and bool(re.search(PAUSE[0], text))
+            and not CLEAR.search(answer))
+
+
+def enter_cost():
+    """On MAIN's bar, its placeholder choice three ways: the hotkey typed at
+    the prompt, Enter with the bar on it, and the hotkey after a cursor key,
+    which the bar reads itself. Each answer's bytes until the reply waits
+    for its key; then the menu back, the bar lit where it was."""
+    menu = menus["MAIN"]
+    keys = [k for k, v in menu["keys"].items() if v[0] == "bulletins"]
+    set_shell("MAIN")
+    c, ok = login("MAIN")
+    if not check("bar cost: logged in", ok and keys, c.s.screen()):
+        c.close()
+        return
+    key, bar = keys[0], Bar(c, shell_of("MAIN"))
+    on = [k for k, item in enumerate(bar.items) if item["key"] == key][0]
+    for way in ("hotkey at the prompt", "Enter", "cursor key, hotkey"):
+        if way == "Enter":
+            bar.go(on)
+            answer = c.send("\r")
+        else:
+            if way != "hotkey at the prompt":
+                bar.move("right" if bar.items[bar.at]["right"] != bar.at else "left")
+            answer = c.send(key)
+        ok = placeholder_reply(c, answer)
+        check(f"bar cost: {way} on {key}: the reply waits for its key, no menu first", ok,
+              c.s.screen())
+        c.send(" ")
+        back = at_menu(c, menu) and bar.where() == [bar.at]
+        check(f"bar cost: {way} on {key}: the menu back, the bar where it was", back, c.s.screen())
+        table.append(["bar cost", "MAIN", way, dict(menu["choices"])[key], "bulletins",
+                      f"{len(answer)} bytes to the reply", "yes" if back else "NO", ""])
+    c.close()
+
+
+def cr_lf():
+    """A telnet client in binary mode sends CR LF, or CR NUL, for Enter, and
+    the board passes the LF on (src/sbbs3/main.cpp:1709-1721) as the cursor
+    key down (sbbsdefs.h:595): Enter runs the lit choice, its reply waits
+    for a key of the caller's, and the bar stays where it was."""
+    menu = menus["MAIN"]
+    keys = [k for k, v in menu["keys"].items() if v[0] == "bulletins"]
+    set_shell("MAIN")
+    c, ok = login("MAIN")
+    # The client offers binary, which the board takes (main.cpp:1884-1895).
+    c.s._us.add(BINARY)
+    c.s._out([IAC, WILL, BINARY])
+    c.settle()
+    if not check("CR LF: logged in, binary", ok and keys, c.s.screen()):
+        c.close()
+        return
+    bar = Bar(c, shell_of("MAIN"))
+    on = [k for k, item in enumerate(bar.items) if item["key"] == keys[0]][0]
+    for name, ending in (("CR LF", "\r\n"), ("CR NUL", "\r\0")):
+        bar.go(on)
+        answer = c.send(ending)
+        read = placeholder_reply(c, answer)
+        c.send(" ")
+        back = at_menu(c, menu) and bar.where() == [on]
+        check(f"{name}: Enter on {keys[0]}: the reply waits for a key, then the menu, the bar "
+              "where it was", read and back, c.s.screen())
+        table.append(["binary", "MAIN", f"{name} on {keys[0]}", dict(menu["choices"])[keys[0]],
+                      "bulletins", "reply kept" if read else "reply gone", "yes" if back else "NO",
+                      ""])
+    c.close()
 
 
 def menu_bytes(c):
@@ -546,7 +485,7 @@ def door_codes():
     """door CODE on this board: a program it has runs, and the menu comes
     back when it ends; for a code it lacks the caller reads the
     placeholder's words and the menu stays."""
-    progs = dict(line.split(" ", 1) for line in jsexec(
+    progs = dict(line.split(" ", 1) for line in sbbs.jsexec(
         "for (var c in xtrn_area.prog) print(c + ' ' + xtrn_area.prog[c].name);").split("\n"))
     if "msweeper" not in progs:
         print("(no msweeper here: the door codes are not tried)")
@@ -555,16 +494,12 @@ def door_codes():
     open(os.path.join(scratch, "MAIN.DAT"), "w").write(
         "15\nDoor Codes\n(M)\nMines\nA door the board has\n(N)\nNone\nA door it lacks\n")
     open(os.path.join(scratch, "MAIN.KEYS"), "w").write("M door MSWEEPER\nN door GLYNOSUCH\n")
-    for name in os.listdir(art_dir):
-        os.remove(os.path.join(art_dir, name))
-    run = subprocess.run([a.glymora, "-q", "--board", "synchronet", "-o", art_dir, "MAIN.DAT"],
-                         cwd=scratch, capture_output=True, text=True)
+    run = sbbs.install_by_hand(scratch, "MAIN")
     shutil.rmtree(scratch)
-    shutil.move(os.path.join(art_dir, "main.js"), os.path.join(mods, "main.js"))
     menu = {"name": "MAIN", "title": "Door Codes", "keys": {"M": ["door", "MSWEEPER"],
                                                            "N": ["door", "GLYNOSUCH"]}}
     set_shell("MAIN")
-    c = Caller()
+    c = call()
     ok = check("door codes: logged in", run.returncode == 0 and c.login(prompt_rx(menu)),
                c.s.screen())
     for key, expect, did_what in (
@@ -604,58 +539,50 @@ def forty_columns():
 
 def stock_shell():
     user_record("DEFAULT")
-    c = Caller()
+    c = call()
     ok = c.login(r"Main .*: *\Z")
     check("the stock shell shows its own main menu, not glymora's art",
           ok and "Starport BBS" not in c.text(), c.s.screen())
     c.close()
 
 
-def recycle():
-    """The board reads its configuration again, as after SCFG saves it: it
-    sees the semaphore within seconds, recycles once no node is in use, and
-    listens again, which can wait a minute for the port's last connections
-    to close (seen here: "ERROR 98 binding", retried every 15 seconds)."""
-    path = os.path.join(ctrl, "recycle")
-    open(path, "a").close()
-    os.utime(path)
-    time.sleep(6)
-    end = time.time() + 180
-    while time.time() < end:
-        try:
-            socket.create_connection(("127.0.0.1", a.port), timeout=2).close()
-            return True
-        except OSError:
-            time.sleep(2)
-    return False
-
-
 # ---- the run ------------------------------------------------------------------
 
 saved_ini = open(main_ini, "rb").read()
+xtrn_ini = os.path.join(ctrl, "xtrn.ini")
+saved_xtrn = open(xtrn_ini, "rb").read()
 had_recycle = os.path.exists(os.path.join(ctrl, "recycle"))
 original = during = user_record()
-# Some 15 calls a run, more than a level's calls a day may allow.
+# Some twenty calls a run, more than a level's calls a day may allow.
 during = (original[0], original[1], original[2] | UFLAG_L)
 had_art_dir = os.path.isdir(art_dir)
 saved = {}
-for name in MENUS:
-    path = os.path.join(mods, name.lower() + ".js")
+# glymora's lock file in each folder it writes into stays after a run.
+for path in [os.path.join(mods, n.lower() + ".js") for n in MENUS] + [
+        os.path.join(mods, ".glymora.lock")]:
     if os.path.exists(path):
         saved[path] = open(path, "rb").read()
 if had_art_dir:
     for name in os.listdir(art_dir):
         saved[os.path.join(art_dir, name)] = open(os.path.join(art_dir, name), "rb").read()
-os.makedirs(art_dir, exist_ok=True)  # the guide's mkdir -p
+door_dir = tempfile.mkdtemp()
+os.chmod(door_dir, 0o755)
+door_js = os.path.join(door_dir, "glydoor.js")
+open(door_js, "w").write(DOOR_JS)
+codes = [v[1] for v in menus["DOORS"]["keys"].values() if v[0] == "door"]
 moves = []
 try:
     run = install()
     print(run.stderr, end="")
-    check("glymora wrote the menus and their shells", run.returncode == 0)
+    lines = shell_lines(run.stdout)
+    check("glymora wrote the menus and their shells, and the lines to add for "
+          + ", ".join(roots), run.returncode == 0
+          and [l for l in lines if l.startswith("[")] == [f"[shell:{r}]" for r in roots], run.stdout)
     with open(main_ini, "ab") as f:
-        for root in roots:
-            f.write(f"[shell:{root}]\n\tname=Glymora {root}\n\tars=\n\tsettings=0\n".encode())
-    check("the board read its configuration again", recycle())
+        f.write("".join(line + "\n" for line in lines).encode())
+    with open(xtrn_ini, "ab") as f:
+        f.write(door_sections(codes, door_js).encode())
+    check("the board read its configuration again", sbbs.recycle())
     stock_shell()
     session_pass("plain", False)
     door_codes()
@@ -664,11 +591,13 @@ try:
     run = install("--lightbar")
     check("glymora wrote the lightbar shells", run.returncode == 0)
     moves = lightbar_moves()
+    enter_cost()
+    cr_lf()
     session_pass("enter", True)
     session_pass("hotkey", True)
 finally:
-    for name in MENUS:
-        path = os.path.join(mods, name.lower() + ".js")
+    for path in [os.path.join(mods, n.lower() + ".js") for n in MENUS] + [
+            os.path.join(mods, ".glymora.lock")]:
         if os.path.exists(path) and path not in saved:
             os.remove(path)
     if os.path.isdir(art_dir):
@@ -678,11 +607,13 @@ finally:
     for path, data in saved.items():
         open(path, "wb").write(data)
     open(main_ini, "wb").write(saved_ini)
+    open(xtrn_ini, "wb").write(saved_xtrn)
+    shutil.rmtree(door_dir)
     user_record(original[0])
-    back = recycle()
+    back = sbbs.recycle()
     # One call more, on the board as it was, before the caller's own limit
     # of calls a day is his again.
-    after = Caller()
+    after = call()
     ok = back and after.login(r"Main .*: *\Z")
     check("put back: the stock shell's own screen after the session",
           ok and "Starport BBS" not in after.text(), after.s.screen())

@@ -159,7 +159,7 @@ def synchronet(path, name, out, lightbar):
         raise ValueError("a lightbar shell has a bar, and only a lightbar shell has")
     if bar:
         # Lit in reverse where each label cell stands; down, right, up, left,
-        # down, then Enter, which gives the loop the current choice's key.
+        # down, then Enter, which runs the current choice.
         first = bar["items"][0]
         if any(d["attr"] != 0x71 for d in bar["drawn"]) or bar["drawn"][0]["y"] != first["y"]:
             raise ValueError(f"drawn {bar['drawn'][0]}")
@@ -188,8 +188,8 @@ def synchronet(path, name, out, lightbar):
                 raise ValueError(f"a move along {axis} went from {a} to {b}")
         final = bar["drawn"][-1]
         chosen = [i["key"] for i in bar["items"] if (i["x"], i["y"]) == (final["x"], final["y"])]
-        if bar["pushed"] != chosen:
-            raise ValueError(f"Enter gives {bar['pushed']}, the bar is on {chosen}")
+        if bar["ran"] != chosen:
+            raise ValueError(f"Enter runs {bar['ran']}, the bar is on {chosen}")
     return menu["keys"], menu["file"]
 
 
