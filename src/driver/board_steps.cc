@@ -8,88 +8,13 @@
 #include "charset/cp437.h"
 #include "definitions/definitions.h"
 #include "driver/bbs_dir.h"
+#include "driver/config_text.h"
 #include "files/files.h"
 #include "message/message.h"
 
 namespace glymora {
 
 namespace {
-
-// Far beyond any configuration file these read.
-constexpr size_t kConfigLimit = size_t{1} << 20;
-
-std::optional<std::string> text_of(FileSystem& files, const std::string& path) {
-  std::string bytes;
-  if (read_file(files, path, bytes, kConfigLimit) != 0) return std::nullopt;
-  return bytes;
-}
-
-std::string_view trimmed(std::string_view text) {
-  const size_t start = text.find_first_not_of(" \t");
-  if (start == std::string_view::npos) return {};
-  return text.substr(start, text.find_last_not_of(" \t\r") + 1 - start);
-}
-
-std::string unquoted(std::string_view value) {
-  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-      value.back() == value.front())
-    value = value.substr(1, value.size() - 2);
-  return std::string(value);
-}
-
-// Where the first line at or after `from` that starts with the key `key`
-// ("KEY: value" in HJSON, "KEY = value" in TOML) has its value, quoted or
-// not; npos when there is none.
-size_t value_at(std::string_view text, std::string_view key, size_t from = 0) {
-  for (size_t at = from; at < text.size();) {
-    const size_t end = std::min(text.find('\n', at), text.size());
-    const std::string_view line = text.substr(at, end - at);
-    const size_t start = line.find_first_not_of(" \t");
-    if (start != std::string_view::npos && line.substr(start, key.size()) == key) {
-      const size_t mark = line.find_first_not_of(" \t", start + key.size());
-      if (mark != std::string_view::npos && (line[mark] == ':' || line[mark] == '='))
-        return at + mark + 1;
-    }
-    at = end + 1;
-  }
-  return std::string_view::npos;
-}
-
-// That value, to the end of its line.
-std::optional<std::string> value_of(std::string_view text, std::string_view key, size_t from = 0) {
-  const size_t at = value_at(text, key, from);
-  if (at == std::string_view::npos) return std::nullopt;
-  return unquoted(trimmed(text.substr(at, text.find('\n', at) - at)));
-}
-
-// The words of an HJSON list "KEY: [ ... ]", comments passed over.
-std::vector<std::string> list_of(std::string_view text, std::string_view key) {
-  std::vector<std::string> words;
-  size_t at = value_at(text, key);
-  if (at != std::string_view::npos) at = text.find('[', at);
-  if (at == std::string_view::npos) return words;
-  std::string word;
-  auto end_word = [&] {
-    if (!word.empty()) words.push_back(unquoted(word));
-    word.clear();
-  };
-  for (++at; at < text.size() && text[at] != ']'; ++at) {
-    const char c = text[at];
-    const bool line_comment = c == '#' || text.compare(at, 2, "//") == 0;
-    if (line_comment || text.compare(at, 2, "/*") == 0) {
-      end_word();
-      const size_t end = line_comment ? text.find('\n', at) : text.find("*/", at);
-      if (end == std::string_view::npos) break;
-      at = line_comment ? end : end + 1;
-    } else if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ',') {
-      end_word();
-    } else {
-      word += c;
-    }
-  }
-  end_word();
-  return words;
-}
 
 std::string shown(const std::string& path) { return escaped_name(path); }
 
