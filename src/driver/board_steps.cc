@@ -59,10 +59,58 @@ std::vector<Step> synchronet_steps(const Context& c) {
   return steps;
 }
 
+// WWIV runs a door by its chain's description, in any case, and nothing
+// where no chain has it (bbs/menus/menuspec.cpp:185-192, 228-231); the
+// chains are data/chains.json, else the older chains.dat
+// (sdk/chains.cpp:72-79, 92-97). Its chain editor is bbs's sysop command c
+// (bbs/application.cpp:852, 1065-1075; bbs/chnedit.cpp:325-364), and //CE
+// in the stock main menu (install/menus/wwiv/main.mnu.json:75).
+std::optional<Step> wwiv_chains_step(const Context& c) {
+  std::vector<std::string> doors;
+  for (const RunReport::MadeMenu& menu : c.report.menus)
+    for (const std::string& code : menu.doors)
+      if (std::none_of(doors.begin(), doors.end(),
+                       [&](const std::string& d) { return ascii_equal_ignoring_case(d, code); }))
+        doors.push_back(code);
+  const std::string data = c.session.bbs->root + "data/";
+  const std::optional<std::string> json = text_of(c.session.files, data + "chains.json");
+  FileStatus st;
+  // A chains.dat alone, or a chains.json that cannot be read: not known.
+  const bool known = json || (c.session.files.status(data + "chains.json", st) != 0 &&
+                              c.session.files.status(data + "chains.dat", st) != 0);
+  if (json) {
+    const std::vector<std::string> chains = json_strings(*json, "description");
+    std::erase_if(doors, [&](const std::string& code) {
+      return std::any_of(chains.begin(), chains.end(),
+                         [&](const std::string& d) { return ascii_equal_ignoring_case(d, code); });
+    });
+  }
+  if (doors.empty()) return std::nullopt;
+  std::string named;
+  for (const std::string& code : doors) named += (named.empty() ? "" : ", ") + cp437_to_utf8(code);
+  const std::string editor = "cd " + shown(c.session.bbs->root) + " && ./bbs --sysop_cmd=c";
+  return Step{.text = (known ? "No chain has the description " + named +
+                                   ": WWIV runs the chain whose description is a door's code, "
+                                   "and nothing for those keys until one has."
+                             : "WWIV runs the chain whose description is a door's code: give "
+                               "chains the descriptions " +
+                                   named + ".") +
+                      " Add them in WWIV's chain editor, which the line below opens (or //CE "
+                      "at its stock main menu): I and $ add a chain, A sets its description, B "
+                      "its command line, E its exec mode:",
+              .lines = {editor},
+              .warning = known ? shown(data + "chains.json") +
+                                     ": warning: no chain has the description " + named +
+                                     ": WWIV runs nothing for those doors' keys until one has (" +
+                                     editor + " opens its chain editor)"
+                               : std::string()};
+}
+
 // WWIV shows the menu main of the caller's menu set first
 // (bbs/menus/mainmenu.cpp:84-86) and reads it at each display.
 std::vector<Step> wwiv_steps(const Context& c) {
   std::vector<Step> steps;
+  if (std::optional<Step> chains = wwiv_chains_step(c)) steps.push_back(std::move(*chains));
   const std::string set = folder_name(c.session.bbs->menus, "");
   for (const RunReport::MadeMenu* menu : c.roots)
     steps.push_back({.text = menu->name == "main"

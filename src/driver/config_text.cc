@@ -1,7 +1,9 @@
 #include "driver/config_text.h"
 
 #include <algorithm>
+#include <cctype>
 
+#include "charset/utf8.h"
 #include "files/files.h"
 
 namespace glymora {
@@ -16,6 +18,38 @@ std::string unquoted(std::string_view value) {
       value.back() == value.front())
     value = value.substr(1, value.size() - 2);
   return std::string(value);
+}
+
+// The JSON string that starts after its quote at `at`, to its closing
+// quote, which `at` is left on.
+std::string json_string(std::string_view text, size_t& at) {
+  std::string value;
+  for (; at < text.size() && text[at] != '"'; ++at) {
+    if (text[at] != '\\' || at + 1 == text.size()) {
+      value += text[at];
+      continue;
+    }
+    const char e = text[++at];
+    char32_t code = 0;
+    size_t digits = 0;
+    while (e == 'u' && digits < 4 && at + 1 + digits < text.size() &&
+           std::isxdigit(static_cast<unsigned char>(text[at + 1 + digits]))) {
+      const char h = text[at + 1 + digits++];
+      code = code * 16 + static_cast<char32_t>(h <= '9' ? h - '0' : (h | 0x20) - 'a' + 10);
+    }
+    if (digits == 4) {
+      append_utf8(value, code);
+      at += 4;
+    } else {
+      value += e == 'b'   ? '\b'
+               : e == 'f' ? '\f'
+               : e == 'n' ? '\n'
+               : e == 'r' ? '\r'
+               : e == 't' ? '\t'
+                          : e;
+    }
+  }
+  return value;
 }
 
 }  // namespace
@@ -79,6 +113,21 @@ std::vector<std::string> list_of(std::string_view text, std::string_view key) {
   }
   end_word();
   return words;
+}
+
+std::vector<std::string> json_strings(std::string_view text, std::string_view key) {
+  std::vector<std::string> values;
+  std::string quoted(1, '"');
+  quoted.append(key).push_back('"');
+  for (size_t at = text.find(quoted); at != std::string_view::npos;
+       at = text.find(quoted, at + 1)) {
+    size_t k = text.find_first_not_of(" \t\r\n", at + quoted.size());
+    if (k == std::string_view::npos || text[k] != ':') continue;
+    k = text.find_first_not_of(" \t\r\n", k + 1);
+    if (k == std::string_view::npos || text[k] != '"') continue;
+    values.push_back(json_string(text, ++k));
+  }
+  return values;
 }
 
 }  // namespace glymora

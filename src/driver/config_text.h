@@ -1,5 +1,6 @@
 // The board's own configuration files read as far as the steps need: a
-// key's value on its line (HJSON, TOML, INI), an HJSON list's words.
+// key's value on its line (HJSON, TOML, INI), an HJSON list's words, a
+// JSON member's strings.
 #pragma once
 
 #include <optional>
@@ -27,5 +28,9 @@ std::optional<std::string> value_of(std::string_view text, std::string_view key,
 
 // The words of an HJSON list "KEY: [ ... ]", comments passed over.
 std::vector<std::string> list_of(std::string_view text, std::string_view key);
+
+// The string values of a JSON file's members named `key`, at any depth,
+// their escapes read as a JSON reader reads them.
+std::vector<std::string> json_strings(std::string_view text, std::string_view key);
 
 }  // namespace glymora
