@@ -208,6 +208,7 @@ struct ConfigCase {
   std::vector<std::string> steps;                           // printed, in order
   std::vector<std::string> absent;                          // not printed
   std::string warnings;                                     // with -q, once each
+  std::string files_keys = {};                              // FILES.KEYS in place of add_menus's
 };
 
 // What glymora leaves to the operator in the board's own configuration is
@@ -300,10 +301,51 @@ TEST(BoardFolder, LinesTheOperatorAddsAreReadFirst) {
         "2. WWIV shows main first"},
        {},
        ""},
+      // A door runs the chain of its code's description, in any case; a
+      // description inside another string is none.
+      {"wwiv, no chains",
+       {"--board=wwiv", "MAIN.DAT", "FILES.DAT"},
+       {"data", "gfiles", "menus", "menus/wwiv"},
+       {},
+       {"1. No chain has the description TradeWar: WWIV runs the chain whose",
+        "\n         cd bbs/ && ./bbs --sysop_cmd=c\n", "2. WWIV shows main first"},
+       {},
+       "",
+       "D door TradeWar\nQ back\n"},
+      {"wwiv, the door's chain missing",
+       {"--board=wwiv", "MAIN.DAT", "FILES.DAT"},
+       {"data", "gfiles", "menus", "menus/wwiv"},
+       {{"data/chains.json",
+         "{\"chains\": [{\"filename\": \"\\\"description\\\": \\\"TradeWar\\\"\", "
+         "\"description\": \"LORD\"}]}"}},
+       {"1. No chain has the description TradeWar"},
+       {},
+       "glymora: bbs/data/chains.json: warning: no chain has the description TradeWar: WWIV runs "
+       "nothing for those doors' keys until one has (cd bbs/ && ./bbs --sysop_cmd=c opens its "
+       "chain editor)\n",
+       "D door TradeWar\nQ back\n"},
+      {"wwiv, the door's chain there",
+       {"--board=wwiv", "MAIN.DAT", "FILES.DAT"},
+       {"data", "gfiles", "menus", "menus/wwiv"},
+       {{"data/chains.json", "{\"chains\": [\n  { \"description\" : \"trade\\u0057ar\" }\n]}\n"}},
+       {"1. WWIV shows main first"},
+       {"chain"},
+       "",
+       "D door TradeWar\nQ back\n"},
+      {"wwiv, the chains in the older chains.dat",
+       {"--board=wwiv", "MAIN.DAT", "FILES.DAT"},
+       {"data", "gfiles", "menus", "menus/wwiv"},
+       {{"data/chains.dat", "LORD"}},
+       {"1. WWIV runs the chain whose description is a door's code: give chains the\n"
+        "     descriptions TradeWar."},
+       {},
+       "",
+       "D door TradeWar\nQ back\n"},
   };
   for (const ConfigCase& c : cases) {
     MemoryFiles files;
     add_menus(files, c.args.back() == "BRDM.DAT" ? "BRDM" : "MAIN");
+    if (!c.files_keys.empty()) files.add_file("FILES.KEYS", c.files_keys);
     files.add_folder("bbs");
     for (const std::string& folder : c.folders) files.add_folder("bbs/" + folder);
     for (const auto& [path, bytes] : c.config) files.add_file("bbs/" + path, bytes);

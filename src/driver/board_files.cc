@@ -218,6 +218,16 @@ bool keys_step(const Session& session, const std::string& datafile, const Menu& 
   return true;
 }
 
+std::vector<std::string> door_codes(const Session& session, const Menu& menu, const Keys& keys) {
+  std::vector<std::string> codes;
+  if (!session.board) return codes;
+  const std::vector<Item> all = items(menu);  // the bindings point into it
+  for (const KeyBinding& bound : bind_keys(all, keys.file, session.board->name))
+    if (bound.line && bound.line->action == Action::door && !bound.line->argument.empty())
+      codes.push_back(bound.line->argument);
+  return codes;
+}
+
 std::string art_alone_note(const Session& session) {
   if (!session.board || session.options.lightbar) return {};
   const Board& board = *session.board;

@@ -46,6 +46,8 @@ std::string diagnose_key_file(FileSystem& files, const std::string& datafile, co
 // why). Elsewhere nothing is said of it.
 bool keys_step(const Session& session, const std::string& datafile, const Menu& menu, Keys& keys,
                Made& made);
+// The codes of the doors the menu's keys run on the run's board.
+std::vector<std::string> door_codes(const Session& session, const Menu& menu, const Keys& keys);
 // For a board whose plain run writes the art alone (Icy Board, whose own
 // menu comes with --lightbar), the note that says so, once a run; nothing
 // for any other.

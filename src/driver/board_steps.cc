@@ -8,88 +8,13 @@
 #include "charset/cp437.h"
 #include "definitions/definitions.h"
 #include "driver/bbs_dir.h"
+#include "driver/config_text.h"
 #include "files/files.h"
 #include "message/message.h"
 
 namespace glymora {
 
 namespace {
-
-// Far beyond any configuration file these read.
-constexpr size_t kConfigLimit = size_t{1} << 20;
-
-std::optional<std::string> text_of(FileSystem& files, const std::string& path) {
-  std::string bytes;
-  if (read_file(files, path, bytes, kConfigLimit) != 0) return std::nullopt;
-  return bytes;
-}
-
-std::string_view trimmed(std::string_view text) {
-  const size_t start = text.find_first_not_of(" \t");
-  if (start == std::string_view::npos) return {};
-  return text.substr(start, text.find_last_not_of(" \t\r") + 1 - start);
-}
-
-std::string unquoted(std::string_view value) {
-  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-      value.back() == value.front())
-    value = value.substr(1, value.size() - 2);
-  return std::string(value);
-}
-
-// Where the first line at or after `from` that starts with the key `key`
-// ("KEY: value" in HJSON, "KEY = value" in TOML) has its value, quoted or
-// not; npos when there is none.
-size_t value_at(std::string_view text, std::string_view key, size_t from = 0) {
-  for (size_t at = from; at < text.size();) {
-    const size_t end = std::min(text.find('\n', at), text.size());
-    const std::string_view line = text.substr(at, end - at);
-    const size_t start = line.find_first_not_of(" \t");
-    if (start != std::string_view::npos && line.substr(start, key.size()) == key) {
-      const size_t mark = line.find_first_not_of(" \t", start + key.size());
-      if (mark != std::string_view::npos && (line[mark] == ':' || line[mark] == '='))
-        return at + mark + 1;
-    }
-    at = end + 1;
-  }
-  return std::string_view::npos;
-}
-
-// That value, to the end of its line.
-std::optional<std::string> value_of(std::string_view text, std::string_view key, size_t from = 0) {
-  const size_t at = value_at(text, key, from);
-  if (at == std::string_view::npos) return std::nullopt;
-  return unquoted(trimmed(text.substr(at, text.find('\n', at) - at)));
-}
-
-// The words of an HJSON list "KEY: [ ... ]", comments passed over.
-std::vector<std::string> list_of(std::string_view text, std::string_view key) {
-  std::vector<std::string> words;
-  size_t at = value_at(text, key);
-  if (at != std::string_view::npos) at = text.find('[', at);
-  if (at == std::string_view::npos) return words;
-  std::string word;
-  auto end_word = [&] {
-    if (!word.empty()) words.push_back(unquoted(word));
-    word.clear();
-  };
-  for (++at; at < text.size() && text[at] != ']'; ++at) {
-    const char c = text[at];
-    const bool line_comment = c == '#' || text.compare(at, 2, "//") == 0;
-    if (line_comment || text.compare(at, 2, "/*") == 0) {
-      end_word();
-      const size_t end = line_comment ? text.find('\n', at) : text.find("*/", at);
-      if (end == std::string_view::npos) break;
-      at = line_comment ? end : end + 1;
-    } else if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ',') {
-      end_word();
-    } else {
-      word += c;
-    }
-  }
-  end_word();
-  return words;
-}
 
 std::string shown(const std::string& path) { return escaped_name(path); }
 
@@ -134,10 +59,58 @@ std::vector<Step> synchronet_steps(const Context& c) {
   return steps;
 }
 
+// WWIV runs a door by its chain's description, in any case, and nothing
+// where no chain has it (bbs/menus/menuspec.cpp:185-192, 228-231); the
+// chains are data/chains.json, else the older chains.dat
+// (sdk/chains.cpp:72-79, 92-97). Its chain editor is bbs's sysop command c
+// (bbs/application.cpp:852, 1065-1075; bbs/chnedit.cpp:325-364), and //CE
+// in the stock main menu (install/menus/wwiv/main.mnu.json:75).
+std::optional<Step> wwiv_chains_step(const Context& c) {
+  std::vector<std::string> doors;
+  for (const RunReport::MadeMenu& menu : c.report.menus)
+    for (const std::string& code : menu.doors)
+      if (std::none_of(doors.begin(), doors.end(),
+                       [&](const std::string& d) { return ascii_equal_ignoring_case(d, code); }))
+        doors.push_back(code);
+  const std::string data = c.session.bbs->root + "data/";
+  const std::optional<std::string> json = text_of(c.session.files, data + "chains.json");
+  FileStatus st;
+  // A chains.dat alone, or a chains.json that cannot be read: not known.
+  const bool known = json || (c.session.files.status(data + "chains.json", st) != 0 &&
+                              c.session.files.status(data + "chains.dat", st) != 0);
+  if (json) {
+    const std::vector<std::string> chains = json_strings(*json, "description");
+    std::erase_if(doors, [&](const std::string& code) {
+      return std::any_of(chains.begin(), chains.end(),
+                         [&](const std::string& d) { return ascii_equal_ignoring_case(d, code); });
+    });
+  }
+  if (doors.empty()) return std::nullopt;
+  std::string named;
+  for (const std::string& code : doors) named += (named.empty() ? "" : ", ") + cp437_to_utf8(code);
+  const std::string editor = "cd " + shown(c.session.bbs->root) + " && ./bbs --sysop_cmd=c";
+  return Step{.text = (known ? "No chain has the description " + named +
+                                   ": WWIV runs the chain whose description is a door's code, "
+                                   "and nothing for those keys until one has."
+                             : "WWIV runs the chain whose description is a door's code: give "
+                               "chains the descriptions " +
+                                   named + ".") +
+                      " Add them in WWIV's chain editor, which the line below opens (or //CE "
+                      "at its stock main menu): I and $ add a chain, A sets its description, B "
+                      "its command line, E its exec mode:",
+              .lines = {editor},
+              .warning = known ? shown(data + "chains.json") +
+                                     ": warning: no chain has the description " + named +
+                                     ": WWIV runs nothing for those doors' keys until one has (" +
+                                     editor + " opens its chain editor)"
+                               : std::string()};
+}
+
 // WWIV shows the menu main of the caller's menu set first
 // (bbs/menus/mainmenu.cpp:84-86) and reads it at each display.
 std::vector<Step> wwiv_steps(const Context& c) {
   std::vector<Step> steps;
+  if (std::optional<Step> chains = wwiv_chains_step(c)) steps.push_back(std::move(*chains));
   const std::string set = folder_name(c.session.bbs->menus, "");
   for (const RunReport::MadeMenu* menu : c.roots)
     steps.push_back({.text = menu->name == "main"

@@ -327,6 +327,7 @@ void make_read_menu(Session& session, const std::string& datafile, const std::st
   Keys keys;
   if (!keys_step(session, datafile, menu, keys, made)) return;
   sub_menu_keys(session, datafile, menu, keys, made.warnings);
+  made.doors = door_codes(session, menu, keys);
   if (session.options.check) {
     compare_definition(session, menu, names, base, made.warnings);
     made.shown = false;

@@ -75,9 +75,10 @@ struct Made {
   int picture_columns = kScreenColumns;  // the painted screen's width
   std::string warnings;                  // its warnings and reasons, for standard error
   std::vector<std::string> written;      // the files it changed, for the run's last report
-  // With --board: the menu's title, and its definitions that stay, each
-  // with the new one beside it.
+  // With --board: the menu's title, the codes of the doors its keys run,
+  // and its definitions that stay, each with the new one beside it.
   std::string title;
+  std::vector<std::string> doors;
   std::vector<std::pair<std::string, std::string>> kept;
   // What the preview is made from, so that a resized terminal gets it again
   // for its new size; none for a refusal, whose text fits any size.

@@ -68,7 +68,7 @@ void report_menu(const Session& session, const std::string& datafile, const Made
   // A menu made again (--watch) is told of once.
   if (std::none_of(report.menus.begin(), report.menus.end(),
                    [&](const RunReport::MadeMenu& m) { return m.datafile == datafile; }))
-    report.menus.push_back({datafile, board_menu_name(session, datafile), made.title});
+    report.menus.push_back({datafile, board_menu_name(session, datafile), made.title, made.doors});
 }
 
 std::string board_report(const Session& session, const RunReport& report) {

@@ -15,6 +15,7 @@ namespace glymora {
 struct RunReport {
   struct MadeMenu {
     std::string datafile, name, title;  // name: as the board's files name it
+    std::vector<std::string> doors;     // the codes of the doors its keys run
   };
   std::vector<MadeMenu> menus;  // in the run's order
   std::vector<std::string> written;

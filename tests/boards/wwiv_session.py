@@ -1,16 +1,18 @@
 #!/usr/bin/env python3
 """A caller's whole session on a running WWIV with the example menus:
 installs MAIN, FILES and DOORS with their .KEYS as GLYMORA.DOC's WWIV
-guide says (the stock main.mnu.json and main.msg moved aside, glymora run
-into menus/wwiv with --layout=narrow, a chain for each door CODE the keys
-name), logs in and presses every key of every menu the main menu leads
-to. For each key it checks what the board did, that its reply could be
-read (the board waited for a key with it on screen, or showed it under
-the menu), that the menu came back after it, and that every menu under
-the main one leads back to the menu it was reached from; a 40-column
-caller is shown the .40.ans screens, an 80-column one the .80.ans ones.
-It prints the session as a table, and puts back everything it replaced.
-It builds, fetches and starts nothing; CI does not run it.
+guide says (the stock main.msg and main.mnu.json copied, glymora run with
+--bbs-dir and --layout=narrow, the mv its steps give, a chain for each
+door CODE they name), logs in and presses every key of every menu the
+main menu leads to. For each key it checks what the board did, that its
+reply could be read (the board waited for a key with it on screen, or
+showed it under the menu), that the menu came back after it, and that
+every menu under the main one leads back to the menu it was reached from;
+a 40-column caller is shown the .40.ans screens, an 80-column one the
+.80.ans ones. Then it undoes it all as the guide says and checks that
+menus/ is as it was. It prints the session as a table, and puts back
+everything it changed. It builds, fetches and starts nothing; CI does not
+run it.
 
   wwiv_session.py BBS_DIR [--port 2323] --glymora BIN --bbsclient DIR [--examples DIR]
 
@@ -19,6 +21,7 @@ PW:, SY:. A caller whose screen size differs from the one on record is
 asked whether to use it: the 40-column call says yes, and the 80-column
 call after it says yes again, which leaves the record at 80 columns."""
 import argparse
+import glob
 import json
 import os
 import re
@@ -94,52 +97,84 @@ for menu in MENUS:
 doors = sorted({arg for menu in MENUS for act, arg in bindings[menu].values() if act == "door"})
 
 
-# ---- install and put back ---------------------------------------------------
+# ---- install and put back, as the guide says ------------------------------
 
-def written_names():
-    names = ["notset.msg"]
-    for menu in MENUS:
-        m = menu.lower()
-        names += [m + ext for ext in (".ans", ".msg", ".40.ans", ".40.msg", ".80.ans", ".80.msg",
-                                      ".mnu.json", ".mnu.json.new")]
-    return [os.path.join(menus_dir, n) for n in names]
+def snapshot(folder):
+    """Every file under the folder, by its path, with its bytes."""
+    files = {}
+    for root, _, names in os.walk(folder):
+        for name in names:
+            path = os.path.join(root, name)
+            files[path] = open(path, "rb").read()
+    return files
 
 
-def install(saved):
-    # What the guide's steps replace: the stock main.mnu.json moved aside,
-    # main.msg (glymora's replaces it) and anything of glymora's names.
-    for path in written_names() + (chain_files if doors else []):
-        if os.path.exists(path):
-            saved[path] = open(path, "rb").read()
-            os.remove(path)
-    if doors:
-        # Each door CODE runs the chain whose description is CODE.
-        chains = [{"filename": "echo The door %s ran.; sleep 1" % code, "description": code,
-                   "exec_mode": "STDIO", "dir": "bbs", "ansi": False, "local_only": False,
-                   "multi_user": False, "acs": "", "regby": [], "usage": 0,
-                   "local_console_cp437": False, "pause": False} for code in doors]
-        with open(chains_file, "w") as f:
-            json.dump({"version": 1, "chains": chains}, f, indent=4)
+def put_back(folder, files):
+    """The folder as `files` has it: others removed, these rewritten."""
+    for path in set(snapshot(folder)) - set(files):
+        os.remove(path)
+    for path, data in files.items():
+        if not os.path.exists(path) or open(path, "rb").read() != data:
+            with open(path, "wb") as f:
+                f.write(data)
+
+
+def unwrapped(text):
+    return re.sub(r"\s+", " ", text)
+
+
+def install(stock, chains_before):
+    """The guide's steps: the copies kept, glymora with --bbs-dir, the mv
+    its steps give, a chain for each door code they name."""
+    for name in ("main.msg", "main.mnu.json"):
+        shutil.copy(os.path.join(menus_dir, name), stock)
     scratch = tempfile.mkdtemp()
     for menu in MENUS:
         for ext in (".DAT", ".KEYS"):
             if os.path.exists(os.path.join(examples, menu + ext)):
                 shutil.copy(os.path.join(examples, menu + ext), scratch)
-    run = subprocess.run([a.glymora, "--board", "wwiv", "--layout=narrow", "-o", menus_dir]
-                         + [m + ".DAT" for m in MENUS], cwd=scratch, stdin=subprocess.DEVNULL,
-                         capture_output=True, text=True)
+    command = [a.glymora, "--board", "wwiv", "--layout=narrow", "--bbs-dir=" + a.folder]
+    run = subprocess.run(command + [m + ".DAT" for m in MENUS], cwd=scratch,
+                         stdin=subprocess.DEVNULL, capture_output=True, text=True)
+    print(run.stdout + run.stderr, end="")
+    said = unwrapped(run.stdout)
+    # Over the stock main.mnu.json the run exits with 3 and gives the mv.
+    took = re.search(r"to take glymora's: mv (\S+) (\S+)", said)
+    check("glymora wrote the menus, the stock main.mnu.json kept (exit code %d)" %
+          run.returncode, run.returncode == 3 and took is not None)
+    if took:
+        shutil.move(took.group(1), took.group(2))
+    asked = re.search(r"No chain has the description (.*?): WWIV runs", said)
+    missing = [c for c in doors if c.upper() not in [d.get("description", "").upper()
+                                                     for d in chains_before]]
+    check("its steps name the doors no chain runs: %s" % (", ".join(missing) or "none"),
+          sorted(asked.group(1).split(", ") if asked else []) == missing)
+    if doors:
+        # As the chain editor saves it: each door CODE's chain described CODE.
+        chains = chains_before + [
+            {"filename": "echo The door %s ran.; sleep 1" % code, "description": code,
+             "exec_mode": "STDIO", "dir": "bbs", "ansi": False, "local_only": False,
+             "multi_user": False, "acs": "", "regby": [], "usage": 0,
+             "local_console_cp437": False, "pause": False} for code in missing]
+        with open(chains_file, "w") as f:
+            json.dump({"version": 1, "chains": chains}, f, indent=4)
+        again = subprocess.run([a.glymora, "-n"] + command[1:] + [m + ".DAT" for m in MENUS],
+                               cwd=scratch, stdin=subprocess.DEVNULL, capture_output=True,
+                               text=True)
+        check("with the chains, glymora -n asks for none",
+              "no chain has the description" not in again.stderr)
     shutil.rmtree(scratch)
-    print(run.stderr, end="")
-    check("glymora wrote the menus and their definitions", run.returncode == 0)
+    return took is not None
 
 
-def restore(saved):
-    for path in written_names() + (chain_files if doors else []):
-        if os.path.exists(path) and path not in saved:
+def undo(stock):
+    """The guide's undoing: the copies back, glymora's files removed."""
+    for name in ("main.msg", "main.mnu.json"):
+        shutil.copy(os.path.join(stock, name), menus_dir)
+    for pattern in ("main.ans", "main.40.*", "main.80.*", "main.mnu.json.new", "notset.msg",
+                    "files.*", "doors.*", ".glymora.lock"):
+        for path in glob.glob(os.path.join(menus_dir, pattern)):
             os.remove(path)
-    for path, data in saved.items():
-        with open(path, "wb") as f:
-            f.write(data)
 
 
 # ---- the caller -------------------------------------------------------------
@@ -411,14 +446,30 @@ def wide_call():
         c.s.close()
 
 
-saved = {}
-install(saved)
+menus_before = snapshot(os.path.join(a.folder, "menus"))
+chain_files_before = {p: open(p, "rb").read() for p in chain_files if os.path.exists(p)}
+chains_before = (json.load(open(chains_file)).get("chains", []) if os.path.exists(chains_file)
+                 else [])
+stock = tempfile.mkdtemp()
+if '"glymora-hash:' in open(os.path.join(menus_dir, "main.mnu.json")).read():
+    sys.exit("%s/main.mnu.json is glymora's already: put the stock one back first" % menus_dir)
 try:
-    if results[-1][1]:
+    if install(stock, chains_before):
         narrow_call()
         wide_call()
 finally:
-    restore(saved)
+    undo(stock)
+    check("undone as the guide says, menus/ is as it was",
+          snapshot(os.path.join(a.folder, "menus")) == menus_before)
+    # Whatever the undoing left, and the chains added: as they were.
+    put_back(os.path.join(a.folder, "menus"), menus_before)
+    for path in chain_files:
+        if path in chain_files_before:
+            with open(path, "wb") as f:
+                f.write(chain_files_before[path])
+        elif os.path.exists(path):
+            os.remove(path)
+    shutil.rmtree(stock)
 
 print()
 print("| menu | key | action | what the board did | reply read | menu back | the way back |")
