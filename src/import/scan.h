@@ -58,6 +58,17 @@ std::string not_utf8(std::string_view bytes);
 // reader that decodes leniently sees them.
 std::string lenient_utf8(std::string_view bytes);
 
+// TOML's blanks and line ends, and the control characters neither its
+// strings nor its comments hold as they are: tab aside, C0 and DEL.
+inline bool toml_blank(unsigned char c) { return c == ' ' || c == '\t'; }
+inline bool toml_newline(const Scan& scan) { return scan.peek() == '\n' || scan.at_text("\r\n"); }
+inline bool toml_control(unsigned char c) { return (c < 0x20 && c != '\t') || c == 0x7F; }
+// A TOML string at the cursor in any of its four forms ("", '', """,
+// '''), moved past; and whether a word is an integer or a float as TOML
+// writes them (toml_scalars.cc).
+bool toml_string(Scan& scan, std::string& out);
+bool toml_number(std::string_view word);
+
 // An object's members as a parser sets them: a name given again replaces
 // the value in place, as the JavaScript readers of JSON and HJSON do,
 // found at once however many members there are.

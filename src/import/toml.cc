@@ -9,7 +9,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "charset/utf8.h"
 #include "import/scan.h"
 #include "import/value.h"
 
@@ -19,14 +18,11 @@ namespace {
 
 using Kind = Value::Kind;
 
-bool blank(unsigned char c) { return c == ' ' || c == '\t'; }
 bool bare(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
          c == '-';
 }
 bool digit(char c) { return c >= '0' && c <= '9'; }
-// What neither a string nor a comment holds as it is: tab aside, C0 and DEL.
-bool control(unsigned char c) { return (c < 0x20 && c != '\t') || c == 0x7F; }
 
 Value made(Kind kind, size_t line) {
   Value value;
@@ -40,40 +36,6 @@ Value made(Kind kind, size_t line) {
 // holds, since the file is UTF-8. An inline table's place is its count.
 constexpr char kEnd = '\xff', kCount = '\xfe';
 
-// Digits of a base, single underscores between them: "1_000", "ff".
-bool digits_of(std::string_view text, bool (*is_digit)(char)) {
-  if (text.empty() || text.front() == '_' || text.back() == '_') return false;
-  for (size_t k = 0; k < text.size(); ++k)
-    if (text[k] == '_' ? text[k + 1] == '_' : !is_digit(text[k])) return false;
-  return true;
-}
-bool decimal(char c) { return digit(c); }
-bool hex(char c) { return digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-bool octal(char c) { return c >= '0' && c <= '7'; }
-bool binary(char c) { return c == '0' || c == '1'; }
-
-// An integer or a float as TOML writes them.
-bool toml_number(std::string_view text) {
-  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'o' || text[1] == 'b'))
-    return digits_of(text.substr(2), text[1] == 'x' ? hex : text[1] == 'o' ? octal : binary);
-  if (!text.empty() && (text[0] == '+' || text[0] == '-')) text.remove_prefix(1);
-  if (text == "inf" || text == "nan") return true;
-  const size_t point = text.find_first_of(".eE");
-  const std::string_view whole = text.substr(0, point);
-  if (!digits_of(whole, decimal) || (whole.size() > 1 && whole[0] == '0')) return false;
-  if (point == std::string_view::npos) return true;
-  std::string_view rest = text.substr(point);
-  if (rest[0] == '.') {
-    const size_t e = rest.find_first_of("eE");
-    if (!digits_of(rest.substr(1, e == std::string_view::npos ? e : e - 1), decimal)) return false;
-    rest = e == std::string_view::npos ? std::string_view() : rest.substr(e);
-  }
-  if (rest.empty()) return true;
-  rest.remove_prefix(1);
-  if (!rest.empty() && (rest[0] == '+' || rest[0] == '-')) rest.remove_prefix(1);
-  return digits_of(rest, decimal);
-}
-
 struct Toml {
   Scan& scan;
   Value root = made(Kind::object, 1);
@@ -81,18 +43,19 @@ struct Toml {
   // Where each member is in its table, by the table's place and its name.
   std::unordered_map<std::string, size_t> index{};
   size_t inline_tables = 0;
-  // Tables and arrays by their place, for what TOML allows once: a header's table, or one a dotted
-  // key made in an earlier table's lines (pending until the next header);
-  // an inline table's or an array's whole value, which nothing adds to.
+  // Tables and arrays by their place, for what TOML allows once: a
+  // header's table, or one a dotted key made in an earlier table's lines
+  // (pending until the next header); an inline table's or an array's whole
+  // value, which nothing adds to.
   std::set<std::string> headed{}, pending{}, whole{};
 
   void blanks() {
-    while (blank(scan.peek()) && scan.more()) scan.advance();
+    while (toml_blank(scan.peek()) && scan.more()) scan.advance();
   }
-  bool newline() const { return scan.peek() == '\n' || scan.at_text("\r\n"); }
+  bool newline() const { return toml_newline(scan); }
   bool comment() {
     for (; scan.more() && !newline(); scan.advance())
-      if (control(scan.peek()))
+      if (toml_control(scan.peek()))
         return scan.fail("a control character inside a comment, which TOML does not allow");
     return true;
   }
@@ -110,72 +73,6 @@ struct Toml {
     }
   }
 
-  bool escape(std::string& out, bool multiline) {
-    scan.advance();  // the backslash
-    const unsigned char c = scan.peek();
-    if (multiline && (blank(c) || newline())) {
-      // A backslash that ends its line: the line end and the blanks after it go.
-      blanks();
-      if (!newline()) return scan.fail("a backslash before blanks that do not end the line");
-      while (scan.more() && (blank(scan.peek()) || newline())) scan.advance();
-      return true;
-    }
-    static constexpr std::string_view kFrom = "btnfr\"\\e", kTo = "\b\t\n\f\r\"\\\x1b";
-    const size_t k = scan.more() ? kFrom.find(static_cast<char>(c)) : kFrom.npos;
-    if (k != kFrom.npos) {
-      out += kTo[k];
-      scan.advance();
-      return true;
-    }
-    const int digits = c == 'u' ? 4 : c == 'U' ? 8 : c == 'x' ? 2 : 0;
-    if (digits == 0 || !scan.more())
-      return scan.fail("an unknown escape after a backslash: " + shown_byte(scan));
-    scan.advance();
-    uint32_t code = 0;
-    if (!read_hex(scan, digits, code)) return false;
-    if ((code >= 0xD800 && code < 0xE000) || code > 0x10FFFF)
-      return scan.fail("an escape that is no Unicode character");
-    append_utf8(out, static_cast<char32_t>(code));
-    return true;
-  }
-
-  // A string in "" or '', or their multi-line forms in """ and '''.
-  bool string(std::string& out) {
-    const char quote = static_cast<char>(scan.peek());
-    const std::string triple(3, quote);
-    const bool multiline = scan.at_text(triple);
-    const size_t line = scan.line;
-    scan.advance(multiline ? 3 : 1);
-    if (multiline && newline()) scan.advance(scan.peek() == '\r' ? 2 : 1);
-    for (;;) {
-      if (!scan.more()) return scan.fail_at(line, "a string that does not end");
-      const auto c = static_cast<char>(scan.peek());
-      if (c == quote && !multiline) {
-        scan.advance();
-        return true;
-      }
-      if (c == quote && scan.at_text(triple)) {
-        // Up to two quotes more before the last three are the string's.
-        size_t quotes = 3;
-        while (quotes < 5 && scan.peek(quotes) == static_cast<unsigned char>(quote)) ++quotes;
-        out.append(quotes - 3, quote);
-        scan.advance(quotes);
-        return true;
-      }
-      if (c == '\\' && quote == '"') {
-        if (!escape(out, multiline)) return false;
-        continue;
-      }
-      if (newline()) {
-        if (!multiline) return scan.fail("a line end inside a one-line string");
-      } else if (control(static_cast<unsigned char>(c))) {
-        return scan.fail("a control character inside a string, which TOML escapes");
-      }
-      out += c;
-      scan.advance();
-    }
-  }
-
   // A key: bare words and quoted strings, joined by dots.
   bool key(std::vector<std::string>& parts) {
     for (;;) {
@@ -184,7 +81,7 @@ struct Toml {
       if (scan.peek() == '"' || scan.peek() == '\'') {
         if (scan.at_text("\"\"\"") || scan.at_text("'''"))
           return scan.fail("a key in a multi-line string");
-        if (!string(part)) return false;
+        if (!toml_string(scan, part)) return false;
       } else {
         while (bare(scan.peek()) && scan.more()) {
           part += static_cast<char>(scan.peek());
@@ -240,9 +137,11 @@ struct Toml {
               bool document) {
     Value* at = &table;
     for (size_t k = 0; k + 1 < parts.size(); ++k) {
+      // An array of tables is given by its headers, as a table by its own.
+      const std::string given = id + parts[k] + kEnd;
       if (!(at = descend(*at, parts[k], value.line, id))) return false;
       if (!document) continue;
-      if (headed.count(id) != 0)
+      if (headed.count(given) != 0)
         return scan.fail_at(value.line, "'" + parts[k] + "' is a table given already");
       pending.insert(id);
     }
@@ -261,7 +160,7 @@ struct Toml {
     const unsigned char c = scan.peek();
     if (c == '"' || c == '\'') {
       out.kind = Kind::string;
-      return string(out.text);
+      return toml_string(scan, out.text);
     }
     if (c == '[') return array(out, depth);
     if (c == '{') return inline_table(out, depth);

@@ -156,6 +156,7 @@ TEST(Value, TomlAsTheBoardsUseIt) {
              "{f:{apple:{color:1,taste:2,texture:{smooth:true}}}}"},
             {"[f]\napple.color = 1\n[f.apple]", "", "line 3: the table [f.apple] is given twice"},
             {"[a.b]\n[a]\nb.c = 1", "", "line 3: 'b' is a table given already"},
+            {"[[a.b]]\n[a]\nb.c = 1", "", "line 3: 'b' is a table given already"},
             {"a = {x = 1}\na.y = 2", "", "line 2: 'a' is written whole, and nothing adds to it"},
             {"a = {x = 1}\n[a]", "", "line 2: 'a' is a value already, not a table"},
             {"a = 1\na = 2", "", "line 2: the key 'a' is given twice"},
