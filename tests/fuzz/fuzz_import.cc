@@ -1,7 +1,8 @@
 // libFuzzer target: arbitrary bytes as a board's menu file, through the
-// JSON, HJSON and TOML parsers. Checks what must hold for every input:
-// an error names its line, or the tree is within the nesting limit and
-// every text in it is UTF-8.
+// JSON, HJSON and TOML parsers and every board's reader. Checks what must
+// hold for every input: an error names its line, or the tree is within the
+// nesting limit and every text in it is UTF-8; a reader gives menus or
+// says why not, each key, text and warning by a line of the file.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <string_view>
 
 #include "charset/utf8.h"
+#include "import/read.h"
 #include "import/value.h"
 
 namespace {
@@ -46,6 +48,19 @@ int check_tree(const Value& value, size_t lines) {
   return deepest + 1;
 }
 
+void check_read(const ReadResult& read, size_t lines) {
+  require(read.error.empty() != read.menus.empty(), "a reader gives menus or an error");
+  for (const ReadMenu& menu : read.menus) {
+    require(utf8(menu.title), "a title is UTF-8");
+    for (const ReadItem& item : menu.items) {
+      require(item.line >= 1 && item.line <= lines, "an item's line is one of the file's");
+      require(utf8(item.key) && utf8(item.text) && utf8(item.help), "an item's texts are UTF-8");
+    }
+    for (const auto& [line, text] : menu.warnings)
+      require(line <= lines && !text.empty(), "a warning says something, by a line of the file");
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -62,5 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // twice: the array and its table.
     require(check_tree(parsed.root, lines) <= 2 * 64 + 2, "the tree is within the nesting limit");
   }
+  for (auto read : {read_enigma, read_talisman, read_icyboard, read_pcboard, read_synchronet})
+    check_read(read(bytes, "main"), lines);
   return 0;
 }
