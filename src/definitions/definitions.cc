@@ -16,18 +16,25 @@ namespace {
 constexpr Generator kGenerators[] = {
     {.board = "synchronet",
      .plain = {synchronet_definition, synchronet_keys},
-     .lightbar = {synchronet_lightbar, synchronet_keys}},
+     .lightbar = {synchronet_lightbar, synchronet_keys},
+     .commands = synchronet_commands},
     {.board = "mystic",
      .plain = {mystic_definition, mystic_keys},
-     .lightbar = {mystic_lightbar, mystic_keys}},
-    {.board = "wwiv", .plain = {wwiv_definition, wwiv_keys}},
+     .lightbar = {mystic_lightbar, mystic_keys},
+     .commands = mystic_commands},
+    {.board = "wwiv", .plain = {wwiv_definition, wwiv_keys}, .commands = wwiv_commands},
     {.board = "enigma",
      .plain = {enigma_definition, enigma_keys},
-     .lightbar = {enigma_lightbar, enigma_keys}},
-    {.board = "pcboard", .plain = {pcboard_definition, pcboard_keys}},
+     .lightbar = {enigma_lightbar, enigma_keys},
+     .commands = enigma_commands},
+    {.board = "pcboard", .plain = {pcboard_definition, pcboard_keys}, .commands = pcboard_commands},
     // Icy Board's own menu is written for its lightbar alone.
-    {.board = "icyboard", .lightbar = {icyboard_lightbar, icyboard_keys}},
-    {.board = "talisman", .plain = {talisman_definition, talisman_keys}},
+    {.board = "icyboard",
+     .lightbar = {icyboard_lightbar, icyboard_keys},
+     .commands = icyboard_commands},
+    {.board = "talisman",
+     .plain = {talisman_definition, talisman_keys},
+     .commands = talisman_commands},
 };
 
 uint64_t fnv1a(std::string_view bytes) {
@@ -58,6 +65,12 @@ const DefinitionWriter* definition_writer(std::string_view board, bool lightbar)
     const DefinitionWriter& writer = lightbar ? g.lightbar : g.plain;
     return writer.generate ? &writer : nullptr;
   }
+  return nullptr;
+}
+
+const BoardCommands* board_commands(std::string_view board) {
+  for (const Generator& g : kGenerators)
+    if (ascii_equal_ignoring_case(g.board, board)) return &g.commands();
   return nullptr;
 }
 
