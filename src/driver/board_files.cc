@@ -66,10 +66,10 @@ Found look(FileSystem& files, const std::string& path, const DefinitionFile& fil
 // which stay. False when every one was changed, which `made` then says.
 bool beside_it(const Session& session, const DefinitionFile& file, BoardFile& beside,
                DefinitionPlan& plan, std::string& changed, Made& made) {
-  const std::string first = beside.path + (session.board->upper ? ".NEW" : ".new");
-  constexpr int kLast = 9;
-  for (int k = 0; k <= kLast; ++k) {
-    beside.path = k == 0 ? first : first + "." + std::to_string(k);
+  const std::vector<std::string> names = names_beside(beside.path, session.board->upper);
+  const std::string& first = names.front();
+  for (const std::string& name : names) {
+    beside.path = name;
     int error = 0;
     const Found found = look(session.files, beside.path, file, error);
     if (found != Found::edited && found != Found::foreign) {
@@ -81,8 +81,8 @@ bool beside_it(const Session& session, const DefinitionFile& file, BoardFile& be
   }
   fail(session.out, made, "\nCannot create output definition file " + first + "\n",
        message(escaped_name(first) + ": changed by hand, as are " +
-               escaped_name(first.substr(name_start(first))) + ".1 to ." + std::to_string(kLast) +
-               ": move one away"));
+               escaped_name(first.substr(name_start(first))) + ".1 to ." +
+               std::to_string(kLastBeside) + ": move one away"));
   return false;
 }
 
