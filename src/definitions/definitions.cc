@@ -117,9 +117,14 @@ MenuFacts menu_facts(const Menu& menu, const Layout& layout,
   facts.art = std::move(art);
   for (const KeyBinding& b : bindings) {
     DefinedItem item;
-    item.key = board_key(b.item->hotkey);
-    item.label = std::string(b.item->label);
-    item.description = std::string(b.item->description);
+    if (b.item) {
+      item.key = board_key(b.item->hotkey);
+      item.label = std::string(b.item->label);
+      item.description = std::string(b.item->description);
+    } else {
+      item.key = board_key(b.line->key);
+      item.hidden = true;
+    }
     if (b.line) {
       item.action = b.line->action;
       item.argument = b.line->argument;
@@ -134,7 +139,7 @@ MenuFacts menu_facts(const Menu& menu, const Layout& layout,
   std::vector<size_t> item_at;  // each bound place's item
   for (ItemPlace& place : item_places(menu, layout)) {
     const auto bound = std::find_if(bindings.begin(), bindings.end(), [&](const KeyBinding& b) {
-      return b.item->number == place.item.number;
+      return b.item && b.item->number == place.item.number;
     });
     if (bound == bindings.end()) {
       facts.unbound.push_back(
@@ -243,7 +248,8 @@ size_t leading_number(std::string_view line, size_t digits) {
 // The key and label are the menu's code page 437 bytes; the operator's
 // terminal shows UTF-8.
 std::string key_warning(const DefinedItem& item, std::string_view text) {
-  return "key '" + cp437_to_utf8(std::string(1, item.key)) + "' (" + cp437_to_utf8(item.label) +
+  return "key '" + cp437_to_utf8(std::string(1, item.key)) + "' (" +
+         (item.hidden ? std::string("not shown") : cp437_to_utf8(item.label)) +
          "): " + std::string(text);
 }
 

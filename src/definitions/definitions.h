@@ -22,6 +22,9 @@ struct DefinedItem {
   std::string label, description;
   std::optional<Action> action;  // none: not set up yet
   std::string argument;          // the menu's name for menu, the text for raw
+  // Bound by NAME.KEYS, shown by no choice: no label, no place, and a
+  // board that lists its items itself leaves it out of the list.
+  bool hidden = false;
   // Where the ANS screen shows it (screen/places.h); an item the screen
   // does not show has no place.
   bool placed = false;
@@ -151,7 +154,8 @@ std::string enigma_block(std::string_view menu);
 // The key's action, for the placeholder's and the warnings' texts.
 std::string describe(const DefinedItem& item);
 
-// The facts the generators share, from the menu and its bindings.
+// The facts the generators share, from the menu and its bindings; a
+// binding without an item is a hidden key (hidden_keys).
 MenuFacts menu_facts(const Menu& menu, const Layout& layout,
                      const std::vector<KeyBinding>& bindings, std::string name, std::string art);
 

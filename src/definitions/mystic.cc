@@ -156,12 +156,16 @@ Definition mystic_menu(const MenuFacts& menu, bool lightbar) {
     // two reserved lines.
     const bool bar = lightbar && item.placed;
     const std::string key = fields.field(std::string(1, item.key), "a key");
-    items += fields.field("(" + key + ") " + item.label, "a label") + "\n" +
-             (bar ? fields.field(pipe_text(kLabelAttr, item.cell), "a label cell") + "\n" +
-                        fields.field(pipe_text(kHighlightAttr, item.cell), "a label cell")
-                  : "\n") +
-             "\n" + key + "\n\n1" + std::string(19, '0') + "\n0\n" + std::to_string(item.column) +
-             "\n" + std::to_string(item.row) + "\n\n\n\n";
+    // A hidden key has no text: Mystic's own list of the menu leaves such
+    // an item out (bbs_menus.pas:495-500).
+    items +=
+        (item.hidden ? std::string() : fields.field("(" + key + ") " + item.label, "a label")) +
+        "\n" +
+        (bar ? fields.field(pipe_text(kLabelAttr, item.cell), "a label cell") + "\n" +
+                   fields.field(pipe_text(kHighlightAttr, item.cell), "a label cell")
+             : "\n") +
+        "\n" + key + "\n\n1" + std::string(19, '0') + "\n0\n" + std::to_string(item.column) + "\n" +
+        std::to_string(item.row) + "\n\n\n\n";
     // Up, down, left, right, then escape, tab, page up and down, home, end.
     // An arrow at the grid's edge has no jump: a jump to the bar itself
     // would draw it again, low and then lit (ExecuteGridCommand, 1020-1034).

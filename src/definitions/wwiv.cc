@@ -147,10 +147,13 @@ Definition wwiv_definition(const MenuFacts& menu) {
     out += first ? "\n" : ",\n";
     first = false;
     // item_key is compared with the upper-cased input (bbs/mmkey.cpp:79,102;
-    // mainmenu.cpp:233-245).
+    // mainmenu.cpp:233-245). A hidden key is bound and not visible: WWIV's
+    // own list of the menu leaves it out (common/menus/menu_generator.cpp:
+    // 84-89).
     out += "      { \"item_key\": " + kQuote.text(std::string(1, item.key)) +
            ", \"item_text\": " + kQuote.text(item.label) +
-           ", \"visible\": true, \"help_text\": " + kQuote.text(item.description) +
+           ", \"visible\": " + (item.hidden ? "false" : "true") +
+           ", \"help_text\": " + kQuote.text(item.description) +
            ", \"log_text\": \"\", \"instance_message\": \"\", \"acs\": \"\", \"password\": \"\",\n"
            "        \"actions\": [ " +
            actions + " ] }";
