@@ -19,6 +19,7 @@ namespace glymora {
 namespace {
 
 constexpr Importer kImporters[] = {
+    {.board = "wwiv", .read = read_wwiv, .suffix = ".mnu.json"},
     {.board = "mystic", .read = read_mystic, .suffix = ".mnu"},
 };
 
@@ -49,12 +50,12 @@ size_t characters(std::string_view utf8) {
   return n;
 }
 
-// The first `room` characters, cut after a word where one ends in the
-// second half of them, blanks after them dropped.
+// The first `room` characters, cut after a word where one ends in them,
+// blanks after them dropped.
 std::string cut(std::string_view utf8, size_t room) {
   size_t at = 0, word_end = 0;
   for (size_t n = 0; at < utf8.size() && n < room; ++n) {
-    if (utf8[at] == ' ' && n >= room / 2) word_end = at;
+    if (utf8[at] == ' ') word_end = at;
     const size_t length = next_utf8(utf8.substr(at)).length;
     at += length == 0 ? 1 : length;
   }
@@ -155,11 +156,12 @@ std::optional<Choice> choice_of(const ReadItem& item, const BoardCommands& board
   choice.key = *key;
   choice.shown = !item.hidden;
   Carried carried = carry_commands(board, item.commands, *key);
-  for (const std::string& lost : carried.lost)
-    report.warn(item.line, "key " + quoted_key(*key) + ": " + lost);
   choice.does = std::move(carried.line);
   std::string access = item.access;
   if (!carried.access.empty()) access += (access.empty() ? "" : "; ") + carried.access;
+  if (access.empty())
+    for (const std::string& lost : carried.lost)
+      report.warn(item.line, "key " + quoted_key(*key) + ": " + lost);
   if (!access.empty()) {
     // Open to every caller it would be a hole: the operator adds it back.
     report.warn(item.line, "key " + quoted_key(*key) +

@@ -98,7 +98,8 @@ TEST(MysticMenus, NotAMysticMenu) {
 }
 
 // The menus of a Mystic installed here, where there is one, read and
-// imported: every item with a key of one character carried or warned.
+// imported: every item with a key of one character carried, warned or
+// glymora's placeholder.
 TEST(MysticMenus, InstalledMenusImport) {
   const fs::path folder = "/work/ext/mystic/menus";
   std::error_code error;
@@ -120,7 +121,11 @@ TEST(MysticMenus, InstalledMenusImport) {
       });
       const bool warned =
           imported.warnings.find(":" + std::to_string(item.line) + ":") != std::string::npos;
-      EXPECT_TRUE(bound || warned) << name << " " << item.key;
+      // glymora's own menus there hold its placeholder, a key not set up.
+      const BoardCommands& commands = *board_commands("mystic");
+      const bool placeholder =
+          commands.placeholder(item.commands[0].command, item.commands[0].data);
+      EXPECT_TRUE(bound || warned || placeholder) << name << " " << item.key;
     }
     ++menus;
   }
