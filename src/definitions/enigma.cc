@@ -358,4 +358,6 @@ std::vector<char> enigma_keys(std::string_view bytes) {
   return quoted_keys_after(bytes, "command");
 }
 
+const BoardCommands& enigma_commands() { return kBoard; }
+
 }  // namespace glymora

@@ -106,4 +106,6 @@ std::vector<char> icyboard_keys(std::string_view bytes) {
   return quoted_keys_after(bytes, "keyword");
 }
 
+const BoardCommands& icyboard_commands() { return kBoard; }
+
 }  // namespace glymora

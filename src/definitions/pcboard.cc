@@ -118,4 +118,6 @@ std::vector<char> pcboard_keys(std::string_view bytes) {
   return keys;
 }
 
+const BoardCommands& pcboard_commands() { return kBoard; }
+
 }  // namespace glymora

@@ -332,4 +332,6 @@ std::vector<char> synchronet_keys(std::string_view bytes) {
   return keys;
 }
 
+const BoardCommands& synchronet_commands() { return kBoard; }
+
 }  // namespace glymora

@@ -82,4 +82,6 @@ std::vector<char> talisman_keys(std::string_view bytes) {
   return quoted_keys_after(bytes, "hotkey");
 }
 
+const BoardCommands& talisman_commands() { return kBoard; }
+
 }  // namespace glymora

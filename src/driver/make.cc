@@ -328,7 +328,7 @@ void make_read_menu(Session& session, const std::string& datafile, const std::st
   if (!keys_step(session, datafile, menu, keys, made)) return;
   sub_menu_keys(session, datafile, menu, keys, made.warnings);
   if (session.options.check) {
-    compare_definition(session, menu, names, base, made.warnings);
+    compare_definition(session, menu, keys, names, base, made.warnings);
     made.shown = false;
     return;
   }

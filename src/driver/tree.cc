@@ -77,12 +77,20 @@ std::string where(const SubMenu& reached) {
   return escaped_name(reached.keys) + ":" + std::to_string(reached.line);
 }
 
+// What a menu's keys do on the board: its choices' and its hidden keys'.
+std::vector<KeyBinding> every_binding(const std::vector<Item>& items, const KeyFile& keys,
+                                      std::string_view board) {
+  std::vector<KeyBinding> all = bind_keys(items, keys, board);
+  for (const KeyBinding& hidden : hidden_keys(items, keys, board)) all.push_back(hidden);
+  return all;
+}
+
 // The bindings that lead to another menu, each to the run's node of that
 // datafile or to a datafile the run does not make.
 void follow_links(Session& session, const std::vector<std::unique_ptr<Node>>& run, const Node& from,
                   std::string& warnings) {
   FileSystem& files = session.files;
-  for (const KeyBinding& b : bind_keys(from.items, from.keys.file, session.board->name)) {
+  for (const KeyBinding& b : every_binding(from.items, from.keys.file, session.board->name)) {
     if (!b.line || b.line->action != Action::menu) continue;
     const std::optional<std::string> target =
         named_datafile(files, from.datafile, b.line->argument);
@@ -136,7 +144,7 @@ std::string check_menu_tree(Session& session) {
     const KeyFile assumed = node.keys.found ? KeyFile{} : keys_from_labels(node.items);
     const KeyFile& keys = node.keys.found ? node.keys.file : assumed;
     const std::string name = menu_name(node.datafile);
-    if (!leads_out(bind_keys(node.items, keys, session.board->name), name))
+    if (!leads_out(every_binding(node.items, keys, session.board->name), name))
       warnings += message(escaped_name(node.datafile) + ": warning: menu " + name +
                           ", reached from " + where(reached) +
                           ", has no key that leads out of it (back, goodbye or another menu): "

@@ -14,6 +14,7 @@ namespace glymora {
 struct ReadCommand {
   std::string command{};  // the board's command name or code
   std::string data{};     // its data or argument; empty where none
+  std::string access{};   // who may run it, where the board has that for each command
 };
 
 // One item of a board's menu, as its file holds it.
@@ -22,8 +23,10 @@ struct ReadItem {
   // The key as the board binds it, in UTF-8: mostly one character, but
   // some boards bind words ("//", "FIRSTCMD"), which glymora cannot carry.
   std::string key{};
-  std::string text{};  // what the menu shows for it, in UTF-8; empty where the format holds none
-  std::string help{};  // its longer description, where the format holds one
+  // What the menu shows for it, in UTF-8, the board's colour codes
+  // removed; empty where the format holds none.
+  std::string text{};
+  std::string help{};                   // its longer description, where the format holds one
   std::vector<ReadCommand> commands{};  // in the order the board runs them
   std::string access{};  // who may use it, as the board writes it; empty for everyone
   bool hidden = false;   // bound, but the board's own menu does not list it
