@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ascii/ascii.h"
+#include "definitions/definitions.h"
 #include "import/read.h"
 #include "import/reading.h"
 #include "import/value.h"
@@ -47,6 +48,26 @@ std::string named(const ReadItem& item) {
   return item.key.empty() ? "item '" + item.text + "'" : "key '" + item.key + "'";
 }
 
+// The command an action names, as the board's rows hold it
+// (definitions/enigma.cc): the action as written, or for glymora's block
+// of a menu and a door's menu the row's command and the name after it,
+// as the generator spells them (target_of).
+ReadCommand command_of(const std::string& action) {
+  const BoardCommands& board = *board_commands("enigma");
+  const auto& rows = board.commands;
+  if (std::any_of(rows.begin(), rows.end(),
+                  [&](const Command& row) { return action == row.name; }) ||
+      board.placeholder(action, ""))
+    return {.command = action};
+  for (const Command& row : rows) {
+    const std::string_view name = row.name;
+    if ((row.action == Action::menu || row.action == Action::door) && action.size() > name.size() &&
+        action.starts_with(name))
+      return {.command = std::string(name), .data = action.substr(name.size())};
+  }
+  return {.command = action};
+}
+
 // An action: a string; an array of conditional ones, the first whose acs
 // the caller meets taken; or an array of strings, one taken at random
 // (core/menu_util.js:274-300). Its target is the action as written, an
@@ -78,7 +99,7 @@ bool read_action(const Value& entry, ReadItem& item, ReadMenu& menu) {
   if (entry.find("extraArgs"))
     warn(menu, entry.find("extraArgs")->line,
          named(item) + ": the extraArgs of " + chosen->text + " are not carried over");
-  item.commands.push_back({chosen->text, ""});
+  item.commands.push_back(command_of(chosen->text));
   return true;
 }
 

@@ -21,6 +21,11 @@ namespace {
 constexpr Importer kImporters[] = {
     {.board = "wwiv", .read = read_wwiv, .suffix = ".mnu.json"},
     {.board = "mystic", .read = read_mystic, .suffix = ".mnu"},
+    {.board = "enigma", .read = read_enigma, .suffix = ".hjson"},
+    {.board = "talisman", .read = read_talisman, .suffix = ".toml"},
+    {.board = "icyboard", .read = read_icyboard, .suffix = ".mnu"},
+    {.board = "pcboard", .read = read_pcboard, .suffix = ".MNU"},
+    {.board = "synchronet", .read = read_synchronet, .suffix = ".js"},
 };
 
 // The colour of the title bar and the hotkeys' underline where the board

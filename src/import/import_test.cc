@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "ansi/ansi.h"
 #include "definitions/generators.h"
 #include "import/carry.h"
 #include "support/menu.h"
@@ -70,6 +71,14 @@ TEST(Import, CommandsCarriedAsOneLine) {
        "its command \"MN \" is not carried: NAME.KEYS cannot hold it as raw text"},
       {"pcboard", C{{"7", "F", ""}}, "K files", ""},
       {"pcboard", C{{"7", "Z", ""}}, "K raw pcboard 7,Z", ""},
+      // Each board's placeholder, which says nothing, and a door by its code.
+      {"enigma", C{{"@menu:glymoraNotSet", "", ""}}, "", ""},
+      {"enigma", C{{"@menu:door", "LORD", ""}}, "K door LORD", ""},
+      {"talisman", C{{"SUBMENU", "notset", ""}}, "", ""},
+      {"icyboard", C{{"PrintText", "\r\nThis choice is not set up yet.\r\n", ""}}, "", ""},
+      {"pcboard", C{{"3", "C:\\PCB\\GEN\\NOTSET", ""}}, "", ""},
+      {"synchronet", C{{"msg", "\r\nThis choice is not set up yet.\r\n", ""}}, "", ""},
+      {"synchronet", C{{"door", "LORD", ""}}, "K door LORD", ""},
   };
   for (const Case& c : cases) {
     const Carried carried = carry_commands(*board_commands(c.board), c.commands, 'K');
@@ -208,16 +217,35 @@ TEST(Import, ManyChoicesOnPages) {
   }
 }
 
-// The datafile's lines a board's definition holds: the colour never, the
-// descriptions where its items have a text for them.
+// What a board's definition holds of the datafile, the labels aside, which
+// come from the items' texts or else from glymora's own art: the title, and
+// the descriptions where its items have a text for them.
+struct Holds {
+  std::string_view board;
+  bool title = true, descriptions = false;
+};
+constexpr Holds kHolds[] = {
+    {.board = "wwiv", .descriptions = true},
+    {.board = "mystic"},  // an item has its texts only
+    {.board = "enigma"},
+    {.board = "talisman", .title = false},
+    {.board = "icyboard"},
+    {.board = "pcboard"},
+    {.board = "synchronet"},
+};
+
+// The datafile's lines the board's definition holds: the colour never.
 std::string held(std::string_view board, const std::string& datafile) {
-  const bool descriptions = board != "mystic";  // an item has its texts only
+  const auto holds = std::find_if(std::begin(kHolds), std::end(kHolds),
+                                  [&](const Holds& h) { return h.board == board; });
+  EXPECT_NE(holds, std::end(kHolds)) << board;
   std::string out;
   size_t n = 0;
   for (const std::string_view line : text_lines(datafile)) {
     ++n;
-    if (n == 1) continue;
-    out += std::string(n >= 3 && (n - 3) % 3 == 2 && !descriptions ? "" : line) + "\n";
+    const bool description = n >= 3 && (n - 3) % 3 == 2;
+    if (n == 1 || (n == 2 && !holds->title)) continue;
+    out += std::string(description && !holds->descriptions ? "" : line) + "\n";
   }
   return out;
 }
@@ -236,37 +264,44 @@ std::vector<std::string> key_lines(const std::string& bytes, std::string_view bo
   return lines;
 }
 
-// Every example with a NAME.KEYS, made for each board glymora reads and read
-// back, is the same NAME.DAT and NAME.KEYS, as far as the board's file
-// holds them, and nothing is said of it.
+// Every example with a NAME.KEYS, made for each board glymora reads in each
+// form it writes (plain, and with a lightbar) and read back beside the ANS
+// screen made with it, is the same NAME.DAT and NAME.KEYS, as far as the
+// board's file and glymora's art hold them, and nothing is said of it.
 TEST(Import, ExamplesComeBackFromEveryBoard) {
   const fs::path examples = fs::path(GLYMORA_SOURCE_DIR) / "examples";
   for (const Importer& importer : importers())
-    for (const char* name : {"MAIN", "FILES", "DOORS"}) {
-      const std::string dat =
-          support::read_file((examples / (std::string(name) + ".DAT")).string());
-      const std::string keys =
-          support::read_file((examples / (std::string(name) + ".KEYS")).string());
-      const Menu menu = support::menu_from(dat);
-      const KeyFile file = read_keys(keys);
-      const std::vector<Item> all = items(menu);
-      std::vector<KeyBinding> bound = bind_keys(all, file, importer.board);
-      for (const KeyBinding& hidden : hidden_keys(all, file, importer.board))
-        bound.push_back(hidden);
-      const std::string lower = ascii_lower(name);
-      const Definition def = definition_writer(importer.board, false)
-                                 ->generate(menu_facts(menu, kClassicLayout, bound, lower, lower));
-      const ReadResult read = importer.read(def.files.front().bytes, def.files.front().name);
-      ASSERT_EQ(read.error, "") << importer.board << " " << name;
-      ASSERT_EQ(read.menus.size(), 1u);
-      const Imported back = import_menu(read.menus.front(), importer.board, def.files.front().name);
-      ASSERT_EQ(back.files.size(), 2u);
-      EXPECT_EQ(back.files[0].name, std::string(name) + ".DAT");
-      EXPECT_EQ(held(importer.board, back.files[0].bytes), held(importer.board, dat))
-          << importer.board << " " << name;
-      EXPECT_EQ(key_lines(back.files[1].bytes), key_lines(keys, importer.board))
-          << importer.board << " " << name;
-      EXPECT_EQ(back.warnings, "") << importer.board << " " << name;
+    for (const bool lightbar : {false, true}) {
+      const DefinitionWriter* writer = definition_writer(importer.board, lightbar);
+      if (!writer) continue;
+      const std::string form = std::string(importer.board) + (lightbar ? " --lightbar " : " ");
+      for (const char* name : {"MAIN", "FILES", "DOORS"}) {
+        const std::string dat =
+            support::read_file((examples / (std::string(name) + ".DAT")).string());
+        const std::string keys =
+            support::read_file((examples / (std::string(name) + ".KEYS")).string());
+        const Menu menu = support::menu_from(dat);
+        const KeyFile file = read_keys(keys);
+        const std::vector<Item> all = items(menu);
+        std::vector<KeyBinding> bound = bind_keys(all, file, importer.board);
+        for (const KeyBinding& hidden : hidden_keys(all, file, importer.board))
+          bound.push_back(hidden);
+        const std::string lower = ascii_lower(name);
+        MenuFacts facts = menu_facts(menu, kClassicLayout, bound, lower, lower);
+        facts.ans = ans_menu(menu, facts.screen, kClassicLayout);
+        const Definition def = writer->generate(facts);
+        const ReadResult read = importer.read(def.files.front().bytes, def.files.front().name);
+        ASSERT_EQ(read.error, "") << form << name;
+        ASSERT_EQ(read.menus.size(), 1u) << form << name;
+        const Imported back =
+            import_menu(read.menus.front(), importer.board, def.files.front().name, facts.ans);
+        ASSERT_EQ(back.files.size(), 2u) << form << name;
+        EXPECT_EQ(back.files[0].name, std::string(name) + ".DAT") << form;
+        EXPECT_EQ(held(importer.board, back.files[0].bytes), held(importer.board, dat))
+            << form << name;
+        EXPECT_EQ(key_lines(back.files[1].bytes), key_lines(keys, importer.board)) << form << name;
+        EXPECT_EQ(back.warnings, "") << form << name;
+      }
     }
 }
 

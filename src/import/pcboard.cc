@@ -65,7 +65,14 @@ void read_option(std::string_view line, size_t number, ReadMenu& menu, bool utf8
   }
   ReadItem item{.line = number, .key = decoded(fields[0], utf8)};
   if (fields[1] != "0" && !fields[1].empty()) item.access = fields[1];
-  item.commands.push_back({fields[2], decoded(fields[3], utf8)});
+  std::string info = decoded(fields[3], utf8);
+  // 0 (MENU) loads the .MNU file INFO names (MNUSPEC.DOC:106-110): the
+  // menu by its file's name.
+  if (fields[2] == "0") {
+    const size_t folder = info.find_last_of("\\/:");
+    info = name_without(folder == std::string::npos ? info : info.substr(folder + 1), ".MNU");
+  }
+  item.commands.push_back({.command = fields[2], .data = std::move(info)});
   menu.items.push_back(std::move(item));
 }
 

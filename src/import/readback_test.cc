@@ -34,7 +34,7 @@ TEST(Readback, WhatEachGeneratorWrote) {
   const std::string not_set = "(\r\nThis choice is not set up yet.\r\n)";
   const Reader readers[] = {
       {"enigma", read_enigma,
-       "menu main \"Caf\xc3\xa9\" art main\nF = @menu:glymoraFiles\nM = @menu:glymoraNewScan\n"
+       "menu main \"Caf\xc3\xa9\" art main\nF = @menu:glymora(Files)\nM = @menu:glymoraNewScan\n"
        "G = @menu:fullLogoffSequence\n\xc3\xa9 = @menu:glymoraNotSet\n"},
       {"talisman", read_talisman,
        "menu main \"\" art main\nF = SUBMENU(files)\nM = MAILSCAN\nG = GOODBYE\n"
@@ -43,11 +43,11 @@ TEST(Readback, WhatEachGeneratorWrote) {
        "menu main \"Caf\xc3\xa9\" art main\nF = PrintText" + not_set +
            "\nM = ReadMessages\nG = Goodbye\n\xc3\xa9 = PrintText" + not_set + "\n"},
       {"pcboard", read_pcboard,
-       "menu MAIN \"Caf\xc3\xa9\" art main\nF = 0(FILES.MNU)\nM = 7(R)\nG = 10\n"
+       "menu MAIN \"Caf\xc3\xa9\" art main\nF = 0(FILES)\nM = 7(R)\nG = 10\n"
        "\xc3\xa9 = 3(NOTSET)\n"},
       {"synchronet", read_synchronet,
-       "menu main \"Caf\xc3\xa9\" art glymora/main\nF = exec(files.js)\n"
-       "M = eval(bbs.scan_subs(SCAN_NEW))\nG = eval(logoff(false))\n\xc3\xa9 = msg" +
+       "menu main \"Caf\xc3\xa9\" art glymora/main\nF = exec(files)\n"
+       "M = bbs.scan_subs(SCAN_NEW)\nG = logoff(false)\n\xc3\xa9 = msg" +
            not_set + "\n"},
   };
   const std::vector<Item> all = items(menu);

@@ -71,7 +71,7 @@ TEST(Readers, EachBoardsOwnForm) {
        ".GER,Ihre Wahl?\r\n6\r\nF,0,0,C:\\PCB\\MNUS\\FILES.MNU\r\nSYSOP,100,5,SYSOP\r\n"
        "\x8e,10,7,R\r\nOLD,0,17,\r\nBAD\r\n",
        "menu MAIN \"Hauptmen\xc3\xbc\" art C:\\PCB\\MAIN\n"
-       "8 F = 0(C:\\PCB\\MNUS\\FILES.MNU)\n"
+       "8 F = 0(FILES)\n"
        "9 SYSOP = 5(SYSOP) access 100\n"
        "10 \xc3\x84 = 7(R) access 10\n"
        "warning 3: its help file is not carried over\n"
@@ -92,12 +92,14 @@ TEST(Readers, EachBoardsOwnForm) {
        "shell.menu = {\n\tfile: \"glymora/main\",\n\tprompt: \"\\r\\nCaf\x82: \",\n"
        "\tcommand: {\n\t\t\"F\": { exec: \"files.js\" },\n"
        "\t\t\"\x82\": { msg: \"\\r\\n\\x82t\x82\\r\\n\", eval: \"bbs.email_sec()\", "
-       "ars: \"LEVEL 50\" },\n\t\t'Q': { eval: \"exit()\", args: [ \"a\" ] }, // back\n\t},\n"
+       "ars: \"LEVEL 50\" },\n\t\t'Q': { eval: \"exit()\", args: [ \"a\" ] }, // back\n"
+       "\t\t\"L\": { eval: \"door(\\\"lord\\\")\" },\n\t},\n"
        "\tnav: {},\n};\nshell.menu_loop();\n",
        "menu main \"Caf\xc3\xa9\" art glymora/main\n"
-       "7 F = exec(files.js)\n"
-       "8 \xc3\xa9 = msg(\r\n\xc3\xa9t\xc3\xa9\r\n) eval(bbs.email_sec()) access LEVEL 50\n"
-       "9 Q = eval(exit())\n"
+       "7 F = exec(files)\n"
+       "8 \xc3\xa9 = msg(\r\n\xc3\xa9t\xc3\xa9\r\n) bbs.email_sec() access LEVEL 50\n"
+       "9 Q = exit()\n"
+       "10 L = door(LORD)\n"
        "warning 9: key 'Q': its script's arguments are not carried over\n"},
       {"Synchronet: a stock shell", read_synchronet, "default.js",
        "load(\"shell_lib.js\");\nwhile (bbs.online) { var k = console.getkey(); }\n",
@@ -129,6 +131,7 @@ TEST(Readers, EnigmaBlocks) {
           action: [ { acs: "SC", action: "@menu:sysop" }, { action: "@menu:denied" } ]
         }
         { value: { command: "BBS" }, action: "@menu:bbsList", extraArgs: { sort: "name" } }
+        { value: { command: "DP" }, action: "@menu:doorParty" }
         { value: { command: null }, action: "@menu:other" }
         { value: { command: "X" } }
         { value: { promptValue: 0 }, action: "@menu:yes" }
@@ -170,20 +173,21 @@ TEST(Readers, EnigmaBlocks) {
        "9 F = @menu:fileBase\n"
        "10 S = @menu:sysop access SC\n"
        "14 BBS = @menu:bbsList\n"
+       "15 DP = @menu:door(Party)\n"
        "warning 12: key 'S': of its 2 actions for callers of each access, the first is "
        "carried over\n"
        "warning 14: key 'BBS': the extraArgs of @menu:bbsList are not carried over\n"
-       "warning 15: an entry for any command typed is left out: a datafile's keys are each "
+       "warning 16: an entry for any command typed is left out: a datafile's keys are each "
        "its own\n"
-       "warning 16: key 'X' has no action: it is left out\n"
+       "warning 17: key 'X' has no action: it is left out\n"
        "menu barMenu \"Bar\" art \n"
-       "28 L \"Log|in\" = @menu:login\n"
-       "28 A \"Apply\" = @menu:apply\n"
-       "28 N hidden = @menu:apply\n"
-       "39 Q hidden = @systemMethod:prevMenu\n"
-       "warning 28: item 'Quit' runs nothing: it is left out\n"
-       "warning 39: the key named escape is not carried over\n"
-       "warning 28: item 'Log|in' has no key of its own, the bar alone reaches it: it takes L\n"},
+       "29 L \"Log|in\" = @menu:login\n"
+       "29 A \"Apply\" = @menu:apply\n"
+       "29 N hidden = @menu:apply\n"
+       "40 Q hidden = @systemMethod:prevMenu\n"
+       "warning 29: item 'Quit' runs nothing: it is left out\n"
+       "warning 40: the key named escape is not carried over\n"
+       "warning 29: item 'Log|in' has no key of its own, the bar alone reaches it: it takes L\n"},
       {"glymora's own block, named for its menu", read_enigma, "files.hjson",
        "// glymora-hash:0000000000000000\n{\n  glymoraFiles: {\n    prompt: menuCommand\n"
        "    submit: [\n      { value: { command: \"Q\" }, action: \"@systemMethod:prevMenu\" }\n"

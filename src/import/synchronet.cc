@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "ascii/ascii.h"
 #include "charset/cp437.h"
 #include "charset/utf8.h"
 #include "import/read.h"
@@ -173,14 +174,35 @@ std::string title_of(std::string prompt) {
   return cp437_to_utf8(prompt);
 }
 
+// What an eval or exec runs, as the board's rows hold it
+// (definitions/synchronet.cc): an eval as its text, but a door() as the
+// door's code; a script file by its name without .js. The board keeps
+// codes lower-cased and takes them in any case (src/sbbs3/load_cfg.c:344);
+// SCFG shows them in capitals, as NAME.KEYS has them.
+ReadCommand command_of(std::string_view field, const std::string& text) {
+  if (field == "exec")
+    return {.command = "exec",
+            .data = text.ends_with(".js") ? text.substr(0, text.size() - 3) : text};
+  Lexer lexer{text};
+  const Lexer::Token name = lexer.next();
+  if (name.kind == Lexer::Kind::name && name.text == "door" && lexer.next().is('(')) {
+    const Lexer::Token code = lexer.next();
+    if (code.kind == Lexer::Kind::string && lexer.next().is(')') &&
+        lexer.next().kind == Lexer::Kind::end)
+      return {.command = "door", .data = ascii_upper(code.text)};
+  }
+  return {.command = text};
+}
+
 // One key of the command table: what the loop does for it, in its order,
 // when the caller passes its ars (shell_lib.js:722-737).
 void read_command(const std::string& key, const Value& entry, ReadMenu& menu) {
   ReadItem item{.line = entry.line, .key = cp437_to_utf8(key)};
-  for (const char* field : {"msg", "eval", "exec"})
+  if (const Value* msg = entry.find("msg"))
+    item.commands.push_back({.command = "msg", .data = cp437_to_utf8(msg->text)});
+  for (const char* field : {"eval", "exec"})
     if (const Value* value = entry.find(field))
-      item.commands.push_back(
-          {field, std::string_view(field) == "msg" ? cp437_to_utf8(value->text) : value->text});
+      item.commands.push_back(command_of(field, value->text));
   item.access = entry.string_of("ars");
   if (entry.find("args"))
     warn(menu, entry.line, "key '" + item.key + "': its script's arguments are not carried over");
