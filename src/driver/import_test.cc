@@ -165,5 +165,25 @@ TEST(ImportRun, UsageErrors) {
   }
 }
 
+// Menus read from one board and made for another: their raw lines for
+// the first, which the other cannot run, are listed once for the run.
+TEST(ImportRun, RawLinesOfAnotherBoardListedOnce) {
+  MemoryFiles files;
+  files.add_file("MAIN.DAT", kMain);
+  files.add_file("MAIN.KEYS", kKeys + "G raw wwiv Goodbye\n");
+  files.add_file("FILES.DAT", "15\nFiles\n(Q)\nQuit\nBack\n(T)\nTop\nTen\n");
+  files.add_file("FILES.KEYS", "Q back\nT raw wwiv TopTen\n");
+  const Outcome run = run_on(files, {"-q", "--board", "enigma", "MAIN.DAT", "FILES.DAT"});
+  EXPECT_EQ(run.status, 0);
+  const std::string listed =
+      "glymora: warning: 2 raw lines of other boards, which enigma cannot run, bind keys that get "
+      "no line for it: a choice of the art gets the placeholder, a key no choice shows is not "
+      "bound\n"
+      "glymora:   MAIN.KEYS:3: ] raw wwiv upsub\n"
+      "glymora:   FILES.KEYS:2: T raw wwiv TopTen\n";
+  EXPECT_NE(run.err.find(listed), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("TopTen"), run.err.rfind("TopTen")) << run.err;
+}
+
 }  // namespace
 }  // namespace glymora
