@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "ascii/ascii.h"
 #include "charset/cp437.h"
 #include "definitions/definitions.h"
 #include "driver/bbs_dir.h"
@@ -125,6 +126,42 @@ void follow_links(Session& session, const std::vector<std::unique_ptr<Node>>& ru
   }
 }
 
+// The raw lines of the run for other boards that bind a key this board
+// gets no line for: what a menu read from one board cannot carry to
+// another, said once for the run.
+std::string foreign_raw_lines(const Session& session,
+                              const std::vector<std::unique_ptr<Node>>& run) {
+  const std::string_view board = session.board->name;
+  const std::vector<std::string_view> known = definition_boards();
+  std::string listed;
+  size_t count = 0;
+  for (const auto& node : run) {
+    const std::vector<KeyLine>& lines = node->keys.file.lines;
+    for (const KeyLine& line : lines) {
+      if (line.action != Action::raw || ascii_equal_ignoring_case(line.board, board) ||
+          std::none_of(known.begin(), known.end(), [&](std::string_view b) {
+            return ascii_equal_ignoring_case(b, line.board);
+          }))
+        continue;
+      const bool carried = std::any_of(lines.begin(), lines.end(), [&](const KeyLine& other) {
+        return board_key(other.key) == board_key(line.key) &&
+               (other.action != Action::raw || ascii_equal_ignoring_case(other.board, board));
+      });
+      if (carried) continue;
+      ++count;
+      listed += message("  " + escaped_name(node->keys.name) + ":" + std::to_string(line.line) +
+                        ": " + cp437_to_utf8(std::string(1, line.key)) + " raw " + line.board +
+                        " " + cp437_to_utf8(line.argument));
+    }
+  }
+  if (count == 0) return {};
+  return message("warning: " + std::to_string(count) + " raw line" + (count == 1 ? "" : "s") +
+                 " of other boards, which " + std::string(board) +
+                 " cannot run, bind keys that get no line for it: a choice of the art gets the "
+                 "placeholder, a key no choice shows is not bound") +
+         listed;
+}
+
 }  // namespace
 
 std::string check_menu_tree(Session& session) {
@@ -134,7 +171,7 @@ std::string check_menu_tree(Session& session) {
   std::vector<std::unique_ptr<Node>> run;
   for (const std::string& datafile : session.options.datafiles)
     if (std::unique_ptr<Node> node = read_node(session, datafile)) run.push_back(std::move(node));
-  std::string warnings;
+  std::string warnings = foreign_raw_lines(session, run);
   for (const auto& node : run) follow_links(session, run, *node, warnings);
   // A menu reached from another leads out of itself, with the way back its
   // labels give when it has no NAME.KEYS.
