@@ -57,7 +57,7 @@ ReadCommand command_of(const std::string& action) {
   const auto& rows = board.commands;
   if (std::any_of(rows.begin(), rows.end(),
                   [&](const Command& row) { return action == row.name; }) ||
-      board.placeholder(action, ""))
+      (board.placeholder && board.placeholder(action, "")))
     return {.command = action};
   for (const Command& row : rows) {
     const std::string_view name = row.name;

@@ -84,7 +84,9 @@ void read_command(const Value& entry, ReadMenu& menu, bool glymora) {
   // hotkey's: no label of its own.
   if (!glymora) item.text = plain_display(entry.string_of("display"));
   item.help = entry.string_of("help");
-  item.access = entry.string_of("security");
+  // Written as a string (commands.rs:841-844); a number is read as one,
+  // lest a guarded command come over open to every caller.
+  if (const Value* security = entry.find("security")) item.access = scalar_text(*security);
   if (const Value* actions = entry.find("actions")) {
     if (actions->kind == Value::Kind::array)
       for (const Value& action : actions->elements) read_action(action, item, menu);
