@@ -16,18 +16,25 @@ namespace {
 constexpr Generator kGenerators[] = {
     {.board = "synchronet",
      .plain = {synchronet_definition, synchronet_keys},
-     .lightbar = {synchronet_lightbar, synchronet_keys}},
+     .lightbar = {synchronet_lightbar, synchronet_keys},
+     .commands = synchronet_commands},
     {.board = "mystic",
      .plain = {mystic_definition, mystic_keys},
-     .lightbar = {mystic_lightbar, mystic_keys}},
-    {.board = "wwiv", .plain = {wwiv_definition, wwiv_keys}},
+     .lightbar = {mystic_lightbar, mystic_keys},
+     .commands = mystic_commands},
+    {.board = "wwiv", .plain = {wwiv_definition, wwiv_keys}, .commands = wwiv_commands},
     {.board = "enigma",
      .plain = {enigma_definition, enigma_keys},
-     .lightbar = {.generate = enigma_lightbar, .bound_keys = enigma_keys, .modules = true}},
-    {.board = "pcboard", .plain = {pcboard_definition, pcboard_keys}},
+     .lightbar = {.generate = enigma_lightbar, .bound_keys = enigma_keys, .modules = true},
+     .commands = enigma_commands},
+    {.board = "pcboard", .plain = {pcboard_definition, pcboard_keys}, .commands = pcboard_commands},
     // Icy Board's own menu is written for its lightbar alone.
-    {.board = "icyboard", .lightbar = {icyboard_lightbar, icyboard_keys}},
-    {.board = "talisman", .plain = {talisman_definition, talisman_keys}},
+    {.board = "icyboard",
+     .lightbar = {icyboard_lightbar, icyboard_keys},
+     .commands = icyboard_commands},
+    {.board = "talisman",
+     .plain = {talisman_definition, talisman_keys},
+     .commands = talisman_commands},
 };
 
 uint64_t fnv1a(std::string_view bytes) {
@@ -58,6 +65,12 @@ const DefinitionWriter* definition_writer(std::string_view board, bool lightbar)
     const DefinitionWriter& writer = lightbar ? g.lightbar : g.plain;
     return writer.generate ? &writer : nullptr;
   }
+  return nullptr;
+}
+
+const BoardCommands* board_commands(std::string_view board) {
+  for (const Generator& g : kGenerators)
+    if (ascii_equal_ignoring_case(g.board, board)) return &g.commands();
   return nullptr;
 }
 
@@ -104,9 +117,14 @@ MenuFacts menu_facts(const Menu& menu, const Layout& layout,
   facts.art = std::move(art);
   for (const KeyBinding& b : bindings) {
     DefinedItem item;
-    item.key = board_key(b.item->hotkey);
-    item.label = std::string(b.item->label);
-    item.description = std::string(b.item->description);
+    if (b.item) {
+      item.key = board_key(b.item->hotkey);
+      item.label = std::string(b.item->label);
+      item.description = std::string(b.item->description);
+    } else {
+      item.key = board_key(b.line->key);
+      item.hidden = true;
+    }
     if (b.line) {
       item.action = b.line->action;
       item.argument = b.line->argument;
@@ -121,7 +139,7 @@ MenuFacts menu_facts(const Menu& menu, const Layout& layout,
   std::vector<size_t> item_at;  // each bound place's item
   for (ItemPlace& place : item_places(menu, layout)) {
     const auto bound = std::find_if(bindings.begin(), bindings.end(), [&](const KeyBinding& b) {
-      return b.item->number == place.item.number;
+      return b.item && b.item->number == place.item.number;
     });
     if (bound == bindings.end()) {
       facts.unbound.push_back(
@@ -230,7 +248,8 @@ size_t leading_number(std::string_view line, size_t digits) {
 // The key and label are the menu's code page 437 bytes; the operator's
 // terminal shows UTF-8.
 std::string key_warning(const DefinedItem& item, std::string_view text) {
-  return "key '" + cp437_to_utf8(std::string(1, item.key)) + "' (" + cp437_to_utf8(item.label) +
+  return "key '" + cp437_to_utf8(std::string(1, item.key)) + "' (" +
+         (item.hidden ? std::string("not shown") : cp437_to_utf8(item.label)) +
          "): " + std::string(text);
 }
 

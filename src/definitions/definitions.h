@@ -22,6 +22,9 @@ struct DefinedItem {
   std::string label, description;
   std::optional<Action> action;  // none: not set up yet
   std::string argument;          // the menu's name for menu, the text for raw
+  // Bound by NAME.KEYS, shown by no choice: no label, no place, and a
+  // board that lists its items itself leaves it out of the list.
+  bool hidden = false;
   // Where the ANS screen shows it (screen/places.h); an item the screen
   // does not show has no place.
   bool placed = false;
@@ -79,6 +82,38 @@ struct Definition {
   std::string error;
 };
 
+// A board's command for an action, and the data it takes: for a menu,
+// the menu's name.
+struct Command {
+  Action action{};
+  const char* name = "";
+  const char* data = "";
+};
+using CommandTable = std::span<const Command>;
+
+// How a board's raw text names its command: all of it, or the command,
+// then its data after the first run of blanks or the first comma.
+enum class RawForm { whole, blank, comma };
+
+// What glymora knows of a board's commands: its generator resolves each
+// key's action through them, and --import reads its commands back into
+// actions through the same rows, so that the two cannot drift apart.
+struct BoardCommands {
+  std::string_view name{};  // the --board name, for the warnings
+  CommandTable commands{};
+  RawForm raw = RawForm::blank;
+  // Why an action has no command, for the warning; none: the board's
+  // commands have nothing for it.
+  std::string_view (*why_none)(Action action) = nullptr;
+  // Whether the board matches its command names in any case.
+  bool ignores_case = false;
+  // The command glymora runs after another so that a reply stays on the
+  // screen until a key, and its data; none where it writes none.
+  std::string_view pause_command{}, pause_data{};
+  // Whether a command is glymora's placeholder for a key not set up yet.
+  bool (*placeholder)(std::string_view command, std::string_view data) = nullptr;
+};
+
 // One form of a board's definition: the files it writes, and the keys
 // an existing one binds, read leniently from its bytes.
 struct DefinitionWriter {
@@ -95,11 +130,14 @@ struct Generator {
   // The board's lightbar menu, with a bar the cursor keys move over the
   // art; none where glymora writes no lightbar for the board.
   DefinitionWriter lightbar{};
+  const BoardCommands& (*commands)() = nullptr;
 };
 
 std::span<const Generator> generators();
 // The form a run writes for the board, or none where glymora writes none.
 const DefinitionWriter* definition_writer(std::string_view board, bool lightbar);
+// The board's commands, or none for a name that is no --board one.
+const BoardCommands* board_commands(std::string_view board);
 // Every --board name, for raw lines.
 std::vector<std::string_view> definition_boards();
 
@@ -120,7 +158,8 @@ std::string enigma_block(std::string_view menu);
 // The key's action, for the placeholder's and the warnings' texts.
 std::string describe(const DefinedItem& item);
 
-// The facts the generators share, from the menu and its bindings.
+// The facts the generators share, from the menu and its bindings; a
+// binding without an item is a hidden key (hidden_keys).
 MenuFacts menu_facts(const Menu& menu, const Layout& layout,
                      const std::vector<KeyBinding>& bindings, std::string name, std::string art);
 

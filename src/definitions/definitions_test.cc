@@ -30,25 +30,28 @@ TEST(Definitions, MarkerSeesEveryChange) {
 }
 
 // Every generator binds each key of the menu once, with or without an
-// action, and reads its own file's keys back.
+// action, a key no choice shows too, and reads its own file's keys back.
 TEST(Definitions, EveryKeyBoundInEveryForm) {
   const Menu menu = support::menu_from(
       "15\nMain\n(F)\nFiles\nd\n(M)\nMessages\nd\n(B)\nBulletins\nd\n(X)\nNothing yet\nd\n"
       "(Q)\nQuit\nd\n");
-  const KeyFile keys = read_keys("F menu FILES\nM messages\nB bulletins\nQ back\n");
+  const KeyFile keys = read_keys("F menu FILES\nM messages\nB bulletins\nQ back\n] goodbye\n");
   const std::vector<Item> all = items(menu);
-  for (const Generator& g : generators()) {
-    if (!g.plain.generate) continue;
-    const std::vector<KeyBinding> bound = bind_keys(all, keys, g.board);
-    const Definition def =
-        g.plain.generate(menu_facts(menu, kClassicLayout, bound, "main", "main"));
-    ASSERT_FALSE(def.files.empty()) << g.board;
-    const std::string& bytes = def.files.front().bytes;
-    EXPECT_TRUE(signed_unchanged(bytes)) << g.board;
-    std::vector<char> read = g.plain.bound_keys(bytes);
-    std::sort(read.begin(), read.end());
-    EXPECT_EQ(std::string(read.begin(), read.end()), "BFMQX") << g.board << "\n" << bytes;
-  }
+  for (const Generator& g : generators())
+    for (const DefinitionWriter* w : {&g.plain, &g.lightbar}) {
+      if (!w->generate) continue;
+      std::vector<KeyBinding> bound = bind_keys(all, keys, g.board);
+      for (const KeyBinding& hidden : hidden_keys(all, keys, g.board)) bound.push_back(hidden);
+      MenuFacts facts = menu_facts(menu, kClassicLayout, bound, "main", "main");
+      facts.ans = ans_menu(menu, facts.screen, kClassicLayout);
+      const Definition def = w->generate(facts);
+      ASSERT_FALSE(def.files.empty()) << g.board;
+      const std::string& bytes = def.files.front().bytes;
+      EXPECT_TRUE(signed_unchanged(bytes)) << g.board;
+      std::vector<char> read = w->bound_keys(bytes);
+      std::sort(read.begin(), read.end());
+      EXPECT_EQ(std::string(read.begin(), read.end()), "BFMQX]") << g.board << "\n" << bytes;
+    }
 }
 
 // The keys each form of every board's definition of the menu binds, read

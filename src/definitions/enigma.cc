@@ -51,8 +51,16 @@ std::string_view why_none(Action action) {
 }
 
 // A raw line is the action as written.
-constexpr BoardCommands kBoard = {
-    .name = "enigma", .commands = kCommands, .raw = RawForm::whole, .why_none = why_none};
+// A key not set up leads to glymora's block that says so.
+bool placeholder(std::string_view command, std::string_view) {
+  return command == std::string("@menu:") + kNotSetBlock;
+}
+
+constexpr BoardCommands kBoard = {.name = "enigma",
+                                  .commands = kCommands,
+                                  .raw = RawForm::whole,
+                                  .why_none = why_none,
+                                  .placeholder = placeholder};
 
 // The blocks of glymora's own that a menu's keys lead to.
 struct Blocks {
@@ -360,5 +368,7 @@ Definition enigma_lightbar(const MenuFacts& menu) {
 std::vector<char> enigma_keys(std::string_view bytes) {
   return quoted_keys_after(bytes, "command");
 }
+
+const BoardCommands& enigma_commands() { return kBoard; }
 
 }  // namespace glymora

@@ -31,6 +31,13 @@ std::vector<char> mystic_keys(std::string_view bytes);
 Definition mystic_lightbar(const MenuFacts& menu);
 Definition icyboard_lightbar(const MenuFacts& menu);
 std::vector<char> icyboard_keys(std::string_view bytes);
+const BoardCommands& synchronet_commands();
+const BoardCommands& wwiv_commands();
+const BoardCommands& enigma_commands();
+const BoardCommands& talisman_commands();
+const BoardCommands& pcboard_commands();
+const BoardCommands& mystic_commands();
+const BoardCommands& icyboard_commands();
 
 // The definition cannot be written, and why: its files are the name of its
 // file alone, for the message; its warnings stay.
@@ -46,29 +53,6 @@ std::string key_warning(const DefinedItem& item, std::string_view text);
 std::string placeholder_for(const DefinedItem& item, std::string_view why);
 // The warning for a key whose action the board has no command for.
 std::string no_command(const DefinedItem& item, std::string_view board, std::string_view why);
-
-// A board's command for an action, and the data it takes: for a menu,
-// the menu's name.
-struct Command {
-  Action action{};
-  const char* name = "";
-  const char* data = "";
-};
-using CommandTable = std::span<const Command>;
-
-// How a board's raw text names its command: all of it, or the command,
-// then its data after the first run of blanks or the first comma.
-enum class RawForm { whole, blank, comma };
-
-// What a generator knows of its board to resolve a key.
-struct BoardCommands {
-  std::string_view name{};  // the --board name, for the warnings
-  CommandTable commands{};
-  RawForm raw = RawForm::blank;
-  // Why an action has no command, for the warning; none: the board's
-  // commands have nothing for it.
-  std::string_view (*why_none)(Action action) = nullptr;
-};
 
 // What a key runs on a board: its command and data, or the placeholder.
 struct Resolved {

@@ -46,7 +46,13 @@ std::string_view why_none(Action action) {
   }
 }
 
-constexpr BoardCommands kBoard = {.name = "icyboard", .commands = kCommands, .why_none = why_none};
+// A key not set up prints that it is (icyboard_lightbar).
+bool placeholder(std::string_view command, std::string_view data) {
+  return command == "PrintText" && data == "\r\n" + std::string(kNotSetUp) + "\r\n";
+}
+
+constexpr BoardCommands kBoard = {
+    .name = "icyboard", .commands = kCommands, .why_none = why_none, .placeholder = placeholder};
 
 // Icy Board's menu is TOML, read as UTF-8 (toml.io: a TOML file must be
 // valid UTF-8).
@@ -105,5 +111,7 @@ Definition icyboard_lightbar(const MenuFacts& menu) {
 std::vector<char> icyboard_keys(std::string_view bytes) {
   return quoted_keys_after(bytes, "keyword");
 }
+
+const BoardCommands& icyboard_commands() { return kBoard; }
 
 }  // namespace glymora

@@ -47,7 +47,23 @@ std::string_view why_none(Action action) {
   }
 }
 
-constexpr BoardCommands kBoard = {.name = "mystic", .commands = kCommands, .why_none = why_none};
+// GT prints its data with pipe and MCI codes (bbs_menus.pas:267-270); |PA
+// is the theme's pause (bbs_io.pas:713-714, 380-398).
+constexpr std::string_view kPause = "|CR|PA";
+
+// The placeholder prints its words with GT.
+bool placeholder(std::string_view command, std::string_view data) {
+  return command == "GT" && data.find(kNotSetUp) != std::string_view::npos;
+}
+
+// A command is its two letters exactly (ExecuteCommand, bbs_menus.pas:
+// 159-163).
+constexpr BoardCommands kBoard = {.name = "mystic",
+                                  .commands = kCommands,
+                                  .why_none = why_none,
+                                  .pause_command = "GT",
+                                  .pause_data = kPause,
+                                  .placeholder = placeholder};
 
 // Whether the caller is given a key to press before the menu comes back.
 // Each item redraws its menu after its commands (its first flag, as a new
@@ -71,10 +87,6 @@ bool pause_after(Action action) {
       return true;
   }
 }
-
-// GT prints its data with pipe and MCI codes (bbs_menus.pas:267-270); |PA
-// is the theme's pause (bbs_io.pas:713-714, 380-398).
-constexpr std::string_view kPause = "|CR|PA";
 
 // The prompt under the art: a new menu's footer (bbs_menudata.pas:344).
 constexpr std::string_view kPrompt = "|CR|09Selection|03: |11";
@@ -132,10 +144,10 @@ Definition mystic_menu(const MenuFacts& menu, bool lightbar) {
     std::vector<std::pair<std::string, std::string>> commands;
     if (r.placeholder) {
       commands = {{"GT", "|CR|15" + std::string(kNotSetUp) + "|07|CR"},
-                  {"GT", std::string(kPause)}};
+                  {std::string(kBoard.pause_command), std::string(kBoard.pause_data)}};
     } else {
       commands = {{r.command, item.action == Action::menu ? ascii_lower(r.data) : r.data}};
-      if (pause_after(*item.action)) commands.emplace_back("GT", kPause);
+      if (pause_after(*item.action)) commands.emplace_back(kBoard.pause_command, kBoard.pause_data);
     }
     // Text, TextLo, TextHi, HotKey, Access, flags (redraw on, as a new
     // item's; timer type, show type), timer, X, Y, three reserved lines,
@@ -144,12 +156,16 @@ Definition mystic_menu(const MenuFacts& menu, bool lightbar) {
     // two reserved lines.
     const bool bar = lightbar && item.placed;
     const std::string key = fields.field(std::string(1, item.key), "a key");
-    items += fields.field("(" + key + ") " + item.label, "a label") + "\n" +
-             (bar ? fields.field(pipe_text(kLabelAttr, item.cell), "a label cell") + "\n" +
-                        fields.field(pipe_text(kHighlightAttr, item.cell), "a label cell")
-                  : "\n") +
-             "\n" + key + "\n\n1" + std::string(19, '0') + "\n0\n" + std::to_string(item.column) +
-             "\n" + std::to_string(item.row) + "\n\n\n\n";
+    // A hidden key has no text: Mystic's own list of the menu leaves such
+    // an item out (bbs_menus.pas:495-500).
+    items +=
+        (item.hidden ? std::string() : fields.field("(" + key + ") " + item.label, "a label")) +
+        "\n" +
+        (bar ? fields.field(pipe_text(kLabelAttr, item.cell), "a label cell") + "\n" +
+                   fields.field(pipe_text(kHighlightAttr, item.cell), "a label cell")
+             : "\n") +
+        "\n" + key + "\n\n1" + std::string(19, '0') + "\n0\n" + std::to_string(item.column) + "\n" +
+        std::to_string(item.row) + "\n\n\n\n";
     // Up, down, left, right, then escape, tab, page up and down, home, end.
     // An arrow at the grid's edge has no jump: a jump to the bar itself
     // would draw it again, low and then lit (ExecuteGridCommand, 1020-1034).
@@ -206,5 +222,7 @@ std::vector<char> mystic_keys(std::string_view bytes) {
   }
   return keys;
 }
+
+const BoardCommands& mystic_commands() { return kBoard; }
 
 }  // namespace glymora

@@ -38,9 +38,21 @@ std::string_view why_none(Action) { return "none among its main commands, MAINCM
 // fields of a line split at its commas.
 constexpr std::string_view kCannotHold = ", which ends a field of a .MNU line";
 
+// A key not set up shows glymora's NOTSET file, from the art's folder
+// (pcboard_definition).
+bool placeholder(std::string_view command, std::string_view data) {
+  const size_t name = data.find_last_of("\\/:");
+  return command == "3" &&
+         ascii_equal_ignoring_case(data.substr(name == std::string_view::npos ? 0 : name + 1),
+                                   "NOTSET");
+}
+
 // A raw line is "TYPE,INFO" as the file has them.
-constexpr BoardCommands kBoard = {
-    .name = "pcboard", .commands = kOptions, .raw = RawForm::comma, .why_none = why_none};
+constexpr BoardCommands kBoard = {.name = "pcboard",
+                                  .commands = kOptions,
+                                  .raw = RawForm::comma,
+                                  .why_none = why_none,
+                                  .placeholder = placeholder};
 
 }  // namespace
 
@@ -117,5 +129,7 @@ std::vector<char> pcboard_keys(std::string_view bytes) {
     if (lines[k].size() > 1 && lines[k][1] == ',') keys.push_back(lines[k][0]);
   return keys;
 }
+
+const BoardCommands& pcboard_commands() { return kBoard; }
 
 }  // namespace glymora

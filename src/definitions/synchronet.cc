@@ -50,9 +50,18 @@ std::string_view why_none(Action action) {
 // (src/sbbs3/sbbsdefs.h:693, js_console.cpp:2823).
 constexpr Quoting kQuote = {.format = Format::javascript, .encoding = TextEncoding::cp437};
 
+// A key not set up prints that it is, a command table's msg
+// (synchronet_menu), as import/synchronet.cc reads it back.
+bool placeholder(std::string_view command, std::string_view data) {
+  return command == "msg" && data == "\r\n" + std::string(kNotSetUp) + "\r\n";
+}
+
 // A raw line is the eval as written.
-constexpr BoardCommands kBoard = {
-    .name = "synchronet", .commands = kCommands, .raw = RawForm::whole, .why_none = why_none};
+constexpr BoardCommands kBoard = {.name = "synchronet",
+                                  .commands = kCommands,
+                                  .raw = RawForm::whole,
+                                  .why_none = why_none,
+                                  .placeholder = placeholder};
 
 // The art's folder under text/menu/, one of glymora's own as the stock
 // shells' menu sets have theirs (exec/obv-2.js:33, text/menu/obv-2/):
@@ -357,5 +366,7 @@ Definition synchronet_lightbar(const MenuFacts& menu) {
                          "; the shell is the one without a lightbar");
   return def;
 }
+
+const BoardCommands& synchronet_commands() { return kBoard; }
 
 }  // namespace glymora

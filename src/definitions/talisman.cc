@@ -23,7 +23,13 @@ std::string_view why_none(Action action) {
                                  : "none among the menu commands its documentation lists";
 }
 
-constexpr BoardCommands kBoard = {.name = "talisman", .commands = kCommands, .why_none = why_none};
+// A key not set up opens glymora's menu that says so (talisman_definition).
+bool placeholder(std::string_view command, std::string_view data) {
+  return command == "SUBMENU" && data == "notset";
+}
+
+constexpr BoardCommands kBoard = {
+    .name = "talisman", .commands = kCommands, .why_none = why_none, .placeholder = placeholder};
 
 // A TOML file is UTF-8 text (toml.io, "Spec": a TOML file must be valid UTF-8).
 constexpr Quoting kQuote = {.format = Format::toml, .encoding = TextEncoding::utf8};
@@ -81,5 +87,7 @@ Definition talisman_definition(const MenuFacts& menu) {
 std::vector<char> talisman_keys(std::string_view bytes) {
   return quoted_keys_after(bytes, "hotkey");
 }
+
+const BoardCommands& talisman_commands() { return kBoard; }
 
 }  // namespace glymora

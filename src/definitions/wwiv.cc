@@ -40,7 +40,22 @@ constexpr Command kCommands[] = {
     {Action::door, "RunDoor"},  // menucommands.cpp:122-129, data: the description
 };
 
-constexpr BoardCommands kBoard = {.name = "wwiv", .commands = kCommands};
+// The placeholder shows notset.msg: as "notset" from gfiles/, or by its
+// path from the menu set's folder (see wwiv_definition).
+bool placeholder(std::string_view command, std::string_view data) {
+  const std::string_view file = data.substr(data.find_last_of('/') + 1);
+  return ascii_equal_ignoring_case(command, "PrintFile") &&
+         (file == "notset" || file == "notset.msg");
+}
+
+// Commands are looked up in any case (menucommands.cpp:89-90); Pause waits
+// for a key (menucommands.cpp:225).
+constexpr BoardCommands kBoard = {.name = "wwiv",
+                                  .commands = kCommands,
+                                  .ignores_case = true,
+                                  .pause_command = "Pause",
+                                  .pause_data = "",
+                                  .placeholder = placeholder};
 
 // WWIV keeps its texts as code page 437 bytes: item_text goes to the
 // caller as it is (common/menus/menu_generator.cpp:94-95) and the local
@@ -80,7 +95,9 @@ bool pause_after(Action act) {
   }
 }
 
-constexpr std::string_view kPause = "{ \"cmd\": \"Pause\", \"data\": \"\", \"acs\": \"\" }";
+std::string pause() {
+  return action(kQuote.text(kBoard.pause_command), kQuote.text(kBoard.pause_data));
+}
 
 }  // namespace
 
@@ -114,7 +131,7 @@ Definition wwiv_definition(const MenuFacts& menu) {
     if (!r.placeholder) {
       actions = action(kQuote.text(r.command),
                        kQuote.text(item.action == Action::menu ? ascii_lower(r.data) : r.data));
-      if (pause_after(*item.action)) actions += ", " + std::string(kPause);
+      if (pause_after(*item.action)) actions += ", " + pause();
     } else {
       // The stock "/?" item's pattern, a file and a pause (install/menus/wwiv/
       // main.mnu.json:551-572). PrintFile looks in the menu set's gfiles
@@ -124,16 +141,19 @@ Definition wwiv_definition(const MenuFacts& menu) {
       // name with a dot is taken as it is (printfile.cpp:85-91).
       actions = action(kQuote.text("PrintFile"),
                        kQuote.name(set.empty() ? "notset" : "../menus/" + set + "/notset.msg")) +
-                ", " + std::string(kPause);
+                ", " + pause();
       placeholder = true;
     }
     out += first ? "\n" : ",\n";
     first = false;
     // item_key is compared with the upper-cased input (bbs/mmkey.cpp:79,102;
-    // mainmenu.cpp:233-245).
+    // mainmenu.cpp:233-245). A hidden key is bound and not visible: WWIV's
+    // own list of the menu leaves it out (common/menus/menu_generator.cpp:
+    // 84-89).
     out += "      { \"item_key\": " + kQuote.text(std::string(1, item.key)) +
            ", \"item_text\": " + kQuote.text(item.label) +
-           ", \"visible\": true, \"help_text\": " + kQuote.text(item.description) +
+           ", \"visible\": " + (item.hidden ? "false" : "true") +
+           ", \"help_text\": " + kQuote.text(item.description) +
            ", \"log_text\": \"\", \"instance_message\": \"\", \"acs\": \"\", \"password\": \"\",\n"
            "        \"actions\": [ " +
            actions + " ] }";
@@ -157,5 +177,7 @@ Definition wwiv_definition(const MenuFacts& menu) {
 std::vector<char> wwiv_keys(std::string_view bytes) {
   return quoted_keys_after(bytes, "\"item_key\"");
 }
+
+const BoardCommands& wwiv_commands() { return kBoard; }
 
 }  // namespace glymora

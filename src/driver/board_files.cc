@@ -66,10 +66,10 @@ Found look(FileSystem& files, const std::string& path, const DefinitionFile& fil
 // which stay. False when every one was changed, which `made` then says.
 bool beside_it(const Session& session, const DefinitionFile& file, BoardFile& beside,
                DefinitionPlan& plan, std::string& changed, Made& made) {
-  const std::string first = beside.path + (session.board->upper ? ".NEW" : ".new");
-  constexpr int kLast = 9;
-  for (int k = 0; k <= kLast; ++k) {
-    beside.path = k == 0 ? first : first + "." + std::to_string(k);
+  const std::vector<std::string> names = names_beside(beside.path, session.board->upper);
+  const std::string& first = names.front();
+  for (const std::string& name : names) {
+    beside.path = name;
     int error = 0;
     const Found found = look(session.files, beside.path, file, error);
     if (found != Found::edited && found != Found::foreign) {
@@ -81,8 +81,8 @@ bool beside_it(const Session& session, const DefinitionFile& file, BoardFile& be
   }
   fail(session.out, made, "\nCannot create output definition file " + first + "\n",
        message(escaped_name(first) + ": changed by hand, as are " +
-               escaped_name(first.substr(name_start(first))) + ".1 to ." + std::to_string(kLast) +
-               ": move one away"));
+               escaped_name(first.substr(name_start(first))) + ".1 to ." +
+               std::to_string(kLastBeside) + ": move one away"));
   return false;
 }
 
@@ -249,7 +249,10 @@ bool plan_definition(const Session& session, const Menu& menu, const Keys& keys,
   const DefinitionWriter* writer = definition_writer(board.name, lightbar);
   if (!writer) return true;
   const std::vector<Item> all = items(menu);
-  const std::vector<KeyBinding> bindings = bind_keys(all, keys.file, board.name);
+  std::vector<KeyBinding> bindings = bind_keys(all, keys.file, board.name);
+  const bool none_shown = bindings.empty();
+  for (const KeyBinding& hidden : hidden_keys(all, keys.file, board.name))
+    bindings.push_back(hidden);
   const std::string& folder = place.folder;
   const std::string art = board.art_by_path ? art_by_path(session, folder, place.name) : place.name;
   MenuFacts facts = menu_facts(menu, session.layout, bindings, place.name, art);
@@ -257,7 +260,7 @@ bool plan_definition(const Session& session, const Menu& menu, const Keys& keys,
   if (!folder.empty()) facts.folder = folder_name(folder, current_directory());
   if (lightbar) facts.ans = ans_menu(menu, facts.screen, session.layout);
   const Definition definition = writer->generate(facts);
-  if (!keys.found && !bindings.empty())
+  if (!keys.found && !none_shown)
     made.warnings += message(escaped_name(keys.name) +
                              ": warning: there is none, so every choice of the menu gets a "
                              "placeholder that says it is not set up yet");
@@ -280,8 +283,8 @@ bool plan_definition(const Session& session, const Menu& menu, const Keys& keys,
   return true;
 }
 
-void compare_definition(const Session& session, const Menu& menu, const OutputNames& names,
-                        const std::string& base, std::string& warnings) {
+void compare_definition(const Session& session, const Menu& menu, const Keys& keys,
+                        const OutputNames& names, const std::string& base, std::string& warnings) {
   if (!session.board) return;
   const Board& board = *session.board;
   const DefinitionWriter* writer = definition_writer(board.name, session.options.lightbar);
@@ -303,6 +306,8 @@ void compare_definition(const Session& session, const Menu& menu, const OutputNa
       warnings += message(escaped_name(path) + ": warning: " + shown_key(item.key) + " (" +
                           cp437_to_utf8(item.label) + ") is in the art but not bound here");
   std::string told;
+  for (const KeyBinding& hidden : hidden_keys(all, keys.file, board.name))
+    told += board_key(hidden.line->key);
   for (char k : bound) {
     if (told.find(k) != std::string::npos) continue;
     told += k;

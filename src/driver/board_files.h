@@ -79,9 +79,9 @@ bool plan_definition(const Session& session, const Menu& menu, const Keys& keys,
                      const OutputNames& names, const std::string& base, DefinitionPlan& plan,
                      Made& made);
 // With --check: what an existing definition binds against what the art
-// shows.
-void compare_definition(const Session& session, const Menu& menu, const OutputNames& names,
-                        const std::string& base, std::string& warnings);
+// shows and the keys NAME.KEYS binds that no choice shows.
+void compare_definition(const Session& session, const Menu& menu, const Keys& keys,
+                        const OutputNames& names, const std::string& base, std::string& warnings);
 
 // The screens for other widths an earlier --layout=narrow run left beside
 // the menu, which the board shows in place of NAME.ans; and why this menu

@@ -10,6 +10,7 @@
 #include "driver/bbs_dir.h"
 #include "driver/board_files.h"
 #include "driver/guard.h"
+#include "driver/import.h"
 #include "driver/make.h"
 #include "driver/options.h"
 #include "driver/session.h"
@@ -102,6 +103,11 @@ int run(const std::vector<std::string>& args, Terminal& terminal, FileSystem& fi
   if (options.help) {
     print(out, kHelp);
     return finish(out, exit_success, {});
+  }
+  // A board's menus read back into datafiles: no menu is made.
+  if (!options.import_board.empty()) {
+    Session session{out, files, options, nullptr, environment, kClassicLayout};
+    return import_menus(session);
   }
   // The board's own folder, when it is one: each file goes where it reads
   // it (check_options made sure of the board).

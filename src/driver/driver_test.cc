@@ -1235,7 +1235,9 @@ TEST(BoardDefinitions, KeysBeyondAsciiNamedAsTheTerminalShowsThem) {
                               "bersicht): talisman has no command for who"),
                 std::string::npos)
           << made.err;
-    // The art now shows another key than the one its definition binds.
+    // The art now shows another key than the one its definition binds, and
+    // NAME.KEYS binds it no longer.
+    files.add_file("HAUPT.KEYS", "M mail\n");
     files.add_file("HAUPT.DAT",
                    "15\nMen\xC3\xBC\n(\xC3\x84)\n\xC3\x84"
                    "ndern\nd\n(M)\nMail\nd\n");
@@ -1266,7 +1268,8 @@ TEST(BoardDefinitions, KeysSaidOfOnlyWhereADefinitionIsMade) {
     line.push_back("MAIN.DAT");
     const auto run = run_on(files, line);
     EXPECT_EQ(run.status, 0) << line[1];
-    EXPECT_EQ(run.err.find("glymora: MAIN.KEYS:1: warning: key 'Z'") != std::string::npos, said)
+    EXPECT_EQ(run.err.find("glymora: MAIN.KEYS:2: warning: \"messagez\"") != std::string::npos,
+              said)
         << line.size() << " " << line[1] << "\n"
         << run.err;
   }

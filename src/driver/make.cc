@@ -329,7 +329,7 @@ void make_read_menu(Session& session, const std::string& datafile, const std::st
   sub_menu_keys(session, datafile, menu, keys, made.warnings);
   made.doors = door_codes(session, menu, keys);
   if (session.options.check) {
-    compare_definition(session, menu, names, base, made.warnings);
+    compare_definition(session, menu, keys, names, base, made.warnings);
     made.shown = false;
     return;
   }

@@ -5,6 +5,7 @@
 #include "ansi/sauce.h"
 #include "ascii/ascii.h"
 #include "definitions/definitions.h"
+#include "import/import.h"
 #include "menu/layout.h"
 #include "message/message.h"
 #include "names/names.h"
@@ -24,7 +25,8 @@ enum : int {
   kLightbar,
   kCp437,
   kBbsDir,
-  kTheme
+  kTheme,
+  kImport
 };
 
 // What the board can show and what glymora writes for it.
@@ -96,6 +98,39 @@ std::optional<std::string> layout_rules(const Options& options, const Board* boa
   return std::nullopt;
 }
 
+// --import reads a board's menus into datafiles: it makes no menu, so no
+// option of the making goes with it.
+std::optional<std::string> import_rules(const Options& options) {
+  if (!find_importer(options.import_board)) {
+    std::string names;
+    for (const Importer& importer : importers())
+      names += (names.empty() ? "" : ", ") + std::string(importer.board);
+    return "--import reads no menus of '" + options.import_board + "'; it reads " + names;
+  }
+  const std::pair<bool, const char*> made[] = {
+      {!options.board.empty(), "--board"},
+      {!options.bbs_dir.empty(), "--bbs-dir"},
+      {!options.theme.empty(), "--theme"},
+      {options.watch, "--watch"},
+      {options.cp437, "--cp437"},
+      {options.utf8, "--utf8"},
+      {options.sauce, "--sauce"},
+      {!options.author.empty(), "--author"},
+      {!options.group.empty(), "--group"},
+      {options.png, "--png"},
+      {!options.layout.empty(), "--layout"},
+      {!options.hot_spots, "--no-hotspots"},
+      {options.lightbar, "--lightbar"},
+  };
+  for (const auto& [given, option] : made)
+    if (given)
+      return "--import cannot go with " + std::string(option) +
+             ": it writes datafiles, which a run with " + option + " then makes";
+  if (options.datafiles.empty())
+    return "--import " + options.import_board + " takes the board's menu files, or folders of them";
+  return std::nullopt;
+}
+
 }  // namespace
 
 Options parse_options(const std::vector<std::string>& args) {
@@ -118,6 +153,7 @@ Options parse_options(const std::vector<std::string>& args) {
       {"cp437", no_argument, nullptr, kCp437},
       {"bbs-dir", required_argument, nullptr, kBbsDir},
       {"theme", required_argument, nullptr, kTheme},
+      {"import", required_argument, nullptr, kImport},
       {nullptr, 0, nullptr, 0},
   };
   std::vector<std::string> words{"glymora"};
@@ -203,6 +239,11 @@ Options parse_options(const std::vector<std::string>& args) {
         if (options.theme.empty() && options.error.empty())
           options.error = "option '--theme' needs a theme's name, and '' names none";
         break;
+      case kImport:
+        options.import_board = optarg;
+        if (options.import_board.empty() && options.error.empty())
+          options.error = "option '--import' needs a board's name, and '' names none";
+        break;
       case ':':
         if (options.error.empty())
           options.error = "option '" + escaped_name(argv[static_cast<size_t>(optind - 1)]) +
@@ -237,6 +278,7 @@ std::optional<std::string> check_options(const Options& options) {
   }
   // --version answers whatever else the line holds.
   if (options.version && !options.help) return std::nullopt;
+  if (!options.import_board.empty() && !options.help) return import_rules(options);
   if (options.watch && options.datafiles.size() > 1) return "--watch takes one datafile";
   // --help, and a line without datafiles, which gets the usage text, make
   // nothing that the rest could spoil.

@@ -27,6 +27,7 @@ struct Options {
   std::string author, group;  // for the SAUCE record
   std::string layout;         // the layout's name; empty for the classic one
   bool lightbar = false;      // the board's menu with a bar the cursor keys move
+  std::string import_board;   // --import: the board whose menu files the arguments are
   std::vector<std::string> datafiles;
   std::string error;  // a usage error, as the one line to print; empty when none
 };

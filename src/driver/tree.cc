@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "ascii/ascii.h"
 #include "charset/cp437.h"
 #include "definitions/definitions.h"
 #include "driver/bbs_dir.h"
@@ -77,12 +78,20 @@ std::string where(const SubMenu& reached) {
   return escaped_name(reached.keys) + ":" + std::to_string(reached.line);
 }
 
+// What a menu's keys do on the board: its choices' and its hidden keys'.
+std::vector<KeyBinding> every_binding(const std::vector<Item>& items, const KeyFile& keys,
+                                      std::string_view board) {
+  std::vector<KeyBinding> all = bind_keys(items, keys, board);
+  for (const KeyBinding& hidden : hidden_keys(items, keys, board)) all.push_back(hidden);
+  return all;
+}
+
 // The bindings that lead to another menu, each to the run's node of that
 // datafile or to a datafile the run does not make.
 void follow_links(Session& session, const std::vector<std::unique_ptr<Node>>& run, const Node& from,
                   std::string& warnings) {
   FileSystem& files = session.files;
-  for (const KeyBinding& b : bind_keys(from.items, from.keys.file, session.board->name)) {
+  for (const KeyBinding& b : every_binding(from.items, from.keys.file, session.board->name)) {
     if (!b.line || b.line->action != Action::menu) continue;
     const std::optional<std::string> target =
         named_datafile(files, from.datafile, b.line->argument);
@@ -117,6 +126,42 @@ void follow_links(Session& session, const std::vector<std::unique_ptr<Node>>& ru
   }
 }
 
+// The raw lines of the run for other boards that bind a key this board
+// gets no line for: what a menu read from one board cannot carry to
+// another, said once for the run.
+std::string foreign_raw_lines(const Session& session,
+                              const std::vector<std::unique_ptr<Node>>& run) {
+  const std::string_view board = session.board->name;
+  const std::vector<std::string_view> known = definition_boards();
+  std::string listed;
+  size_t count = 0;
+  for (const auto& node : run) {
+    const std::vector<KeyLine>& lines = node->keys.file.lines;
+    for (const KeyLine& line : lines) {
+      if (line.action != Action::raw || ascii_equal_ignoring_case(line.board, board) ||
+          std::none_of(known.begin(), known.end(), [&](std::string_view b) {
+            return ascii_equal_ignoring_case(b, line.board);
+          }))
+        continue;
+      const bool carried = std::any_of(lines.begin(), lines.end(), [&](const KeyLine& other) {
+        return board_key(other.key) == board_key(line.key) &&
+               (other.action != Action::raw || ascii_equal_ignoring_case(other.board, board));
+      });
+      if (carried) continue;
+      ++count;
+      listed += message("  " + escaped_name(node->keys.name) + ":" + std::to_string(line.line) +
+                        ": " + cp437_to_utf8(std::string(1, line.key)) + " raw " + line.board +
+                        " " + cp437_to_utf8(line.argument));
+    }
+  }
+  if (count == 0) return {};
+  return message("warning: " + std::to_string(count) + " raw line" + (count == 1 ? "" : "s") +
+                 " of other boards, which " + std::string(board) +
+                 " cannot run, bind keys that get no line for it: a choice of the art gets the "
+                 "placeholder, a key no choice shows is not bound") +
+         listed;
+}
+
 }  // namespace
 
 std::string check_menu_tree(Session& session) {
@@ -126,7 +171,7 @@ std::string check_menu_tree(Session& session) {
   std::vector<std::unique_ptr<Node>> run;
   for (const std::string& datafile : session.options.datafiles)
     if (std::unique_ptr<Node> node = read_node(session, datafile)) run.push_back(std::move(node));
-  std::string warnings;
+  std::string warnings = foreign_raw_lines(session, run);
   for (const auto& node : run) follow_links(session, run, *node, warnings);
   // A menu reached from another leads out of itself, with the way back its
   // labels give when it has no NAME.KEYS.
@@ -136,7 +181,7 @@ std::string check_menu_tree(Session& session) {
     const KeyFile assumed = node.keys.found ? KeyFile{} : keys_from_labels(node.items);
     const KeyFile& keys = node.keys.found ? node.keys.file : assumed;
     const std::string name = menu_name(node.datafile);
-    if (!leads_out(bind_keys(node.items, keys, session.board->name), name))
+    if (!leads_out(every_binding(node.items, keys, session.board->name), name))
       warnings += message(escaped_name(node.datafile) + ": warning: menu " + name +
                           ", reached from " + where(reached) +
                           ", has no key that leads out of it (back, goodbye or another menu): "

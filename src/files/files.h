@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace glymora {
 
@@ -100,6 +101,8 @@ class FileSystem {
   // A new, empty folder (0777 less the umask); EEXIST where the name is
   // taken, ENOENT where the folder it goes in is missing.
   virtual int make_folder(const std::string& path) = 0;
+  // The names a folder holds, in no order, . and .. left out.
+  virtual int list_folder(const std::string& path, std::vector<std::string>& names) = 0;
   // 0 when this user may write the file or folder (as the kernel decides).
   virtual int may_write(const std::string& path) = 0;
   // The permission bits a new file gets (0666 less the umask).

@@ -1,5 +1,6 @@
 // The file system of a POSIX machine. What only Linux has (fallocate,
 // leases, its extended attribute calls, inotify) is in linux.cc.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -207,6 +208,18 @@ class PosixFileSystem : public FileSystem {
     return error;
   }
   int make_folder(const std::string& path) override { return result(mkdir(path.c_str(), 0777)); }
+  int list_folder(const std::string& path, std::vector<std::string>& names) override {
+    DIR* folder = opendir(path.c_str());
+    if (!folder) return errno;
+    errno = 0;
+    while (const dirent* entry = readdir(folder)) {
+      const std::string name = entry->d_name;
+      if (name != "." && name != "..") names.push_back(name);
+    }
+    const int error = errno;
+    closedir(folder);
+    return error;
+  }
 
   int watch(const std::string& path, std::unique_ptr<FileWatch>& watch) override {
     const size_t slash = path.rfind('/');

@@ -233,6 +233,18 @@ class WindowsFileSystem : public FileSystem {
   int make_folder(const std::string& path) override {
     return CreateDirectoryW(wide(path).c_str(), nullptr) ? 0 : errno_of(GetLastError());
   }
+  int list_folder(const std::string& path, std::vector<std::string>& names) override {
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW(wide(path + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return errno_of(GetLastError());
+    do {
+      const std::string name = narrow(found.cFileName);
+      if (name != "." && name != "..") names.push_back(name);
+    } while (FindNextFileW(search, &found));
+    const DWORD error = GetLastError();
+    FindClose(search);
+    return error == ERROR_NO_MORE_FILES ? 0 : errno_of(error);
+  }
   // A read-only file is write-protected; a folder's read-only attribute
   // protects nothing on Windows.
   int may_write(const std::string& path) override {

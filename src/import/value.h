@@ -4,10 +4,11 @@
 
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace glymora {
+
+struct Member;
 
 struct Value {
   enum class Kind { null, boolean, number, string, array, object };
@@ -16,13 +17,20 @@ struct Value {
   bool flag = false;            // a boolean's value
   std::string text;             // a string's value in UTF-8, or a number as written
   std::vector<Value> elements;  // an array's
-  std::vector<std::pair<std::string, Value>> members;  // an object's, in file order
+  std::vector<Member> members;  // an object's, in file order
 
   // An object's member by name, or null where there is none.
   const Value* find(std::string_view name) const;
   // A string member's text, or `fallback` where there is none or it is
   // not a string.
   std::string string_of(std::string_view name, std::string_view fallback = "") const;
+};
+
+// An object's member. A struct of its own, where a std::pair of a type
+// not yet complete is one clang refuses.
+struct Member {
+  std::string name;
+  Value value;
 };
 
 // A parsed file, or why it could not be parsed.

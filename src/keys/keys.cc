@@ -329,15 +329,41 @@ std::vector<KeyBinding> bind_keys(const std::vector<Item>& items, const KeyFile&
   return bindings;
 }
 
+std::vector<KeyBinding> hidden_keys(const std::vector<Item>& items, const KeyFile& keys,
+                                    std::string_view board) {
+  std::vector<KeyBinding> hidden;
+  auto taken = [&](char key) {
+    return std::any_of(items.begin(), items.end(),
+                       [&](const Item& item) {
+                         return visible_hotkey(item.hotkey) && board_key(item.hotkey) == key;
+                       }) ||
+           std::any_of(hidden.begin(), hidden.end(),
+                       [&](const KeyBinding& b) { return board_key(b.line->key) == key; });
+  };
+  for (const KeyLine& line : keys.lines) {
+    const char key = board_key(line.key);
+    if (taken(key)) continue;
+    const KeyLine* chosen = nullptr;
+    for (const KeyLine& other : keys.lines) {
+      if (board_key(other.key) != key) continue;
+      if (other.action == Action::raw) {
+        if (same_board(other.board, board)) {
+          chosen = &other;
+          break;
+        }
+      } else if (!chosen) {
+        chosen = &other;
+      }
+    }
+    if (chosen) hidden.push_back({nullptr, chosen});
+  }
+  return hidden;
+}
+
 std::string diagnose_keys(const Menu& menu, const KeyFile& keys, const std::string& keys_name,
                           std::span<const std::string_view> boards) {
   std::vector<std::pair<int, std::string>> findings = keys.problems;
   const std::vector<Item> all = items(menu);
-  auto menu_has = [&](char key) {
-    return std::any_of(all.begin(), all.end(), [&](const Item& item) {
-      return visible_hotkey(item.hotkey) && board_key(item.hotkey) == board_key(key);
-    });
-  };
   for (size_t k = 0; k < keys.lines.size(); ++k) {
     const KeyLine& line = keys.lines[k];
     if (line.action == Action::raw && !known_board(boards, line.board)) {
@@ -359,9 +385,6 @@ std::string diagnose_keys(const Menu& menu, const KeyFile& keys, const std::stri
                                            " already; this line is not used");
       break;
     }
-    if (!menu_has(line.key))
-      findings.emplace_back(line.line, "key " + quoted_hotkey(line.key) +
-                                           " is not a hotkey of the menu; no choice sends it");
   }
   // Two choices whose hotkeys differ only in case are one key on the board.
   for (size_t k = 0; k < all.size(); ++k)

@@ -64,7 +64,7 @@ KeyFile read_keys(std::string_view bytes);
 
 // What a key of the menu does on one board: its line, or none.
 struct KeyBinding {
-  const Item* item = nullptr;     // the choice the key belongs to
+  const Item* item = nullptr;     // the choice the key belongs to; null: a key no choice shows
   const KeyLine* line = nullptr;  // null: not set up yet
 };
 
@@ -74,6 +74,15 @@ struct KeyBinding {
 // bindings point into `items` and `keys`, which must outlive them.
 std::vector<KeyBinding> bind_keys(const std::vector<Item>& items, const KeyFile& keys,
                                   std::string_view board);
+
+// The keys NAME.KEYS binds that no choice of the menu shows, bound on the
+// board all the same while the art does not show them (a board's menu
+// read back keeps every key it had): one binding a key, its item null, a
+// raw line for `board` first, else the key's portable line, in the order
+// of NAME.KEYS. A key whose only lines are raw lines for other boards has
+// none here.
+std::vector<KeyBinding> hidden_keys(const std::vector<Item>& items, const KeyFile& keys,
+                                    std::string_view board);
 
 // Whether a choice's label says it leads back out of a sub-menu: one of
 // its words is back, quit, return, main or exit, or German zurück or
@@ -93,8 +102,8 @@ bool leads_out(const std::vector<KeyBinding>& bindings, std::string_view name);
 
 // The warnings of NAME.KEYS against its menu, "glymora: FILE:LINE: warning:
 // ...\n" by line: what could not be read, a raw line for a board not in
-// `boards`, a key bound twice, a line for a key the menu does not have,
-// and a key of the menu with no line.
+// `boards`, a key bound twice, and a key of the menu with no line. A line
+// for a key the menu does not show is none: that key is bound, hidden.
 std::string diagnose_keys(const Menu& menu, const KeyFile& keys, const std::string& keys_name,
                           std::span<const std::string_view> boards);
 

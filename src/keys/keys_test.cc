@@ -68,7 +68,6 @@ TEST(Keys, MatchedAgainstTheMenu) {
   EXPECT_EQ(
       diagnose_keys(menu, file, "MAIN.KEYS", kBoards),
       "glymora: MAIN.KEYS:2: warning: key 'f' is bound on line 1 already; this line is not used\n"
-      "glymora: MAIN.KEYS:3: warning: key 'X' is not a hotkey of the menu; no choice sends it\n"
       "glymora: MAIN.KEYS:5: warning: key 'F' is bound on line 4 already; this line is not used\n"
       "glymora: MAIN.KEYS:6: warning: raw is for \"mystic\", which is no --board package; they "
       "are wwiv, enigma\n"
@@ -104,6 +103,33 @@ TEST(Keys, BindingsForEachPackage) {
     EXPECT_EQ(bound[1].item->label, "Quit");
     EXPECT_EQ(bound[1].line, nullptr);
   }
+}
+
+// Keys NAME.KEYS binds and no choice shows stay bound, hidden, once each:
+// a raw line for the board first, nothing where only other boards' raw
+// lines bind the key; a key a choice shows, in either case, is no hidden one.
+TEST(Keys, HiddenKeysStayBound) {
+  const Menu menu = support::menu_from("15\nMain\n(F)\nFiles\nd\n( )\nNone\nd\n");
+  const KeyFile file =
+      read_keys("f files\n] raw wwiv upsub\n] back\n+ goodbye\n+ who\n> raw wwiv upsub\n  back\n");
+  const std::vector<Item> all = items(menu);
+  for (const auto& [board, wanted] : {std::pair{"wwiv", "] raw upsub, + goodbye, > raw upsub"},
+                                      std::pair{"enigma", "] back, + goodbye"}}) {
+    std::string got;
+    for (const KeyBinding& b : hidden_keys(all, file, board)) {
+      EXPECT_EQ(b.item, nullptr);
+      got += std::string(got.empty() ? "" : ", ") + b.line->key + " " +
+             std::string(action_word(b.line->action)) +
+             (b.line->argument.empty() ? "" : " " + b.line->argument);
+    }
+    EXPECT_EQ(got, wanted) << board;
+  }
+  EXPECT_EQ(
+      diagnose_keys(menu, file, "MAIN.KEYS", kBoards),
+      "glymora: MAIN.KEYS:5: warning: key '+' is bound on line 4 already; this line is not "
+      "used\n"
+      "glymora: MAIN.KEYS:7: warning: \"back\" is not a key: a line starts with one printable "
+      "character, then its action\n");
 }
 
 // A raw line names its board in any case, as --board does: it binds

@@ -68,6 +68,13 @@ std::string strip_ext(std::string_view path) {
   return std::string(path.substr(0, dot));
 }
 
+std::vector<std::string> names_beside(const std::string& path, bool upper) {
+  const std::string first = path + (upper ? ".NEW" : ".new");
+  std::vector<std::string> names{first};
+  for (int k = 1; k <= kLastBeside; ++k) names.push_back(first + "." + std::to_string(k));
+  return names;
+}
+
 std::string output_base(std::string_view datafile, const std::string& output_dir) {
   if (output_dir.empty()) return strip_ext(datafile);
   return output_dir + "/" + strip_ext(datafile.substr(name_start(datafile)));

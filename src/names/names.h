@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace glymora {
 
@@ -46,6 +47,12 @@ std::string strip_ext(std::string_view path);
 // The outputs' base path: beside the datafile, or in `output_dir` when it
 // is given.
 std::string output_base(std::string_view datafile, const std::string& output_dir);
+
+// Where a new file goes beside one of its name that stays: NAME.new (for a
+// board of upper-case names NAME.NEW), then NAME.new.1 to .9, in the order
+// they are tried. Every file glymora does not write over takes these.
+inline constexpr int kLastBeside = 9;
+std::vector<std::string> names_beside(const std::string& path, bool upper = false);
 
 // A command a board runs for a key its prompt reads while the menu is
 // shown, and a word a label for that command would hold ("download|file":

@@ -229,6 +229,11 @@ int FaultyFiles::make_folder(const std::string& path) {
   return real_.make_folder(path);
 }
 
+int FaultyFiles::list_folder(const std::string& path, std::vector<std::string>& names) {
+  if (int e = injected(FileCall::list_folder, path)) return e;
+  return real_.list_folder(path, names);
+}
+
 int FaultyFiles::may_write(const std::string& path) {
   if (int e = injected(FileCall::may_write, path)) return e;
   return real_.may_write(path);
@@ -484,6 +489,16 @@ int MemoryFiles::make_folder(const std::string& path) {
   if (find(path, false)) return EEXIST;
   if (!folder_exists(folder_of(normal(path)))) return ENOENT;
   add_folder(path);
+  return 0;
+}
+
+int MemoryFiles::list_folder(const std::string& path, std::vector<std::string>& names) {
+  std::string at;
+  const auto node = find(path, true, &at);
+  if (!node) return ENOENT;
+  if (!node->directory) return ENOTDIR;
+  for (const auto& [name, entry] : nodes_)
+    if (name != at && folder_of(name) == at) names.push_back(name.substr(name.rfind('/') + 1));
   return 0;
 }
 

@@ -87,6 +87,7 @@ class MemoryFiles : public FileSystem {
   int rename(const std::string& from, const std::string& to) override;
   int remove(const std::string& path) override;
   int make_folder(const std::string& path) override;
+  int list_folder(const std::string& path, std::vector<std::string>& names) override;
   int may_write(const std::string& path) override;
   unsigned creation_mode() override { return 0644; }
   // A watch that sees no change, when asked for one; else none is had.
@@ -158,6 +159,7 @@ enum class FileCall {
   rename,
   remove,
   make_folder,
+  list_folder,
   may_write,
 };
 
@@ -208,6 +210,7 @@ class FaultyFiles : public FileSystem {
   int rename(const std::string& from, const std::string& to) override;
   int remove(const std::string& path) override;
   int make_folder(const std::string& path) override;
+  int list_folder(const std::string& path, std::vector<std::string>& names) override;
   int may_write(const std::string& path) override;
   unsigned creation_mode() override { return real_.creation_mode(); }
   int watch(const std::string& path, std::unique_ptr<FileWatch>& watch) override {
