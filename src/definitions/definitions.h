@@ -25,6 +25,9 @@ struct DefinedItem {
   // Bound by NAME.KEYS, shown by no choice: no label, no place, and a
   // board that lists its items itself leaves it out of the list.
   bool hidden = false;
+  // Who may run it, in the access text of `access_board`; empty for every
+  // caller. Only a board that writes accesses runs it, and only its own.
+  std::string access, access_board;
   // Where the ANS screen shows it (screen/places.h); an item the screen
   // does not show has no place.
   bool placed = false;
@@ -111,6 +114,8 @@ struct BoardCommands {
   std::string_view pause_command{}, pause_data{};
   // Whether a command is glymora's placeholder for a key not set up yet.
   bool (*placeholder)(std::string_view command, std::string_view data) = nullptr;
+  // Whether its generator writes who may run a key (NAME.KEYS's "only").
+  bool takes_access = false;
 };
 
 // One form of a board's definition: the files it writes, and the keys
