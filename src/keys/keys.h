@@ -60,9 +60,10 @@ struct KeyFile {
 
 // Reads NAME.KEYS: "KEY ACTION [ARGUMENT]", or "KEY only BOARD ACCESS";
 // "#" at the start of a line or after a blank starts a comment, except in
-// raw text and an access, which run to the end of the line; "\#" and "\\" are the keys # and \. A line of UTF-8 is
-// read in code page 437, as a --cp437 menu's hotkeys are; any other line is
-// taken as code page 437 bytes.
+// raw text and an access, which run to the end of the line; "\#" and "\\"
+// are the keys # and \. A line of UTF-8 is read in code page 437, as a
+// --cp437 menu's hotkeys are; any other line is taken as code page 437
+// bytes.
 KeyFile read_keys(std::string_view bytes);
 
 // What a key of the menu does on one board: its line, or none.
