@@ -129,6 +129,10 @@ MenuFacts menu_facts(const Menu& menu, const Layout& layout,
       item.action = b.line->action;
       item.argument = b.line->argument;
     }
+    if (b.only) {
+      item.access = b.only->argument;
+      item.access_board = b.only->board;
+    }
     facts.items.push_back(std::move(item));
   }
   // The bar moves over the choices a key reaches alone: a place whose
@@ -221,6 +225,15 @@ Resolved split_raw(std::string_view text, RawForm form) {
 
 Resolved resolve(const DefinedItem& item, const BoardCommands& board) {
   if (!item.action) return {.placeholder = true};
+  // A key only some callers may run is never opened to every caller: a
+  // board that cannot say who may gives it the placeholder.
+  if (!item.access.empty() &&
+      (!board.takes_access || !ascii_equal_ignoring_case(item.access_board, board.name)))
+    return {.placeholder = true,
+            .warning = placeholder_for(item, "only callers " + item.access_board + "'s access \"" +
+                                                 cp437_to_utf8(item.access) +
+                                                 "\" lets in may run it, which " +
+                                                 std::string(board.name) + " cannot say")};
   if (*item.action == Action::raw) {
     Resolved raw = split_raw(item.argument, board.raw);
     if (raw.command.empty())

@@ -25,6 +25,9 @@ struct DefinedItem {
   // Bound by NAME.KEYS, shown by no choice: no label, no place, and a
   // board that lists its items itself leaves it out of the list.
   bool hidden = false;
+  // Who may run it, in the access text of `access_board`; empty for every
+  // caller. Only a board that writes accesses runs it, and only its own.
+  std::string access, access_board;
   // Where the ANS screen shows it (screen/places.h); an item the screen
   // does not show has no place.
   bool placed = false;
@@ -82,37 +85,8 @@ struct Definition {
   std::string error;
 };
 
-// A board's command for an action, and the data it takes: for a menu,
-// the menu's name.
-struct Command {
-  Action action{};
-  const char* name = "";
-  const char* data = "";
-};
-using CommandTable = std::span<const Command>;
-
-// How a board's raw text names its command: all of it, or the command,
-// then its data after the first run of blanks or the first comma.
-enum class RawForm { whole, blank, comma };
-
-// What glymora knows of a board's commands: its generator resolves each
-// key's action through them, and --import reads its commands back into
-// actions through the same rows, so that the two cannot drift apart.
-struct BoardCommands {
-  std::string_view name{};  // the --board name, for the warnings
-  CommandTable commands{};
-  RawForm raw = RawForm::blank;
-  // Why an action has no command, for the warning; none: the board's
-  // commands have nothing for it.
-  std::string_view (*why_none)(Action action) = nullptr;
-  // Whether the board matches its command names in any case.
-  bool ignores_case = false;
-  // The command glymora runs after another so that a reply stays on the
-  // screen until a key, and its data; none where it writes none.
-  std::string_view pause_command{}, pause_data{};
-  // Whether a command is glymora's placeholder for a key not set up yet.
-  bool (*placeholder)(std::string_view command, std::string_view data) = nullptr;
-};
+// What glymora knows of a board's commands (generators.h).
+struct BoardCommands;
 
 // One form of a board's definition: the files it writes, and the keys
 // an existing one binds, read leniently from its bytes.

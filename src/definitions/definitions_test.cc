@@ -217,6 +217,39 @@ TEST(Definitions, ResolveGivesCommandDataOrPlaceholder) {
   }
 }
 
+// A key only some callers may run: a board that writes accesses writes its
+// own; any other form, or an access of another board, gives the key the
+// placeholder rather than opening it to every caller.
+TEST(Definitions, AccessWrittenOrTheKeyClosed) {
+  const Menu menu = support::menu_from("15\nMain\n(S)\nSysop\nd\n");
+  struct Case {
+    std::string_view board, keys, in_file, warning;
+  };
+  const Case cases[] = {
+      {"wwiv", "S raw wwiv chainedit\nS only wwiv user.sysop == true\n",
+       "\"acs\": \"user.sysop == true\", \"password\"", ""},
+      {"mystic", "S files\nS only mystic s255\n", "\nS\ns255\n1", ""},
+      {"mystic", "S files\nS only wwiv user.sysop == true\n", "\nS\n\n1",
+       "key 'S' (Sysop): only callers wwiv's access \"user.sysop == true\" lets in may run it, "
+       "which mystic cannot say; it gets the placeholder"},
+      {"enigma", "S files\nS only enigma GM[sysops]\n", "",
+       "key 'S' (Sysop): only callers enigma's access \"GM[sysops]\" lets in may run it, which "
+       "enigma cannot say; it gets the placeholder"},
+  };
+  const std::vector<Item> all = items(menu);
+  for (const Case& c : cases) {
+    const KeyFile keys = read_keys(c.keys);
+    const Definition def =
+        definition_writer(c.board, false)
+            ->generate(
+                menu_facts(menu, kClassicLayout, bind_keys(all, keys, c.board), "main", "main"));
+    EXPECT_NE(def.files.front().bytes.find(c.in_file), std::string::npos)
+        << c.board << "\n"
+        << def.files.front().bytes;
+    EXPECT_EQ(def.warnings.empty() ? "" : def.warnings.front(), c.warning) << c.board;
+  }
+}
+
 // A definition whose format cannot hold a name or a field, or whose name
 // the board keeps for its own, is refused: it says why, naming what, and
 // holds nothing to write.

@@ -54,6 +54,40 @@ std::string placeholder_for(const DefinedItem& item, std::string_view why);
 // The warning for a key whose action the board has no command for.
 std::string no_command(const DefinedItem& item, std::string_view board, std::string_view why);
 
+// A board's command for an action, and the data it takes: for a menu,
+// the menu's name.
+struct Command {
+  Action action{};
+  const char* name = "";
+  const char* data = "";
+};
+using CommandTable = std::span<const Command>;
+
+// How a board's raw text names its command: all of it, or the command,
+// then its data after the first run of blanks or the first comma.
+enum class RawForm { whole, blank, comma };
+
+// What glymora knows of a board's commands: its generator resolves each
+// key's action through them, and --import reads its commands back into
+// actions through the same rows, so that the two cannot drift apart.
+struct BoardCommands {
+  std::string_view name{};  // the --board name, for the warnings
+  CommandTable commands{};
+  RawForm raw = RawForm::blank;
+  // Why an action has no command, for the warning; none: the board's
+  // commands have nothing for it.
+  std::string_view (*why_none)(Action action) = nullptr;
+  // Whether the board matches its command names in any case.
+  bool ignores_case = false;
+  // The command glymora runs after another so that a reply stays on the
+  // screen until a key, and its data; none where it writes none.
+  std::string_view pause_command{}, pause_data{};
+  // Whether a command is glymora's placeholder for a key not set up yet.
+  bool (*placeholder)(std::string_view command, std::string_view data) = nullptr;
+  // Whether its generator writes who may run a key (NAME.KEYS's "only").
+  bool takes_access = false;
+};
+
 // What a key runs on a board: its command and data, or the placeholder.
 struct Resolved {
   std::string command{};  // empty for the placeholder

@@ -63,7 +63,8 @@ constexpr BoardCommands kBoard = {.name = "mystic",
                                   .why_none = why_none,
                                   .pause_command = "GT",
                                   .pause_data = kPause,
-                                  .placeholder = placeholder};
+                                  .placeholder = placeholder,
+                                  .takes_access = true};
 
 // Whether the caller is given a key to press before the menu comes back.
 // Each item redraws its menu after its commands (its first flag, as a new
@@ -133,9 +134,13 @@ Definition mystic_menu(const MenuFacts& menu, bool lightbar) {
                item, "its raw text names " + r.command +
                          ", and Mystic's commands are two letters, bbs_menus.pas:153-381")};
     LineFields command;
+    // Who may run it: the item's access, which Mystic checks before its
+    // commands (bbs_menus.pas:391).
+    std::string access;
     if (!r.placeholder) {
       r.command = command.field(r.command, "its command");
       r.data = command.field(r.data, "its data");
+      access = command.field(item.access, "its access");
       if (!command.refused.empty())
         r = {.placeholder = true,
              .warning = placeholder_for(item, command.refused + std::string(kCannotHold))};
@@ -164,7 +169,8 @@ Definition mystic_menu(const MenuFacts& menu, bool lightbar) {
         (bar ? fields.field(pipe_text(kLabelAttr, item.cell), "a label cell") + "\n" +
                    fields.field(pipe_text(kHighlightAttr, item.cell), "a label cell")
              : "\n") +
-        "\n" + key + "\n\n1" + std::string(19, '0') + "\n0\n" + std::to_string(item.column) + "\n" +
+        "\n" + key + "\n" + (r.placeholder ? std::string() : access) + "\n1" +
+        std::string(19, '0') + "\n0\n" + std::to_string(item.column) + "\n" +
         std::to_string(item.row) + "\n\n\n\n";
     // Up, down, left, right, then escape, tab, page up and down, home, end.
     // An arrow at the grid's edge has no jump: a jump to the bar itself

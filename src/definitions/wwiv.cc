@@ -55,7 +55,8 @@ constexpr BoardCommands kBoard = {.name = "wwiv",
                                   .ignores_case = true,
                                   .pause_command = "Pause",
                                   .pause_data = "",
-                                  .placeholder = placeholder};
+                                  .placeholder = placeholder,
+                                  .takes_access = true};
 
 // WWIV keeps its texts as code page 437 bytes: item_text goes to the
 // caller as it is (common/menus/menu_generator.cpp:94-95) and the local
@@ -149,12 +150,14 @@ Definition wwiv_definition(const MenuFacts& menu) {
     // item_key is compared with the upper-cased input (bbs/mmkey.cpp:79,102;
     // mainmenu.cpp:233-245). A hidden key is bound and not visible: WWIV's
     // own list of the menu leaves it out (common/menus/menu_generator.cpp:
-    // 84-89).
+    // 84-89). Its acs is checked before its actions (mainmenu.cpp:326-330).
     out += "      { \"item_key\": " + kQuote.text(std::string(1, item.key)) +
            ", \"item_text\": " + kQuote.text(item.label) +
            ", \"visible\": " + (item.hidden ? "false" : "true") +
            ", \"help_text\": " + kQuote.text(item.description) +
-           ", \"log_text\": \"\", \"instance_message\": \"\", \"acs\": \"\", \"password\": \"\",\n"
+           ", \"log_text\": \"\", \"instance_message\": \"\", \"acs\": " +
+           kQuote.text(r.placeholder ? std::string() : item.access) +
+           ", \"password\": \"\",\n"
            "        \"actions\": [ " +
            actions + " ] }";
   }

@@ -103,6 +103,18 @@ std::string key_line_text(const KeyLine& line) {
   return text;
 }
 
+std::string access_line_text(const KeyLine& line) {
+  std::string key = cp437_to_utf8(std::string(1, line.key));
+  if (key == "#" || key == "\\") key = std::string("\\").append(key);
+  std::string text = key + " only " + line.board + " " + line.argument;
+  const KeyFile back = read_keys(text);
+  if (back.access.size() != 1 || !back.problems.empty()) return {};
+  const KeyLine& read = back.access.front();
+  if (read.key != line.key || read.board != line.board || read.argument != to_cp437(line.argument))
+    return {};
+  return text;
+}
+
 std::optional<KeyLine> portable_line(const BoardCommands& board, const ReadCommand& command) {
   for (const Command& row : board.commands) {
     if (!same_command(board, row.name, command.command)) continue;
@@ -128,9 +140,6 @@ Carried carry_commands(const BoardCommands& board, const std::vector<ReadCommand
   std::vector<ReadCommand> run = commands;
   const bool paused = run.size() > 1 && is_pause(board, run.back());
   if (paused) run.pop_back();
-  for (const ReadCommand& c : run)
-    if (!c.access.empty() && out.access.find(c.access) == std::string::npos)
-      out.access += (out.access.empty() ? "" : "; ") + c.access;
   if (run.size() == 1 && board.placeholder && board.placeholder(run[0].command, run[0].data)) {
     out.placeholder = true;
     return out;
@@ -163,6 +172,7 @@ Carried carry_commands(const BoardCommands& board, const std::vector<ReadCommand
                                              : "a key of NAME.KEYS runs one action, and it runs " +
                                                    shown(run[chosen])));
   }
+  if (chosen < run.size()) out.access = run[chosen].access;
   if (paused && out.line && out.line->action == Action::raw)
     out.lost.push_back("the " + shown(commands.back()) + " after " + shown(run[chosen]) +
                        " is not carried: a raw line is one command");

@@ -23,6 +23,11 @@ std::optional<char> single_key(std::string_view utf8, std::string& why);
 // a door code that is no word).
 std::string key_line_text(const KeyLine& line);
 
+// A key's "only" line of NAME.KEYS: who may run it on the line's board
+// (`argument` the board's access text); empty where the line would not
+// read back as `line`.
+std::string access_line_text(const KeyLine& line);
+
 // An item's commands as one line of NAME.KEYS: one portable action where
 // one of them has one, else one raw line of the board's own form; each
 // command that is not carried named, for a warning. The board's pause
@@ -32,7 +37,7 @@ struct Carried {
   std::optional<KeyLine> line;    // none: the key is not set up
   bool placeholder = false;       // glymora's own placeholder: not set up, said by nothing
   std::vector<std::string> lost;  // what is not carried, one warning each
-  std::string access;             // who may run the commands, where any says so
+  std::string access;             // who may run the command carried, where the board says so
 };
 Carried carry_commands(const BoardCommands& board, const std::vector<ReadCommand>& commands,
                        char key);

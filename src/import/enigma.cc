@@ -11,6 +11,7 @@
 
 #include "ascii/ascii.h"
 #include "definitions/definitions.h"
+#include "definitions/generators.h"
 #include "import/read.h"
 #include "import/reading.h"
 #include "import/value.h"

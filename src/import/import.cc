@@ -47,6 +47,7 @@ struct Choice {
   std::string label, description;  // UTF-8
   std::optional<KeyLine> does;     // none: not set up
   bool shown = true;
+  std::string access;  // the board's, for an "only" line; empty for every caller
 };
 
 size_t characters(std::string_view utf8) {
@@ -134,18 +135,41 @@ std::string quoted_key(char key) {
   return std::string("'").append(cp437_to_utf8(std::string(1, key))).append("'");
 }
 
+// Why a key some callers only may run cannot come over with its access:
+// NAME.KEYS's "only" holds one access of the board's own text, and no
+// password. Empty when it comes over, `choice` then holding its access.
+std::string why_left_out(const ReadItem& item, const Carried& carried, const BoardCommands& board,
+                         Choice& choice) {
+  if (!item.password.empty()) return "it asks for a password, which NAME.KEYS cannot hold";
+  const std::string mine = one_line(item.access), its = one_line(carried.access);
+  if (!mine.empty() && !its.empty() && mine != its)
+    return "the board lets only some callers run it, by two accesses (\"" + mine + "\" and \"" +
+           its + "\"), where NAME.KEYS holds one";
+  const std::string access = mine.empty() ? its : mine;
+  if (access.empty() || !choice.does) return {};
+  const KeyLine only{.line = 0,
+                     .key = choice.key,
+                     .action = Action::raw,
+                     .argument = access,
+                     .board = std::string(board.name)};
+  if (access_line_text(only).empty())
+    return "its access \"" + access + "\" is no line NAME.KEYS can hold";
+  choice.access = access;
+  return {};
+}
+
 // The item as a choice or hidden key; none where it is not carried at all,
 // which `report` says.
 std::optional<Choice> choice_of(const ReadItem& item, const BoardCommands& board,
                                 const std::vector<std::pair<char, std::string>>& art,
                                 const std::vector<Choice>& before, Report& report,
                                 std::string& left_out) {
-  std::string why;
-  const std::optional<char> key = single_key(item.key, why);
+  std::string no_key;
+  const std::optional<char> key = single_key(item.key, no_key);
   const std::string named =
       item.text.empty() ? "an item" : std::string("\"").append(one_line(item.text)).append("\"");
   if (!key) {
-    report.warn(item.line, named + " is not carried: " + why);
+    report.warn(item.line, named + " is not carried: " + no_key);
     return std::nullopt;
   }
   const auto twin =
@@ -162,22 +186,16 @@ std::optional<Choice> choice_of(const ReadItem& item, const BoardCommands& board
   choice.shown = !item.hidden;
   Carried carried = carry_commands(board, item.commands, *key);
   choice.does = std::move(carried.line);
-  std::string access = item.access;
-  if (!carried.access.empty()) access += (access.empty() ? "" : "; ") + carried.access;
-  if (access.empty())
-    for (const std::string& lost : carried.lost)
-      report.warn(item.line, "key " + quoted_key(*key) + ": " + lost);
-  if (!access.empty()) {
+  const std::string why = why_left_out(item, carried, board, choice);
+  if (!why.empty()) {
     // Open to every caller it would be a hole: the operator adds it back.
-    report.warn(item.line, "key " + quoted_key(*key) +
-                               " is left out: the board lets only some "
-                               "callers run it (\"" +
-                               access +
-                               "\"), which NAME.KEYS cannot say; it stands commented out there");
-    if (choice.does)
-      left_out += "# " + key_line_text(*choice.does) + "\n#   only for \"" + access + "\"\n";
+    report.warn(item.line, "key " + quoted_key(*key) + " is left out: " + why +
+                               "; it stands commented out in NAME.KEYS");
+    if (choice.does) left_out += "# " + key_line_text(*choice.does) + "\n";
     return std::nullopt;
   }
+  for (const std::string& lost : carried.lost)
+    report.warn(item.line, "key " + quoted_key(*key) + ": " + lost);
   choice.label = without_key(one_line(item.text), *key);
   choice.description = one_line(item.help);
   if (choice.shown && choice.label.empty()) {
@@ -255,17 +273,29 @@ std::string datafile(const std::string& title, const std::vector<Choice*>& page)
 // NAME.KEYS of one page: its choices' keys, then the keys it binds that it
 // does not show.
 std::string key_file(const std::string& header, const std::vector<Choice*>& page,
-                     const std::vector<Choice>& all, const std::string& left_out) {
+                     const std::vector<Choice>& all, const std::string& left_out,
+                     std::string_view board) {
+  // A key's line, and who may run it on the board where not every caller.
+  auto lines = [&](const Choice& c) {
+    std::string out = key_line_text(*c.does) + "\n";
+    if (!c.access.empty())
+      out += access_line_text({.line = 0,
+                               .key = c.key,
+                               .action = Action::raw,
+                               .argument = c.access,
+                               .board = std::string(board)}) +
+             "\n";
+    return out;
+  };
   std::string shown, hidden;
   for (const Choice* c : page)
-    if (c->does) shown += key_line_text(*c->does) + "\n";
+    if (c->does) shown += lines(*c);
   for (const Choice& c : all)
-    if (c.does && std::find(page.begin(), page.end(), &c) == page.end())
-      hidden += key_line_text(*c.does) + "\n";
+    if (c.does && std::find(page.begin(), page.end(), &c) == page.end()) hidden += lines(c);
   std::string out = header + shown;
   if (!hidden.empty()) out += "# Bound, and shown by no choice of this menu:\n" + hidden;
   if (!left_out.empty())
-    out += "# Left out, for the board lets only some callers run them:\n" + left_out;
+    out += "# Left out, for NAME.KEYS cannot say who may run them:\n" + left_out;
   return out;
 }
 
@@ -336,7 +366,8 @@ Paging split_pages(std::vector<Choice>& choices, const std::string& name,
                                        .action = last ? Action::back : Action::menu,
                                        .argument = last ? "" : name + std::to_string(k + 2),
                                        .board = {}},
-                       .shown = true};
+                       .shown = true,
+                       .access = {}};
     paging.pages[k].push_back(&paging.turns[k]);
   }
   return paging;
@@ -388,7 +419,8 @@ Imported import_menu(const ReadMenu& menu, std::string_view board_name, std::str
     const std::string header = "# What each key of " + page_name + ".DAT does, read from " +
                                std::string(board_name) + "'s " + escaped_name(file) + ".\n";
     out.files.push_back({page_name + ".DAT", bytes});
-    out.files.push_back({page_name + ".KEYS", key_file(header, page, choices, left_out)});
+    out.files.push_back(
+        {page_name + ".KEYS", key_file(header, page, choices, left_out, board_name)});
   }
   out.warnings = report.text();
   return out;

@@ -111,20 +111,23 @@ TEST(Import, LabelsOfADisplayFile) {
 }
 
 ReadItem item(size_t line, std::string key, std::string text, std::vector<ReadCommand> commands,
-              std::string help = {}, bool hidden = false, std::string access = {}) {
+              std::string help = {}, bool hidden = false, std::string access = {},
+              std::string password = {}) {
   return {.line = line,
           .key = std::move(key),
           .text = std::move(text),
           .help = std::move(help),
           .commands = std::move(commands),
           .access = std::move(access),
+          .password = std::move(password),
           .hidden = hidden};
 }
 
 // A menu as NAME.DAT and NAME.KEYS: the items' texts as labels, their key
-// marks dropped; keys no choice shows bound below them; what is not carried
-// warned by line, an item only some callers may run left out and kept as a
-// comment; a label from the display file, else after its action.
+// marks dropped; keys no choice shows bound below them; an access as the
+// key's "only" line; what is not carried warned by line, an item behind a
+// password left out and kept as a comment; a label from the display file,
+// else after its action.
 TEST(Import, MenuAsDatafileAndKeys) {
   ReadMenu menu{.name = "main",
                 .title = "Starport BBS Main Menu, the one and only",
@@ -136,6 +139,7 @@ TEST(Import, MenuAsDatafileAndKeys) {
                         item(61, "FIRSTCMD", "", {{"MN", "", ""}}),
                         item(84, "M", "Mail", {{"MC", "", ""}}),
                         item(107, "!", "Validate", {{"XV", "", ""}}, "", false, "s255"),
+                        item(120, "P", "Private", {{"GT", "x", ""}}, "", false, "", "secret"),
                         item(130, "]", "", {{"XX", "up", ""}}, "", true),
                         item(153, "L", "", {{"GL", "", ""}}),
                         item(176, "W", "", {{"NW", "", ""}}),
@@ -148,16 +152,16 @@ TEST(Import, MenuAsDatafileAndKeys) {
   EXPECT_EQ(got.files[0].name, "MAIN.DAT");
   EXPECT_EQ(got.files[0].bytes,
             "15\nStarport BBS Main Menu, the one and\n(F)\nFiles\nFile areas\n(M)\nMessages\n\n"
-            "(L)\nLast callers\n\n(W)\nWho\n\n(Q)\nQuit to the\nBack where it\n");
+            "(!)\nValidate\n\n(L)\nLast callers\n\n(W)\nWho\n\n(Q)\nQuit to the\nBack where it\n");
   EXPECT_EQ(got.files[1].name, "MAIN.KEYS");
   EXPECT_EQ(got.files[1].bytes,
             "# What each key of MAIN.DAT does, read from mystic's main.mnu.\n"
-            "F menu FILES\nM messages\nL lastcallers\nW who\nQ back\n"
+            "F menu FILES\nM messages\n! raw mystic XV\n! only mystic s255\nL lastcallers\nW who\n"
+            "Q back\n"
             "# Bound, and shown by no choice of this menu:\n"
             "] raw mystic XX up\n"
-            "# Left out, for the board lets only some callers run them:\n"
-            "# ! raw mystic XV\n"
-            "#   only for \"s255\"\n");
+            "# Left out, for NAME.KEYS cannot say who may run them:\n"
+            "# P raw mystic GT x\n");
   const std::string w = "glymora: main.mnu:";
   EXPECT_EQ(got.warnings,
             w + "4: warning: a word from the reader\n" + w +
@@ -167,17 +171,17 @@ TEST(Import, MenuAsDatafileAndKeys) {
                 "84: warning: key 'M' is bound on line 38 already, which the board runs; this one "
                 "is not carried\n" +
                 w +
-                "107: warning: key '!' is left out: the board lets only some callers run it "
-                "(\"s255\"), which NAME.KEYS cannot say; it stands commented out there\n" +
+                "120: warning: key 'P' is left out: it asks for a password, which NAME.KEYS "
+                "cannot hold; it stands commented out in NAME.KEYS\n" +
                 w +
                 "176: warning: key 'W' has no text of its own, in the menu or its display file; "
                 "its label is \"Who\", after what it does\n" +
                 w +
                 "199: warning: label \"Quit to the main menu and far beyond\" is cut to \"Quit "
-                "to the\": 5 choices two to a row hold 27 characters of label and description\n" +
+                "to the\": 6 choices two to a row hold 27 characters of label and description\n" +
                 w +
                 "199: warning: description \"Back where it all began\" is cut to \"Back where "
-                "it\": 5 choices two to a row hold 27 characters of label and description\n"
+                "it\": 6 choices two to a row hold 27 characters of label and description\n"
                 "glymora: main.mnu: warning: the title \"Starport BBS Main Menu, the one and "
                 "only\" is cut to \"Starport BBS Main Menu, the one and\": the ANS screen's "
                 "title bar shows 35 characters\n");
@@ -303,6 +307,30 @@ TEST(Import, ExamplesComeBackFromEveryBoard) {
         EXPECT_EQ(back.warnings, "") << form << name;
       }
     }
+}
+
+// Who may run a key goes to a board that says so and comes back from it.
+TEST(Import, AccessComesBack) {
+  const Menu menu = support::menu_from("15\nSysop\n(S)\nShell\nFor the sysop\n");
+  for (const Importer& importer : importers()) {
+    // The others give such a key the placeholder (Definitions.AccessWrittenOrTheKeyClosed).
+    if (!board_commands(importer.board)->takes_access) continue;
+    const std::string board(importer.board);
+    const KeyFile keys = read_keys("S goodbye\nS only " + board + " s255 or no\n");
+    const std::vector<Item> all = items(menu);
+    const Definition def =
+        definition_writer(importer.board, false)
+            ->generate(menu_facts(menu, kClassicLayout, bind_keys(all, keys, importer.board),
+                                  "sysop", "sysop"));
+    const ReadResult read = importer.read(def.files.front().bytes, def.files.front().name);
+    ASSERT_EQ(read.error, "") << board;
+    const Imported back = import_menu(read.menus.front(), importer.board, "sysop");
+    ASSERT_EQ(back.files.size(), 2u);
+    EXPECT_NE(back.files[1].bytes.find("\nS goodbye\nS only " + board + " s255 or no\n"),
+              std::string::npos)
+        << back.files[1].bytes;
+    EXPECT_EQ(back.warnings, "") << board;
+  }
 }
 
 }  // namespace

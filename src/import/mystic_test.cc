@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "definitions/generators.h"
 #include "import/import.h"
 #include "import/read.h"
 #include "support/run.h"

@@ -28,8 +28,9 @@ struct ReadItem {
   std::string text{};
   std::string help{};                   // its longer description, where the format holds one
   std::vector<ReadCommand> commands{};  // in the order the board runs them
-  std::string access{};  // who may use it, as the board writes it; empty for everyone
-  bool hidden = false;   // bound, but the board's own menu does not list it
+  std::string access{};    // who may use it, as the board writes it; empty for everyone
+  std::string password{};  // what it asks for before it runs; empty where nothing
+  bool hidden = false;     // bound, but the board's own menu does not list it
 };
 
 // One menu as read. A file may hold several (ENiGMA½'s menu blocks).

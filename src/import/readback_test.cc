@@ -7,6 +7,7 @@
 
 #include "ansi/ansi.h"
 #include "definitions/definitions.h"
+#include "definitions/generators.h"
 #include "import/read.h"
 #include "keys/keys.h"
 #include "support/menu.h"

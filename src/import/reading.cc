@@ -5,6 +5,7 @@
 
 #include "ascii/ascii.h"
 #include "definitions/definitions.h"
+#include "definitions/generators.h"
 
 namespace glymora {
 

@@ -66,8 +66,7 @@ ReadItem read_item(const Value& object, bool empty_shown) {
   item.text = shown_text(object.string_of("item_text"));
   item.help = shown_text(object.string_of("help_text"));
   item.access = object.string_of("acs");
-  if (!object.string_of("password").empty())
-    item.access += std::string(item.access.empty() ? "" : "; ") + "a password";
+  item.password = object.string_of("password");
   // WWIV's own list of the menu leaves out an item that is not visible,
   // and one without text unless told to show those
   // (common/menus/menu_generator.cpp:84-89).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "definitions/generators.h"
 #include "import/import.h"
 #include "import/read.h"
 #include "support/run.h"

@@ -97,6 +97,7 @@ struct KeyLineReader {
   std::string_view line;
   size_t at = 0;
   KeyLine entry;
+  bool only = false;  // an access line, not an action
 };
 
 // Each step reads its part of a line into the entry, or says what is wrong
@@ -131,10 +132,18 @@ std::string action_list() {
 Problem read_action(KeyLineReader& r) {
   const std::string_view word = next_word(r.line, r.at);
   if (word.empty() || word[0] == '#') return "key " + quoted_hotkey(r.entry.key) + " has no action";
+  // Who may run the key: its text runs to the end of the line, as raw
+  // text does.
+  if (word == "only") {
+    r.only = true;
+    r.entry.action = Action::raw;
+    return {};
+  }
   const auto found =
       std::find_if(kWords.begin(), kWords.end(), [&](const auto& w) { return w.second == word; });
   if (found == kWords.end())
-    return in_quotes(word) + " is not an action; the actions are " + action_list();
+    return in_quotes(word) + " is not an action; the actions are " + action_list() +
+           " (and only BOARD ACCESS)";
   r.entry.action = found->first;
   return {};
 }
@@ -144,6 +153,8 @@ Problem read_raw(KeyLineReader& r) {
   r.entry.board = std::string(next_word(r.line, r.at));
   std::string_view text = r.line.substr(r.at);
   while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  if (r.only && (r.entry.board.empty() || text.empty()))
+    return "only takes a package and its access for the key: only wwiv user.sysop == true";
   if (r.entry.board.empty() || text.empty())
     return "raw takes a package and the text to use there: raw wwiv ListFiles";
   r.entry.argument = std::string(text);
@@ -193,6 +204,18 @@ bool known_board(std::span<const std::string_view> boards, std::string_view raw)
                      [&](std::string_view p) { return same_board(raw, p); });
 }
 
+// Who may run a key on the board: its "only" line for the board, else one
+// for another board; none for every caller.
+const KeyLine* access_for(const KeyFile& keys, char key, std::string_view board) {
+  const KeyLine* other = nullptr;
+  for (const KeyLine& line : keys.access) {
+    if (board_key(line.key) != board_key(key)) continue;
+    if (same_board(line.board, board)) return &line;
+    if (!other) other = &line;
+  }
+  return other;
+}
+
 // The parts of a line, in the order they stand.
 using LineStep = Problem (*)(KeyLineReader&);
 constexpr LineStep kLineSteps[] = {read_key, read_action, read_argument};
@@ -208,7 +231,7 @@ void read_line(KeyFile& file, int number, std::string_view line) {
       file.problems.emplace_back(number, std::move(*problem));
       return;
     }
-  file.lines.push_back(std::move(r.entry));
+  (r.only ? file.access : file.lines).push_back(std::move(r.entry));
 }
 
 // The next line of `bytes`, which moves past it, without its line end.
@@ -237,6 +260,36 @@ char folded(char c) {
 // The words that name the way back, folded; ü is code page 437's 0x81.
 constexpr std::string_view kBackWords[] = {
     "back", "quit", "return", "main", "exit", "zur\201ck", "zurueck", "hauptmen\201", "hauptmenue"};
+
+// The findings of the "only" lines: a board glymora does not know, a
+// second access for one board, an access for a key without an action.
+void access_findings(const KeyFile& keys, std::span<const std::string_view> boards,
+                     std::vector<std::pair<int, std::string>>& findings) {
+  for (size_t k = 0; k < keys.access.size(); ++k) {
+    const KeyLine& line = keys.access[k];
+    if (!known_board(boards, line.board)) {
+      std::string names;
+      for (std::string_view p : boards) names += (names.empty() ? "" : ", ") + std::string(p);
+      findings.emplace_back(line.line, "only is for " + in_quotes(line.board) +
+                                           ", which is no --board package; they are " + names);
+      continue;
+    }
+    const auto before = std::find_if(
+        keys.access.begin(), keys.access.begin() + static_cast<std::ptrdiff_t>(k),
+        [&](const KeyLine& b) {
+          return board_key(b.key) == board_key(line.key) && same_board(b.board, line.board);
+        });
+    if (before != keys.access.begin() + static_cast<std::ptrdiff_t>(k))
+      findings.emplace_back(line.line,
+                            "key " + quoted_hotkey(line.key) + " has its access on line " +
+                                std::to_string(before->line) + " already; this line is not used");
+    else if (std::none_of(keys.lines.begin(), keys.lines.end(), [&](const KeyLine& l) {
+               return board_key(l.key) == board_key(line.key);
+             }))
+      findings.emplace_back(line.line,
+                            "key " + quoted_hotkey(line.key) + " has an access but no action");
+  }
+}
 
 }  // namespace
 
@@ -312,7 +365,7 @@ std::vector<KeyBinding> bind_keys(const std::vector<Item>& items, const KeyFile&
     if (std::any_of(bindings.begin(), bindings.end(),
                     [&](const KeyBinding& b) { return board_key(b.item->hotkey) == key; }))
       continue;
-    KeyBinding binding{&item, nullptr};
+    KeyBinding binding{&item, nullptr, access_for(keys, key, board)};
     for (const KeyLine& line : keys.lines) {
       if (board_key(line.key) != key) continue;
       if (line.action == Action::raw) {
@@ -355,7 +408,7 @@ std::vector<KeyBinding> hidden_keys(const std::vector<Item>& items, const KeyFil
         chosen = &other;
       }
     }
-    if (chosen) hidden.push_back({nullptr, chosen});
+    if (chosen) hidden.push_back({nullptr, chosen, access_for(keys, key, board)});
   }
   return hidden;
 }
@@ -386,6 +439,7 @@ std::string diagnose_keys(const Menu& menu, const KeyFile& keys, const std::stri
       break;
     }
   }
+  access_findings(keys, boards, findings);
   // Two choices whose hotkeys differ only in case are one key on the board.
   for (size_t k = 0; k < all.size(); ++k)
     for (size_t j = 0; j < k; ++j)

@@ -52,20 +52,27 @@ struct KeyLine {
 
 struct KeyFile {
   std::vector<KeyLine> lines;
+  // "KEY only BOARD ACCESS": on that board the key runs only for the
+  // callers its own access text lets in (`board`, and `argument` the text).
+  std::vector<KeyLine> access;
   std::vector<std::pair<int, std::string>> problems;  // by line: what could not be read
 };
 
-// Reads NAME.KEYS: "KEY ACTION [ARGUMENT]"; "#" at the start of a line or
-// after a blank starts a comment, except in raw text, which runs to the end
-// of the line; "\#" and "\\" are the keys # and \. A line of UTF-8 is
-// read in code page 437, as a --cp437 menu's hotkeys are; any other line is
-// taken as code page 437 bytes.
+// Reads NAME.KEYS: "KEY ACTION [ARGUMENT]", or "KEY only BOARD ACCESS";
+// "#" at the start of a line or after a blank starts a comment, except in
+// raw text and an access, which run to the end of the line; "\#" and "\\"
+// are the keys # and \. A line of UTF-8 is read in code page 437, as a
+// --cp437 menu's hotkeys are; any other line is taken as code page 437
+// bytes.
 KeyFile read_keys(std::string_view bytes);
 
 // What a key of the menu does on one board: its line, or none.
 struct KeyBinding {
   const Item* item = nullptr;     // the choice the key belongs to; null: a key no choice shows
   const KeyLine* line = nullptr;  // null: not set up yet
+  // Who may run it: the key's "only" line for the board, else one for
+  // another board, which this one cannot read; null: every caller.
+  const KeyLine* only = nullptr;
 };
 
 // The menu's choices with the line that binds each for `board` (a raw
@@ -101,8 +108,9 @@ KeyFile keys_from_labels(const std::vector<Item>& items);
 bool leads_out(const std::vector<KeyBinding>& bindings, std::string_view name);
 
 // The warnings of NAME.KEYS against its menu, "glymora: FILE:LINE: warning:
-// ...\n" by line: what could not be read, a raw line for a board not in
-// `boards`, a key bound twice, and a key of the menu with no line. A line
+// ...\n" by line: what could not be read, a raw or "only" line for a board
+// not in `boards`, a key bound twice or given two accesses for one board,
+// an access for a key with no action, and a key of the menu with no line. A line
 // for a key the menu does not show is none: that key is bound, hidden.
 std::string diagnose_keys(const Menu& menu, const KeyFile& keys, const std::string& keys_name,
                           std::span<const std::string_view> boards);

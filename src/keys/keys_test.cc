@@ -29,7 +29,7 @@ TEST(Keys, EachLineReadOrTold) {
       {"F file\n",
        "1: \"file\" is not an action; the actions are goodbye, menu, back, files, "
        "download, upload, messages, post, mail, doors, who, users, settings, "
-       "bulletins, chat, info, feedback, lastcallers, door, raw"},
+       "bulletins, chat, info, feedback, lastcallers, door, raw (and only BOARD ACCESS)"},
       {"F menu\n", "1: menu takes the name of a datafile without .DAT: menu FILES"},
       {"F menu A.DAT\n", "1: \"A.DAT\" is not a menu name: letters, digits, _ and - only"},
       {"F goodbye now\n", "1: goodbye takes no argument, and \"now\" follows it"},
@@ -37,6 +37,10 @@ TEST(Keys, EachLineReadOrTold) {
       {"L door\n", "1: door takes the code the board names the door by: door LORD"},
       {"L door a;b\n", "1: \"a;b\" is not a door code: letters, digits, _ and - only"},
       {"F raw wwiv\n", "1: raw takes a package and the text to use there: raw wwiv ListFiles"},
+      {"! only wwiv user.sysop == true # a comment is the board's\n",
+       "! only wwiv user.sysop == true # a comment is the board's"},
+      {"! only mystic\n",
+       "1: only takes a package and its access for the key: only wwiv user.sysop == true"},
       // Beyond ASCII: UTF-8 read as the code page 437 byte, any other line
       // as code page 437 bytes; a character code page 437 lacks is no key.
       {"\u00dc goodbye # \u20ac\n", "\x9A goodbye "},
@@ -54,6 +58,8 @@ TEST(Keys, EachLineReadOrTold) {
     for (const KeyLine& line : file.lines)
       got += std::string(1, board_key(line.key)) + " " + std::string(action_word(line.action)) +
              " " + line.argument;
+    for (const KeyLine& line : file.access)
+      got += std::string(1, line.key) + " only " + line.board + " " + line.argument;
     for (const auto& [line, text] : file.problems) got += std::to_string(line) + ": " + text;
     EXPECT_EQ(got, wanted) << bytes;
   }
@@ -130,6 +136,34 @@ TEST(Keys, HiddenKeysStayBound) {
       "used\n"
       "glymora: MAIN.KEYS:7: warning: \"back\" is not a key: a line starts with one printable "
       "character, then its action\n");
+}
+
+// Who may run a key goes with its binding on each board, its own access
+// first, another board's where it has none; an access warned about where
+// it names no board, twice for one, or for a key without an action.
+TEST(Keys, AccessGoesWithTheBinding) {
+  const Menu menu = support::menu_from("15\nMain\n(F)\nFiles\nd\n(S)\nSysop\nd\n");
+  const KeyFile file = read_keys(
+      "F files\nS raw wwiv chainedit\nS only wwiv user.sysop == true\nS only mystic s255\n"
+      "S only Wwiv user.sl > 9\n] only wwiv x\n$ only sbbs SYSOP\n$ goodbye\n");
+  const std::vector<Item> all = items(menu);
+  for (const auto& [board, access] :
+       {std::pair{"wwiv", "user.sysop == true"}, std::pair{"mystic", "s255"},
+        std::pair{"enigma", "user.sysop == true"}}) {
+    const std::vector<KeyBinding> bound = bind_keys(all, file, board);
+    ASSERT_EQ(bound.size(), 2u);
+    EXPECT_EQ(bound[0].only, nullptr);
+    ASSERT_NE(bound[1].only, nullptr);
+    EXPECT_EQ(bound[1].only->argument, access) << board;
+  }
+  EXPECT_EQ(diagnose_keys(menu, file, "MAIN.KEYS", kBoards),
+            "glymora: MAIN.KEYS:4: warning: only is for \"mystic\", which is no --board package; "
+            "they are wwiv, enigma\n"
+            "glymora: MAIN.KEYS:5: warning: key 'S' has its access on line 3 already; this line is "
+            "not used\n"
+            "glymora: MAIN.KEYS:6: warning: key ']' has an access but no action\n"
+            "glymora: MAIN.KEYS:7: warning: only is for \"sbbs\", which is no --board package; "
+            "they are wwiv, enigma\n");
 }
 
 // A raw line names its board in any case, as --board does: it binds
