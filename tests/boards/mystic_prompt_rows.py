@@ -150,7 +150,7 @@ def menu_seen(lightbar):
             check(f"{where}: each bar on its label", not off, f"{off}\n" + "\n".join(rows))
 
 
-saved = {p: open(p, "rb").read() if os.path.exists(p) else None for p in TOUCHED}
+saved = {p: (open(p, "rb").read(), os.stat(p)) if os.path.exists(p) else None for p in TOUCHED}
 try:
     with tempfile.TemporaryDirectory() as scratch:
         n = a.choices or most(scratch)
@@ -170,11 +170,12 @@ try:
                 break
             menu_seen(lightbar)
 finally:
-    for path, data in saved.items():
-        if data is None:
+    for path, kept in saved.items():
+        if kept is None:
             if os.path.exists(path):
                 os.remove(path)
         else:
-            open(path, "wb").write(data)
+            open(path, "wb").write(kept[0])
+            os.utime(path, ns=(kept[1].st_atime_ns, kept[1].st_mtime_ns))
 print("%d checks failed" % len(failures) if failures else "all checks passed")
 sys.exit(1 if failures else 0)

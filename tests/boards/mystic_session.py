@@ -150,7 +150,8 @@ def install(saved):
     # The board as the guide finds it: its own main.mnu (kept, as the
     # guide's copy is), none of glymora's names.
     for path in TOUCHED:
-        saved[path] = open(path, "rb").read() if os.path.exists(path) else None
+        saved[path] = ((open(path, "rb").read(), os.stat(path)) if os.path.exists(path)
+                       else None)
         if os.path.exists(path) and not path.endswith(os.sep + "main.mnu"):
             os.remove(path)
     stock = saved[os.path.join(menu_dir, "main.mnu")] is not None
@@ -181,12 +182,13 @@ def install(saved):
 
 def restore(saved):
     """The guide's undo: the board's main.mnu back, glymora's files gone."""
-    for path, data in saved.items():
-        if data is None:
+    for path, kept in saved.items():
+        if kept is None:
             if os.path.exists(path):
                 os.remove(path)
         else:
-            open(path, "wb").write(data)
+            open(path, "wb").write(kept[0])
+            os.utime(path, ns=(kept[1].st_atime_ns, kept[1].st_mtime_ns))
 
 
 def pipes(text):
