@@ -386,6 +386,25 @@ TEST(Definitions, LightbarWithNothingToLight) {
   }
 }
 
+// Mystic prints the chosen command's reply in the colours the lit bar
+// leaves: each lit text ends in plain light grey on black, or the reply, and
+// a screen it clears, would be in the bar's.
+TEST(Definitions, MysticLitBarLeavesPlainColours) {
+  const Menu menu = support::menu_from(datafile("ABC", true));
+  MenuFacts facts =
+      menu_facts(menu, kClassicLayout, bind_keys(items(menu), {}, "mystic"), "main", "main");
+  facts.ans = ans_menu(menu, facts.screen, kClassicLayout);
+  const std::string bytes = definition_writer("mystic", true)->generate(facts).files[0].bytes;
+  // Fourteen lines, then items of 23 lines and 6 per command; the lit text
+  // is an item's third.
+  const std::vector<std::string_view> lines = text_lines(bytes);
+  std::string lit;
+  for (size_t at = 14; at + 23 <= lines.size();
+       at += 23 + 6 * static_cast<size_t>(std::stoi(std::string(lines[at + 22]))))
+    lit += std::string(lines[at + 2]) + "\n";
+  EXPECT_EQ(lit, "|01|23lbl  |07|16\n|01|23lbl  |07|16\n|01|23lbl  |07|16\n");
+}
+
 // WWIV's placeholder prints notset.msg from the menu set's folder, which
 // only a folder's own name says; "." names no set, and is warned about.
 TEST(Definitions, WwivPlaceholderFromTheMenuSetByName) {

@@ -110,6 +110,13 @@ std::string pipe_text(uint8_t attr, std::string_view text) {
   return out;
 }
 
+// The lit bar is the last thing drawn before the board reads a key
+// (bbs_menus.pas:1084; a move, 1028, 1130, 1147, 1241), and the chosen
+// command prints in the colour it leaves (1195, 1244): a reply would be in
+// the bar's colours, the screen it clears light grey, but for plain light
+// grey on black after the bar.
+constexpr uint8_t kAfterBar = attribute(kLightGrey, kBlack);
+
 // The lightbar is the grid type (the second flag 2, bbs_menus.pas:1362-
 // 1373): each item that has both texts is a bar, drawn at its X and Y
 // (DrawBar, 955-969), first lit the first of them; each cursor key goes to
@@ -167,7 +174,8 @@ Definition mystic_menu(const MenuFacts& menu, bool lightbar) {
         (item.hidden ? std::string() : fields.field("(" + key + ") " + item.label, "a label")) +
         "\n" +
         (bar ? fields.field(pipe_text(kLabelAttr, item.cell), "a label cell") + "\n" +
-                   fields.field(pipe_text(kHighlightAttr, item.cell), "a label cell")
+                   fields.field(pipe_text(kHighlightAttr, item.cell), "a label cell") +
+                   pipe_text(kAfterBar, "")
              : "\n") +
         "\n" + key + "\n" + (r.placeholder ? std::string() : access) + "\n1" +
         std::string(19, '0') + "\n0\n" + std::to_string(item.column) + "\n" +

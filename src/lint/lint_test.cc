@@ -183,7 +183,16 @@ TEST(Lint, RefusalsLeaveTheBoardsPromptItsRows) {
       {menu(36, 8), &kLargeLayout, "icyboard", true,
        "36 choices; the large layout holds 34 with --board icyboard, whose prompt takes 2 rows "
        "under the menu\n"},
-      {menu(36, 8), &kLargeLayout, "mystic", false, ""},
+      {menu(35, 8), &kLargeLayout, "mystic", false,
+       "35 choices; the large layout holds 34 with --board mystic, whose prompt takes 2 rows "
+       "under the menu\n"},
+      {menu(36, 8), &kLargeLayout, "mystic", true,
+       "36 choices; the large layout holds 34 with --board mystic, whose prompt takes 2 rows "
+       "under the menu\n"},
+      {menu(34, 8), &kLargeLayout, "mystic", true, ""},
+      {menu(18, 40), &kLargeLayout, "mystic", false,
+       "18 choices, one to a row; the large layout holds 17 one to a row with --board mystic, "
+       "whose prompt takes 2 rows under the menu\n"},
       {menu(16, 40), &kLargeLayout, "wwiv", false,
        "16 choices, one to a row; the large layout holds 15 one to a row with --board wwiv, "
        "whose prompt takes 4 rows under the menu\n"},

@@ -176,11 +176,15 @@ constexpr Board kBoards[] = {
      // a line end and the title (src/definitions/synchronet.cc).
      .prompt_rows = 3,
      .installations = kSynchronetFolders},
-    // glymora's menu has no footer, which Mystic prints after the art only
-    // when there is one (mystic/bbs_menus.pas:534-535): the key typed shows
-    // on the row after the art; a lightbar leaves the cursor on row 25.
-    // Its standard menu takes the keys #32 to #126 only (:627-628); the
-    // lightbar grid tries every other key too (:1218-1219).
+    // Mystic prints glymora's footer after the art, with the plain menu and
+    // the lightbar (mystic/bbs_menus.pas:534-535, 1061-1062), and the footer
+    // starts with |CR, a line end (bbs_io.pas:642, 524-528). Its screen goes
+    // to the next row at once after column 80 (mdl/m_output_linux.pas:
+    // 474-480), as SyncTERM's does: the row after the art, then the
+    // prompt's. On such a screen the board's bytes for a frame down to row
+    // 24 scrolled it up a row and drew the lightbar's bars a row too low.
+    // Its standard menu takes the keys #32 to #126 only (bbs_menus.pas:
+    // 627-628); the lightbar grid tries every other key too (:1218-1219).
     {.name = "mystic",
      .title = "Mystic",
      .ans = ".ans",
@@ -189,7 +193,7 @@ constexpr Board kBoards[] = {
      .prompt = "its menu prompt",
      .lightbar_owns_keys = true,
      .ascii_keys = true,
-     .prompt_rows = 1,
+     .prompt_rows = 2,
      .installations = kMysticFolders},
     // WWIV would show a SAUCE record as text.
     {.name = "wwiv",

@@ -1,22 +1,23 @@
 #!/usr/bin/env python3
 """A caller's whole session on a running Mystic 1.10 with the example menus:
 installs MAIN, FILES and DOORS (with their .KEYS) as GLYMORA.DOC's Mystic
-guide says, logs in with the scripted caller and presses every key of
-every menu. For each it checks the action's screen, that the reply stays
+guide says, its command with --bbs-dir=MYSTIC_DIR and the mv its run
+prints, logs in with the scripted caller and presses every key of every
+menu. For each it checks the action's screen, that the reply stays
 readable until the caller answers it, that the menu is drawn again after
 it, and that every menu a key leads to leads back. With --lightbar the
 menus are Mystic's lightbar grid: every arrow of every bar, Enter on every
-bar and every hot key, and the bytes each arrow move sends (the two bars
-that change, nothing more). Prints the session table at the end; puts
-back every file it replaced. It builds, fetches and starts nothing; CI
-does not run it.
+bar and every hot key, the bytes each arrow move sends (the two bars that
+change, nothing more), and no reply in the lit bar's colours. Prints the
+session table at the end; then undoes the install as the guide does: the
+board's main.mnu back, glymora's files and locks gone. It builds, fetches
+and starts nothing; CI does not run it.
 
   mystic_session.py MYSTIC_DIR [--host ::1] [--port 2324] --glymora BIN
                     --bbsclient DIR [--lightbar] [--examples DIR]
 
-MYSTIC_DIR holds text/ and menus/ (the folders of a new 1.10 install);
-the user (--user, --password) must be able to log in and land on the main
-menu."""
+MYSTIC_DIR is a 1.10 install (data/, text/ and menus/); the user (--user,
+--password) must be able to log in and land on the main menu."""
 import argparse
 import glob
 import os
@@ -129,7 +130,15 @@ def kind(action, arg):
 
 # ---- installing as the guide says -------------------------------------------
 
-WRITTEN = [n.lower() + ext for n in MENUS for ext in (".ans", ".asc", ".mnu")]
+# Every file the guide's steps write or replace: the art, the definitions,
+# main.mnu.new beside the board's own main.mnu, and each folder's lock.
+TOUCHED = ([os.path.join(text_dir, n.lower() + ext) for n in MENUS for ext in (".ans", ".asc")]
+           + [os.path.join(menu_dir, n.lower() + ".mnu") for n in MENUS]
+           + [os.path.join(menu_dir, "main.mnu.new")]
+           + [os.path.join(folder, ".glymora.lock") for folder in (text_dir, menu_dir)])
+# What the run says it wrote, as the guide shows it.
+LISTING = [r"text/\s+main\.asc main\.ans files\.asc files\.ans doors\.asc doors\.ans",
+           r"menus/\s+main\.mnu\.new files\.mnu doors\.mnu"]
 
 
 def install(saved):
@@ -138,26 +147,29 @@ def install(saved):
         for ext in (".DAT", ".KEYS"):
             if os.path.exists(os.path.join(a.examples, name + ext)):
                 shutil.copy(os.path.join(a.examples, name + ext), scratch)
-    # Step 1: Mystic lists no doors; the main menu's doors key goes to the
-    # menu of doors.
-    with open(os.path.join(scratch, "MAIN.KEYS"), "a") as keys:
-        keys.write("D raw mystic GS doors\n")
-    for folder in (text_dir, menu_dir):
-        for name in WRITTEN:
-            path = os.path.join(folder, name)
-            if os.path.exists(path):
-                saved[path] = open(path, "rb").read()
-                os.remove(path)
-    # Step 2: the art and the definitions of every menu of the session, in one run.
-    run = subprocess.run([a.glymora, "-q", "--board", "mystic", "-o", text_dir]
+    # The board as the guide finds it: its own main.mnu (kept, as the
+    # guide's copy is), none of glymora's names.
+    for path in TOUCHED:
+        saved[path] = ((open(path, "rb").read(), os.stat(path)) if os.path.exists(path)
+                       else None)
+        if os.path.exists(path) and not path.endswith(os.sep + "main.mnu"):
+            os.remove(path)
+    stock = saved[os.path.join(menu_dir, "main.mnu")] is not None
+    # The guide's command, as an operator types it.
+    run = subprocess.run([a.glymora, "--board", "mystic", "--bbs-dir=" + a.folder]
                          + [n + ".DAT" for n in MENUS] + (["--lightbar"] if a.lightbar else []),
-                         cwd=scratch, capture_output=True, text=True)
-    check("glymora wrote the menus and their definitions", run.returncode == 0, run.stderr)
-    # Step 3: the definitions to the menu folder.
-    for name in MENUS:
-        mnu = name.lower() + ".mnu"
-        if os.path.exists(os.path.join(text_dir, mnu)):
-            shutil.move(os.path.join(text_dir, mnu), os.path.join(menu_dir, mnu))
+                         cwd=scratch, capture_output=True, text=True, stdin=subprocess.DEVNULL)
+    check(f"glymora wrote the menus and their definitions, exit {3 if stock else 0}",
+          run.returncode == (3 if stock else 0), run.stdout + run.stderr)
+    # Its first step: the mv that takes glymora's main.mnu.
+    mv = re.search(r"to take glymora's: mv\s+(\S+)\s+(\S+)", run.stdout)
+    if stock:
+        check("the run lists the files as the guide does",
+              all(re.search(line, run.stdout) for line in LISTING), run.stdout)
+        check("the run's steps give the mv that takes glymora's main.mnu", mv is not None,
+              run.stdout)
+        if mv:
+            shutil.move(mv.group(1), mv.group(2))
     menus = {}
     for name in MENUS:
         title, keys = read_dat(os.path.join(scratch, name + ".DAT"))
@@ -169,19 +181,21 @@ def install(saved):
 
 
 def restore(saved):
-    for folder in (text_dir, menu_dir):
-        for name in WRITTEN:
-            path = os.path.join(folder, name)
-            if os.path.exists(path) and path not in saved:
+    """The guide's undo: the board's main.mnu back, glymora's files gone."""
+    for path, kept in saved.items():
+        if kept is None:
+            if os.path.exists(path):
                 os.remove(path)
-    for path, data in saved.items():
-        open(path, "wb").write(data)
+        else:
+            open(path, "wb").write(kept[0])
+            os.utime(path, ns=(kept[1].st_atime_ns, kept[1].st_mtime_ns))
 
 
 def pipes(text):
-    """A pipe-coded text's colours (PC indexes) and its plain text."""
+    """A pipe-coded text's colours (PC indexes), from the codes before it,
+    and its plain text."""
     fg = bg = None
-    for code in re.findall(r"\|([0-9]{2})", text):
+    for code in re.findall(r"\|([0-9]{2})", re.match(r"(\|[0-9]{2})*", text).group(0)):
         n = int(code)
         if n < 16:
             fg = n
@@ -278,6 +292,24 @@ def lit_bars(c, menu):
         elif colours != {bar["low"]}:
             placed = False
     return lit, placed
+
+
+def bar_coloured(c, menu):
+    """The runs of cells in a lit bar's colours that are no bar's text: what
+    the board printed in the colours the lit bar left."""
+    lit = {bar["lit"] for bar in menu["bars"].values()}
+    texts = {bar["text"].strip() for bar in menu["bars"].values()}
+    g, stray = c.s.grid(), []
+    for r in range(1, g.rows + 1):
+        run = ""
+        for ch, fg, bg in g[r][1:] + [(" ", None, None)]:
+            if (fg, bg) in lit:
+                run += ch
+            elif run:
+                if run.strip() not in texts:
+                    stray.append((r, run))
+                run = ""
+    return stray
 
 
 def first_line(text):
@@ -381,6 +413,10 @@ class Walk:
         check(f"{where}: {k[1]}", re.search(k[1], reply) is not None, self.c.s.screen())
         check(f"{where}: the reply waits for a key",
               waits and re.search(r"\bPause\b", reply) is not None, self.c.s.screen())
+        if a.lightbar:
+            stray = bar_coloured(self.c, menu)
+            check(f"{where}: the reply is not in the lit bar's colours", not stray,
+                  f"{stray}\n" + self.c.s.screen())
         if k[2]:
             log = log_since(logged)
             ran = re.search(r"Executed Door: %s\r?$" % re.escape(k[2]), log, re.M)
