@@ -2,19 +2,22 @@
 """A caller's whole session through glymora's menus on a running ENiGMA½.
 
 Installs the examples MAIN, FILES and DOORS with their .KEYS as
-GLYMORA.DOC's ENiGMA½ steps say, taking the lines to type from the guide
-itself (the includes lines, the mainMenu entry, a door's block), waits for
-the board to be restarted, then logs in as a CP437 caller and as a UTF-8
-caller and presses every key of every menu: the action's screen must show,
-stay readable until the caller goes on, and give the menu back; every
-sub-menu must lead back. With --lightbar the menus are glymora's lightbar:
+GLYMORA.DOC's ENiGMA½ steps say: glymora --bbs-dir into the board, then
+the lines its run prints added where it says (the includes, the login's
+next:), those steps checked against the guide's; with --flat the -o
+steps instead, the lines to type taken from the guide (the includes, the
+mainMenu entry). A door's block is the guide's. It waits for the board to
+be restarted, then logs in as a CP437 caller and as a UTF-8 caller and
+presses every key of every menu: the action's screen must show, stay
+readable until the caller goes on, and give the menu back; every sub-menu
+must lead back. With --lightbar the menus are glymora's lightbar:
 the first choice lit, every cursor key from every choice lighting the
 choice the art puts there and repainting those two label cells and
 nothing else (the bytes of each move are counted), Enter and every hot key
 running their choice. Everything it changed is put back at the end.
 
   enigma_session.py ENIGMA_DIR [--port 8888] --glymora BIN --bbsclient DIR [--lightbar]
-                    [--examples DIR] [--no-restart] [--table FILE]
+                    [--flat] [--examples DIR] [--no-restart] [--table FILE]
 
 It builds, fetches and starts nothing, and CI does not run it. ENiGMA½
 keeps every menu block it has read until it starts again, so the script
@@ -45,6 +48,8 @@ ap.add_argument("--bbsclient", required=True, help="the folder of bbsclient.py a
 ap.add_argument("--user", default="glytest")
 ap.add_argument("--password", default="glypass123")
 ap.add_argument("--lightbar", action="store_true")
+ap.add_argument("--flat", action="store_true",
+                help="install by the guide's -o steps, not by --bbs-dir's")
 ap.add_argument("--no-restart", action="store_true",
                 help="the board was started after the install: do not wait for a restart")
 ap.add_argument("--examples", help="the datafiles and .KEYS to install (default: examples/)")
@@ -60,6 +65,8 @@ here = os.path.dirname(os.path.abspath(__file__))
 source = os.path.join(here, "..", "..")
 examples = os.path.abspath(a.examples) if a.examples else os.path.join(source, "examples")
 art_folder = os.path.join(a.folder, "art", "general")
+menus_folder = os.path.join(a.folder, "config", "menus")
+mods_folder = os.path.join(a.folder, "mods")
 results, table = [], []
 
 
@@ -100,9 +107,11 @@ class Menu:
 
 menus = {name: Menu(name) for name in ("MAIN", "FILES", "DOORS")}
 doors = sorted({m.keys[k][1] for m in menus.values() for k in m.keys if m.keys[k][0] == "door"})
-# The menus no key leads to are reached from the board's mainMenu.
+# The menus no key leads to: the first follows the login, or (--flat) each
+# is reached from the board's mainMenu.
 reached = {w[1] for m in menus.values() for w in m.keys.values() if w[0] == "menu"}
 entries = [m for name, m in menus.items() if name not in reached]
+entries = entries if a.flat else entries[:1]
 
 # ---- the guide's lines ---------------------------------------------------
 
@@ -125,11 +134,17 @@ def guide_block(first):
 include_lines = [line.strip() for line in guide_block("includes: [") if "art/general" in line]
 entry_line = next(line.strip() for line in section if 'action: "@menu:glymoraMain"' in line)
 door_block = guide_block("doorLORD: {")
+# The steps the --bbs-dir run prints, as the guide shows them: its words
+# from "Next:" to the restart, its lines wrapped elsewhere.
+steps_at = next(k for k, line in enumerate(section) if line.strip() == "Next:")
+guide_steps = " ".join(section[steps_at:next(k for k in range(steps_at, len(section))
+                                             if "until the board starts again." in section[k])
+                                  + 1]).split()
 
 
 # ---- installing and putting back ----------------------------------------
 
-saved = {}
+saved, kept = {}, {}
 
 
 def keep(path):
@@ -137,13 +152,74 @@ def keep(path):
         saved[path] = open(path, "rb").read() if os.path.exists(path) else None
 
 
-def install():
-    scratch = tempfile.mkdtemp()
-    for m in menus.values():
-        for ext in (".DAT", ".KEYS"):
-            if os.path.exists(os.path.join(examples, m.name + ext)):
-                shutil.copy(os.path.join(examples, m.name + ext), scratch)
-    # Step 1: the art and the definitions into art/general.
+def tree(folder):
+    return {os.path.join(root, name) for root, dirs, files in os.walk(folder)
+            for name in dirs + files}
+
+
+def keep_folder(folder):
+    """Every file in it as it is, and nothing added to it kept."""
+    kept[folder] = tree(folder)
+    for path in kept[folder]:
+        if os.path.isfile(path) and not os.path.islink(path):
+            keep(path)
+
+
+def printed_steps(out):
+    """The run's steps: each one's text and the lines it gives to add."""
+    steps = []
+    for line in out[out.index("\nNext:\n") + 7:].splitlines():
+        if re.match(r"  \d+\. ", line):
+            steps.append([line.split(". ", 1)[1], []])
+        elif line.startswith(" " * 9):
+            steps[-1][1].append(line.strip())
+        elif line.startswith(" " * 5):
+            steps[-1][0] += " " + line.strip()
+    return steps
+
+
+def add_lines(path, after, lines, within=""):
+    """The lines typed in after the first `after` (that follows `within`)
+    in the file, one a line."""
+    keep(path)
+    text = open(path, encoding="utf-8").read()
+    at = text.index(after, text.index(within)) + len(after)
+    open(path, "w", encoding="utf-8").write(text[:at] + "".join("\n\t\t" + line
+                                                                for line in lines) + text[at:])
+
+
+def install_into_board(scratch):
+    """glymora --bbs-dir, then its steps done as it prints them."""
+    for folder in (art_folder, menus_folder, mods_folder):
+        keep_folder(folder)
+    args = [a.glymora, "--board", "enigma", "--utf8", "--bbs-dir", a.folder] + \
+        (["--lightbar"] if a.lightbar else []) + [m.name + ".DAT" for m in menus.values()]
+    run = subprocess.run(args, cwd=scratch, capture_output=True, text=True,
+                         stdin=subprocess.DEVNULL)
+    print(run.stderr, end="")
+    if not check("glymora wrote the menus and their definitions into the board",
+                 run.returncode == 0 and "\nNext:\n" in run.stdout, run.stdout):
+        return
+    [main_file] = glob.glob(os.path.join(menus_folder, "*-main.hjson"))
+    board = os.path.basename(main_file)[:-len("-main.hjson")]
+    shown = run.stdout[run.stdout.index("\nNext:\n"):]
+    shown = shown.replace(os.path.abspath(a.folder) + "/", "/enigma-bbs/").replace(board, "myboard")
+    check("the run's steps are the guide's", shown.split() == guide_steps, shown)
+    for text, lines in printed_steps(run.stdout):
+        if "Add to the includes" in text:
+            add_lines(re.search(r"(/\S+-main\.hjson)", text).group(1), "includes: [", lines)
+        elif "change next: mainMenu" in text:
+            path = re.search(r"(/\S+-login\.hjson)", text).group(1)
+            keep(path)
+            body = open(path, encoding="utf-8").read()
+            at = body.index("next: mainMenu", body.index("fullLoginSequenceUserStats: {"))
+            open(path, "w", encoding="utf-8").write(body[:at] + lines[0] +
+                                                    body[at + len("next: mainMenu"):])
+
+
+def install_flat(scratch):
+    """The -o steps: the art and the definitions into art/general, the
+    includes by their path from there, mainMenu's entry to each menu."""
     out = tempfile.mkdtemp()
     args = [a.glymora, "-q", "--board", "enigma", "--utf8", "-o", out] + \
         (["--lightbar"] if a.lightbar else []) + [m.name + ".DAT" for m in menus.values()]
@@ -155,75 +231,67 @@ def install():
         shutil.copy(os.path.join(out, name), art_folder)
     # The lightbar's module goes to mods/.
     if a.lightbar:
-        keep(os.path.join(a.folder, "mods", "glymoralb.js"))
-        shutil.copy(os.path.join(out, "glymoralb.js"), os.path.join(a.folder, "mods"))
-    shutil.rmtree(scratch)
+        keep(os.path.join(mods_folder, "glymoralb.js"))
+        shutil.copy(os.path.join(out, "glymoralb.js"), mods_folder)
     shutil.rmtree(out)
-    # Step 2: the includes, one a line as the guide shows them.
-    [main_file] = glob.glob(os.path.join(a.folder, "config", "menus", "*-main.hjson"))
-    keep(main_file)
-    text = open(main_file, encoding="utf-8").read()
-    at = text.index("includes: [") + len("includes: [")
+    [main_file] = glob.glob(os.path.join(menus_folder, "*-main.hjson"))
     # A menu the guide's lines leave out is named as they name main.
     lines = include_lines + [include_lines[0].replace("main.hjson", "%s.hjson" % m.name.lower())
                              for m in menus.values()
                              if not any(l.endswith("/%s.hjson" % m.name.lower())
                                         for l in include_lines)]
-    text = text[:at] + "".join("\n\t\t" + line for line in lines) + text[at:]
-    # Step 3: mainMenu's entry to glymoraMain, the guide's line; another
-    # like it for each menu no key leads to.
-    at = text.index("submit: [", text.index("mainMenu: {")) + len("submit: [")
-    lines = [entry_line.replace('"GLY"', '"GLY%s"' % m.name[:3]).replace("glymoraMain", m.block)
-             if m.name != "MAIN" else entry_line for m in entries]
-    text = text[:at] + "".join("\n\t\t\t\t" + line for line in lines) + text[at:]
-    open(main_file, "w", encoding="utf-8").write(text)
+    add_lines(main_file, "includes: [", lines)
+    # mainMenu's entry to glymoraMain, the guide's line; another like it
+    # for each menu no key leads to.
+    add_lines(main_file, "submit: [",
+              [entry_line.replace('"GLY"', '"GLY%s"' % m.name[:3]).replace("glymoraMain", m.block)
+               if m.name != "MAIN" else entry_line for m in entries], within="mainMenu: {")
+
+
+def install():
+    scratch = tempfile.mkdtemp()
+    for m in menus.values():
+        for ext in (".DAT", ".KEYS"):
+            if os.path.exists(os.path.join(examples, m.name + ext)):
+                shutil.copy(os.path.join(examples, m.name + ext), scratch)
+    (install_flat if a.flat else install_into_board)(scratch)
+    shutil.rmtree(scratch)
     # A door's block, the guide's, in the doors menu file; the door is a
     # script of the test's that says which door it is and waits for a key.
     if doors:
-        [doors_file] = glob.glob(os.path.join(a.folder, "config", "menus", "*-doors.hjson"))
-        keep(doors_file)
-        text = open(doors_file, encoding="utf-8").read()
-        at = text.index("menus: {") + len("menus: {")
-        blocks = ""
+        [doors_file] = glob.glob(os.path.join(menus_folder, "*-doors.hjson"))
+        blocks = []
         for code in doors:
             cmd = os.path.join(door_folder, code, "start.sh")
             os.makedirs(os.path.dirname(cmd))
             open(cmd, "w").write("#!/bin/sh\nprintf 'The door %s ran. Press a key.\\r\\n'\n"
                                  "stty raw -echo\ndd bs=1 count=1 >/dev/null 2>&1\n" % code)
             os.chmod(cmd, os.stat(cmd).st_mode | stat.S_IXUSR)
-            for line in door_block:
-                line = line.replace("LORD", code)
-                line = re.sub(r"cmd: .*", "cmd: " + cmd, line)
-                blocks += "\n\t\t" + line
-        open(doors_file, "w", encoding="utf-8").write(text[:at] + blocks + text[at:])
+            blocks += [re.sub(r"cmd: .*", "cmd: " + cmd, line.replace("LORD", code))
+                       for line in door_block]
+        add_lines(doors_file, "menus: {", blocks)
 
 
 # A door run leaves its caller's folder under the board's drop files
 # (core/abracadabra.js:193-215; core/config_default.js:204 puts them in
 # drop/): whatever the session adds there goes too.
 drop_folder = os.path.join(a.folder, "drop")
-
-
-def tree(folder):
-    return {os.path.join(root, name) for root, dirs, files in os.walk(folder)
-            for name in dirs + files}
-
-
-dropped = tree(drop_folder)
+keep_folder(drop_folder)
 
 
 def restore():
-    for path in sorted(tree(drop_folder) - dropped, reverse=True):
-        if os.path.isdir(path) and not os.path.islink(path):
-            os.rmdir(path)
-        else:
-            os.remove(path)
+    for folder, before in kept.items():
+        for path in sorted(tree(folder) - before, reverse=True):
+            if os.path.isdir(path) and not os.path.islink(path):
+                os.rmdir(path)
+            else:
+                os.remove(path)
     for path, data in saved.items():
         if data is None:
             if os.path.exists(path):
                 os.remove(path)
-        else:
-            open(path, "wb").write(data)
+        elif not os.path.exists(path) or open(path, "rb").read() != data:
+            open(path, "wb").write(data)  # the others keep their times too
     shutil.rmtree(door_folder, ignore_errors=True)
 
 
@@ -264,7 +332,10 @@ class Caller:
         self.kind = "UTF-8" if utf8 else "CP437"
         self.s = Session(HOST, a.port, term="xterm" if utf8 else "ANSI",
                          charset="utf8" if utf8 else "cp437")
-        self.ok = flow.drive(self.s, LOGIN, done=r"\.\.\.cmd: *\Z", limit=90)
+        # The prompt of the menu after the login; glymora's lightbar there
+        # has none, so its title.
+        done = re.escape(entries[0].title) if a.lightbar and not a.flat else r"\.\.\.cmd: *\Z"
+        self.ok = flow.drive(self.s, LOGIN, done=done, limit=90)
         self.lit = None  # the lightbar's lit choice, where known
 
     def press(self, keys, quiet=1.5, reply=True):
@@ -404,7 +475,9 @@ def leave(c, menu, parent):
 
 
 def enter(c, menu):
-    """From the board's main menu, by its entry."""
+    """After the login, or (--flat) from the board's main menu by its entry."""
+    if not a.flat:
+        return c.at(menu)
     c.press(("GLY" if menu.name == "MAIN" else "GLY" + menu.name[:3]) + "\r")
     c.lit = None
     return c.at(menu)
@@ -534,8 +607,9 @@ try:
             # On the lightbar the CP437 caller chooses by hot key, the UTF-8
             # one by Enter.
             c.by_enter = utf8
-            check("%s caller: logged in to the board's main menu" % c.kind, c.ok, c.s.screen())
-            if not check("%s %s: shown from the board's main menu" % (c.kind, m.name),
+            check("%s caller: logged in" % c.kind, c.ok, c.s.screen())
+            if not check("%s %s: shown %s" % (c.kind, m.name, "from the board's main menu"
+                                                 if a.flat else "after the login"),
                          enter(c, m), c.s.screen()):
                 c.s.close()
                 continue
