@@ -82,6 +82,9 @@ struct BoardCommands {
   // The command glymora runs after another so that a reply stays on the
   // screen until a key, and its data; none where it writes none.
   std::string_view pause_command{}, pause_data{};
+  // Whether the pause follows a raw command of this name, as it follows a
+  // portable action whose reply the art would wipe; none: never.
+  bool (*pauses_raw)(std::string_view command) = nullptr;
   // Whether a command is glymora's placeholder for a key not set up yet.
   bool (*placeholder)(std::string_view command, std::string_view data) = nullptr;
   // Whether its generator writes who may run a key (NAME.KEYS's "only").

@@ -48,6 +48,15 @@ bool placeholder(std::string_view command, std::string_view data) {
          (file == "notset" || file == "notset.msg");
 }
 
+// PrintFile and PrintFileNA show a file and return at once
+// (menucommands.cpp:165-180): the stock menus follow one with a Pause
+// (install/menus/wwiv/main.mnu.json:551-572, 1355-1375), and glymora's
+// menu, which clears the screen, would wipe the file unread.
+bool shows_file(std::string_view command) {
+  return ascii_equal_ignoring_case(command, "PrintFile") ||
+         ascii_equal_ignoring_case(command, "PrintFileNA");
+}
+
 // Commands are looked up in any case (menucommands.cpp:89-90); Pause waits
 // for a key (menucommands.cpp:225).
 constexpr BoardCommands kBoard = {.name = "wwiv",
@@ -55,6 +64,7 @@ constexpr BoardCommands kBoard = {.name = "wwiv",
                                   .ignores_case = true,
                                   .pause_command = "Pause",
                                   .pause_data = "",
+                                  .pauses_raw = shows_file,
                                   .placeholder = placeholder,
                                   .takes_access = true};
 
@@ -86,7 +96,7 @@ bool pause_after(Action act) {
     case Action::back:
     case Action::who:          // ends in a pause of its own (bbs/menus/menusupp.cpp:615-619)
     case Action::lastcallers:  // so does this (menusupp.cpp:239-255)
-    case Action::raw:          // the operator's own command, as written
+    case Action::raw:          // the operator's own command, as written, but see shows_file
       return false;
     default:
       // A door too: a chain pauses after it only when its pause flag is set
@@ -132,7 +142,8 @@ Definition wwiv_definition(const MenuFacts& menu) {
     if (!r.placeholder) {
       actions = action(kQuote.text(r.command),
                        kQuote.text(item.action == Action::menu ? ascii_lower(r.data) : r.data));
-      if (pause_after(*item.action)) actions += ", " + pause();
+      if (pause_after(*item.action) || (item.action == Action::raw && shows_file(r.command)))
+        actions += ", " + pause();
     } else {
       // The stock "/?" item's pattern, a file and a pause (install/menus/wwiv/
       // main.mnu.json:551-572). PrintFile looks in the menu set's gfiles

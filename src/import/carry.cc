@@ -173,7 +173,9 @@ Carried carry_commands(const BoardCommands& board, const std::vector<ReadCommand
                                                    shown(run[chosen])));
   }
   if (chosen < run.size()) out.access = run[chosen].access;
-  if (paused && out.line && out.line->action == Action::raw)
+  // The pause after a raw command is lost unless --board puts it back.
+  if (paused && out.line && out.line->action == Action::raw &&
+      !(board.pauses_raw && board.pauses_raw(run[chosen].command)))
     out.lost.push_back("the " + shown(commands.back()) + " after " + shown(run[chosen]) +
                        " is not carried: a raw line is one command");
   return out;

@@ -55,8 +55,9 @@ TEST(Import, CommandsCarriedAsOneLine) {
       {"wwiv", C{{"MENU", "xfer", ""}}, "K menu XFER", ""},
       {"wwiv", C{{"RunDoor", "LORD", ""}, {"pause", "", ""}}, "K door LORD", ""},
       {"wwiv", C{{"RunDoor", "Red Dragon", ""}}, "K raw wwiv RunDoor Red Dragon", ""},
-      {"wwiv", C{{"printfile", "smain", ""}, {"Pause", "", ""}}, "K raw wwiv printfile smain",
-       "the \"Pause\" after \"printfile smain\" is not carried: a raw line is one command"},
+      {"wwiv", C{{"printfile", "smain", ""}, {"Pause", "", ""}}, "K raw wwiv printfile smain", ""},
+      {"wwiv", C{{"sublist", "", ""}, {"Pause", "", ""}}, "K raw wwiv sublist",
+       "the \"Pause\" after \"sublist\" is not carried: a raw line is one command"},
       {"wwiv", C{{"PrintFile", "../menus/wwiv/notset.msg", ""}, {"Pause", "", ""}}, "", ""},
       {"wwiv", C{{"cls", "", ""}, {"Goodbye", "", ""}}, "K goodbye",
        "its command \"cls\" is not carried: a key of NAME.KEYS runs one action, and it runs "

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "definitions/definitions.h"
 #include "definitions/generators.h"
 #include "import/import.h"
 #include "import/read.h"
+#include "keys/keys.h"
+#include "support/menu.h"
 #include "support/run.h"
 
 namespace glymora {
@@ -66,6 +69,37 @@ TEST(WwivMenus, NotAWwivMenu) {
             "not a WWIV menu: line 2: a value expected, not '}'");
   EXPECT_EQ(read_wwiv("{ \"version\": 1 }", "main.mnu.json").error,
             "not a WWIV menu: it holds no \"menu\" object (sdk/menus/menu.cpp:107)");
+}
+
+// A file shown and a Pause, as the stock W, imported and made again: the
+// Pause comes back, or glymora's menu, which clears the screen, would
+// wipe the file unread. After any other raw command it is lost, and said.
+TEST(WwivMenus, PauseAfterAFileShownComesBack) {
+  const ReadResult read = read_wwiv(R"({ "version": 1, "menu": { "items": [
+      { "item_key": "W", "item_text": "Slash Menu", "visible": true,
+        "actions": [ { "cmd": "printfile", "data": "mbslash.msg", "acs": "" },
+                     { "cmd": "Pause", "data": "", "acs": "" } ] },
+      { "item_key": "*", "item_text": "Sub List", "visible": true,
+        "actions": [ { "cmd": "sublist", "data": "", "acs": "" },
+                     { "cmd": "Pause", "data": "", "acs": "" } ] } ] } }
+)",
+                                    "main.mnu.json");
+  ASSERT_EQ(read.error, "");
+  const Imported imported = import_menu(read.menus[0], "wwiv", "main.mnu.json");
+  EXPECT_EQ(imported.warnings,
+            "glymora: main.mnu.json:5: warning: key '*': the \"Pause\" after \"sublist\" is not "
+            "carried: a raw line is one command\n");
+  const Menu menu = support::menu_from(imported.files[0].bytes);
+  const KeyFile keys = read_keys(imported.files[1].bytes);
+  const Definition def =
+      definition_writer("wwiv", false)
+          ->generate(menu_facts(menu, kClassicLayout, bind_keys(items(menu), keys, "wwiv"), "main",
+                                "main"));
+  const std::string& bytes = def.files.front().bytes;
+  const std::string pause = ", { \"cmd\": \"Pause\"";
+  EXPECT_NE(bytes.find("\"mbslash.msg\", \"acs\": \"\" }" + pause), std::string::npos) << bytes;
+  EXPECT_NE(bytes.find("\"sublist\", \"data\": \"\", \"acs\": \"\" } ]"), std::string::npos)
+      << bytes;
 }
 
 // WWIV's own menus, from its source tree where it is here, imported: each
