@@ -93,21 +93,44 @@ bool read_menu_file(ImportRun& run, const std::string& path, std::string& bytes)
   return error == 0;
 }
 
-// The display file's bytes, where the menu names one beside its file and
-// has a choice without text; empty otherwise.
+// Where the menu's display file may be: beside its file, or, where that
+// file sits in the folder an installation of the board reads its menus
+// from, in that installation's art folder (ENiGMA½'s art/general/ beside
+// config/menus/), under the name the menu gives or its last part
+// (Synchronet's glymora/main is mods/text/menu/glymora/main).
+std::vector<std::string> art_names(const Importer& importer, const std::string& path,
+                                   const std::string& art) {
+  const std::string folder = path.substr(0, name_start(path));
+  std::vector<std::string> names = {folder + art};
+  const Board* board = find_board(importer.board);
+  for (const Installation* in = board ? board->installations : nullptr; in && in->art; ++in) {
+    const std::string menus = in->menus;
+    if (folder.size() < menus.size() ||
+        folder.compare(folder.size() - menus.size(), menus.size(), menus) != 0)
+      continue;
+    const std::string root = folder.substr(0, folder.size() - menus.size());
+    for (const std::string& name :
+         {root + in->art + art, root + in->art + art.substr(name_start(art))})
+      if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  }
+  return names;
+}
+
+// The display file's bytes, where the menu names one that can be found
+// and has a choice without text; empty otherwise.
 std::string art_of(ImportRun& run, const std::string& path, const ReadMenu& menu) {
   const bool wanted = std::any_of(menu.items.begin(), menu.items.end(),
                                   [](const ReadItem& i) { return !i.hidden && i.text.empty(); });
   if (!wanted || menu.art.empty()) return {};
-  const std::string folder = path.substr(0, name_start(path));
-  for (const std::string_view ending : kArtEndings) {
-    const std::string name = folder + menu.art + std::string(ending);
-    FileStatus st;
-    std::string bytes;
-    if (run.session.files.status(name, st) == 0 && st.regular &&
-        read_file(run.session.files, name, bytes, kFileLimit) == 0)
-      return bytes;
-  }
+  for (const std::string& base : art_names(run.importer, path, menu.art))
+    for (const std::string_view ending : kArtEndings) {
+      const std::string name = base + std::string(ending);
+      FileStatus st;
+      std::string bytes;
+      if (run.session.files.status(name, st) == 0 && st.regular &&
+          read_file(run.session.files, name, bytes, kFileLimit) == 0)
+        return bytes;
+    }
   return {};
 }
 

@@ -89,6 +89,26 @@ TEST(ImportRun, TheExamplesThroughTheProgram) {
       << keys;
 }
 
+// A menu installed in the board's own folder finds its art in the board's
+// art folder: ENiGMA½'s hotkey menu holds no texts, its art/general/ does.
+TEST(ImportRun, LabelsFromTheArtWhereTheBoardKeepsIt) {
+  MemoryFiles files;
+  files.add_file("MAIN.DAT", kMain);
+  files.add_file("MAIN.KEYS", kKeys);
+  for (const char* folder :
+       {"bbs", "bbs/core", "bbs/art", "bbs/art/general", "bbs/config", "bbs/config/menus", "back"})
+    files.add_folder(folder);
+  ASSERT_EQ(run_on(files, {"-q", "--board=enigma", "--bbs-dir=bbs", "MAIN.DAT"}).status, 0);
+  ASSERT_TRUE(files.contents("bbs/art/general/main.ans"));
+  const Outcome run =
+      run_on(files, {"-q", "--import", "enigma", "-o", "back", "bbs/config/menus/main.hjson"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err.find("after what it does"), std::string::npos) << run.err;
+  const std::string dat = files.contents("back/MAIN.DAT").value_or("");
+  EXPECT_NE(dat.find("(F)\nFiles\n"), std::string::npos) << dat;
+  EXPECT_NE(dat.find("(G)\nGoodbye\n"), std::string::npos) << dat;
+}
+
 // Never over a file that is there: a pair with these bytes is left alone,
 // one of others stays and the new pair goes beside it; with all ten names
 // taken the menu is not written.
