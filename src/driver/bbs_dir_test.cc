@@ -7,22 +7,15 @@
 
 #include "driver/driver.h"
 #include "support/doubles.h"
+#include "support/in_process.h"
 
 namespace glymora {
 namespace {
 
 using support::MemoryFiles;
 
-struct Outcome {
-  int status;
-  std::string out, err;
-};
-
-Outcome run_on(FileSystem& files, const std::vector<std::string>& args) {
-  support::RecordingTerminal terminal;
-  const int status = run(args, terminal, files);
-  return {status, terminal.output, terminal.errors};
-}
+using Outcome = support::Run;
+using support::run_on;
 
 // A main menu and the file areas it leads to, with their keys.
 void add_menus(MemoryFiles& files, const std::string& main = "MAIN") {

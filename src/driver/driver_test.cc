@@ -16,6 +16,7 @@
 #include "definitions/definitions.h"
 #include "names/names.h"
 #include "support/doubles.h"
+#include "support/in_process.h"
 #include "support/run.h"
 
 namespace glymora {
@@ -24,16 +25,7 @@ namespace {
 using support::MemoryFiles;
 using support::ScratchDir;
 
-// One run in this process, on files in memory; standard output is not a
-// terminal and standard input is at its end, as for the binary in a pipe.
-support::Run run_on(FileSystem& files, const std::vector<std::string>& args,
-                    const Environment& env = {}) {
-  support::RecordingTerminal terminal;
-  terminal.env = env;
-  const int status = run(args, terminal, files);
-  EXPECT_EQ(terminal.keys_waited, 0);
-  return {status, terminal.output, terminal.errors};
-}
+using support::run_on;
 
 bool exists(const MemoryFiles& files, const std::string& path) {
   return files.contents(path).has_value();

@@ -6,6 +6,7 @@
 
 #include "driver/driver.h"
 #include "support/doubles.h"
+#include "support/in_process.h"
 #include "support/run.h"
 
 namespace glymora {
@@ -13,16 +14,8 @@ namespace {
 
 using support::MemoryFiles;
 
-struct Outcome {
-  int status;
-  std::string out, err;
-};
-
-Outcome run_on(FileSystem& files, const std::vector<std::string>& args) {
-  support::RecordingTerminal terminal;
-  const int status = run(args, terminal, files);
-  return {status, terminal.output, terminal.errors};
-}
+using Outcome = support::Run;
+using support::run_on;
 
 const std::string kMain = "15\nMain Menu\n(F)\nFiles\nFile areas\n(G)\nGoodbye\nLog off\n";
 const std::string kKeys = "F menu FILES\nG goodbye\n] raw wwiv upsub\n";
