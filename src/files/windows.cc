@@ -214,10 +214,10 @@ class WindowsFileSystem : public FileSystem {
     const std::wstring source = wide(from), target = wide(to);
     // A board, a viewer or a virus scanner that has the old file open
     // without sharing it for deleting holds the rename off for a moment:
-    // tried again for up to two seconds before the run gives up. Each of
+    // tried again for up to five seconds before the run gives up. Each of
     // these failures leaves both files under their own names.
     DWORD error = ERROR_SUCCESS;
-    for (int tries = 0; tries < 40; ++tries) {
+    for (int tries = 0; tries < 100; ++tries) {
       if (tries > 0) Sleep(50);
       error = rename_once(source, target);
       if (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED &&

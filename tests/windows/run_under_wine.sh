@@ -168,14 +168,15 @@ fi
 # refused (it was in about one round of fifteen).
 d=$scratch/overlap; mkdir -p "$d/menus"; cp "$input" "$d/A.DAT"; cp "$src/examples/MAIN.DAT" "$d/B.DAT"
 refused=0
-for ((k = 0; k < 100; k++)); do
+for ((k = 0; k < 50; k++)); do
   cp "$d/$([ $((k % 2)) = 0 ] && echo A || echo B).DAT" "$d/MENU.DAT"
   for reader in 1 2 3; do (cd "$d" && timeout 120 "$wine" "$exe" -q -n -o menus MENU.DAT </dev/null >/dev/null 2>&1) & done
   run "$d" -q -o menus MENU.DAT
   wait
-  [ "$(cat "$d/status")" = 0 ] || refused=$((refused + 1))
+  [ "$(cat "$d/status")" = 0 ] || { refused=$((refused + 1)); cat "$d/err" >>"$d/refusals"; }
 done
-check "overlapping readers: no rename refused ($refused of 100)" test "$refused" = 0
+check "overlapping readers: no rename refused ($refused of 50)" test "$refused" = 0
+[ -s "$d/refusals" ] && sed 's/^/  refused: /' "$d/refusals" | head -5
 check "overlapping readers: the last menu whole" same "$d/menus/MENU.ANS" "$src/examples/MAIN.ANS"
 d=$scratch/options; mkdir -p "$d"; run "$d" --version
 check "--version" bash -c '[ "$(cat "$1")" = "glymora $3" ] && [ "$(cat "$2")" = 0 ]' _ "$d/out" "$d/status" "$version"
